@@ -1,0 +1,56 @@
+// `vbtx`: the interactive suite, and the commands for users and scripts.
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "platform/run_time_error.h"
+
+namespace {
+
+void print_help() {
+  std::printf("Usage: vbtx [COMMAND] [ARGUMENTS]\n\n");
+  std::printf("With no command, vbtx starts the Verbatrix KQ suite in the current directory.\n\n");
+  std::printf("Commands:\n");
+  auto commands = vbtx::cli::registered_commands();
+  std::sort(commands.begin(), commands.end(), [](auto& a, auto& b) { return a.name < b.name; });
+  for (const auto& c : commands)
+    if (!c.name.empty()) std::printf("  %-10s %s\n", c.name.c_str(), c.summary.c_str());
+  std::printf("\n`vbtx COMMAND --help` tells more about a command.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string name;
+  if (!args.empty()) {
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+      print_help();
+      return 0;
+    }
+    name = args[0];
+    args.erase(args.begin());
+  }
+  for (const auto& c : vbtx::cli::registered_commands()) {
+    if (c.name != name) continue;
+    try {
+      return c.run(args);
+    } catch (const vbtx::RunTimeError& e) {
+      std::fprintf(stderr, "vbtx: %s\n", e.what());
+      return 1;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "vbtx: %s\n", e.what());
+      return 1;
+    }
+  }
+  if (name.empty()) {
+    std::fprintf(stderr, "vbtx: the interactive suite is not built yet.\n");
+    return 1;
+  }
+  std::fprintf(stderr, "vbtx: unknown command \"%s\". `vbtx --help` lists the commands.\n", name.c_str());
+  return 2;
+}
