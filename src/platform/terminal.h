@@ -1,0 +1,86 @@
+#pragma once
+// The real terminal: shows a Screen through ncursesw and reads keys through the key
+// translation tables (terminal_keys.h). Only the terminal_*.cpp files touch curses.
+//
+// While a Terminal is open the terminal is in the program's modes; it is given back intact
+// when the Terminal is destroyed, at exit, on SIGINT, SIGTERM, SIGHUP and on a fatal signal,
+// and for the time a child program runs (suspend/resume, or a TerminalHandover).
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace vbtx {
+
+// Thrown when the terminal cannot be used, for example when standard input is not a
+// terminal. The message is meant for the user as it stands.
+class TerminalUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Terminal final : public Keyboard {
+ public:
+  // Takes over the terminal on standard input and output. Only one Terminal may be open at a
+  // time. Throws TerminalUnavailable when standard input or output is not a terminal or the
+  // terminal type is unknown.
+  static std::unique_ptr<Terminal> open();
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  Screen& screen() { return screen_; }
+  Console console() { return Console(screen_, *this); }
+
+  // Sends the cells that changed since the last call, the cursor and any tones asked for.
+  // While the terminal is smaller than 80 x 25 it shows a plain message instead.
+  void present();
+  // Sends the whole screen again on the next present (after the terminal was disturbed).
+  void redraw_all();
+
+  // Shows pending changes, then waits at most `wait` for a key. Escape sequences are
+  // translated into PC keys; a sequence the tables do not know gives a key of kind none
+  // with its bytes in `raw`. Esc alone is told from the start of a sequence by a short wait
+  // for the rest of the sequence.
+  Key read_key(std::chrono::milliseconds wait) override;
+  // Read from the Linux console where possible; unknown on other terminals.
+  ShiftState shift_state() override;
+  // Whether shift_state can ever be other than unknown on this terminal.
+  bool shift_state_known() const { return linux_console_; }
+
+  // Gives the terminal back in its original modes (for a child program) and takes it again.
+  void suspend();
+  void resume();
+  bool suspended() const { return suspended_; }
+
+  // The terminal type the backend works with ($TERM).
+  const std::string& terminal_type() const { return terminal_type_; }
+
+ private:
+  Terminal();
+  struct Backend;
+  std::unique_ptr<Backend> backend_;
+  Screen screen_;
+  bool suspended_ = false;
+  bool linux_console_ = false;
+  std::string terminal_type_;
+};
+
+// Suspends the terminal for its lifetime, for a child program that uses the terminal itself.
+class TerminalHandover {
+ public:
+  explicit TerminalHandover(Terminal& terminal) : terminal_(terminal) { terminal_.suspend(); }
+  ~TerminalHandover() { terminal_.resume(); }
+  TerminalHandover(const TerminalHandover&) = delete;
+  TerminalHandover& operator=(const TerminalHandover&) = delete;
+
+ private:
+  Terminal& terminal_;
+};
+
+}  // namespace vbtx
