@@ -1,0 +1,174 @@
+#include "viewer/search.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_set>
+
+#include "casefile/master_index.h"
+#include "platform/record_file.h"
+#include "platform/run_time_error.h"
+#include "viewer/search_annotations.h"
+#include "viewer/dictionary.h"
+#include "viewer/document_names.h"
+#include "viewer/x_file.h"
+
+namespace vbtx {
+namespace {
+
+constexpr int first_searchable_word = 431;  // words 131-430 are common words without chains
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Calls `visit(word number)` for every word of the dictionary that the alternative matches:
+// exact and prefix alternatives are looked up in the section of their first letter only,
+// suffix and infix alternatives are compared with every word of the alphabetical table.
+template <class Visit>
+void matching_words(const Dictionary& dictionary, const SearchExpression& expression, const Alternative& alternative,
+                    Visit&& visit) {
+  const int count = dictionary.alphabetical_count();
+  int first = 1;
+  int last = count;
+  bool sectioned = alternative.kind == AlternativeKind::exact || alternative.kind == AlternativeKind::prefix;
+  if (sectioned) {
+    if (alternative.text.empty()) return;  // (the parser never gives one)
+    int section = letter_section(alternative.text);
+    first = std::max(1, dictionary.initial_letter(section));
+    last = std::min(count, dictionary.initial_letter(section + 1));
+  }
+  for (int position = first; position <= last; ++position) {
+    int word = dictionary.read_alphabetical_word(position);
+    if (word < first_searchable_word) continue;
+    std::string_view text = dictionary.word_text(word);
+    if (sectioned && (text.empty() || lower(text.front()) != alternative.text.front())) continue;
+    if (!alternative_matches(alternative, text)) continue;
+    if (is_excluded(expression, text)) continue;
+    visit(word);
+  }
+}
+
+// The hits of `later` that lie within `distance` lines (a difference of less than `distance`)
+// of some hit of `earlier`; they keep their order.
+std::vector<std::int16_t> within_distance(const std::vector<std::int16_t>& earlier,
+                                          const std::vector<std::int16_t>& later, int distance) {
+  std::vector<int> sorted(earlier.begin(), earlier.end());
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<std::int16_t> kept;
+  for (std::int16_t line : later) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), int{line} - distance + 1);
+    if (it != sorted.end() && *it <= int{line} + distance - 1) kept.push_back(line);
+  }
+  return kept;
+}
+
+// The serials of the selected documents in which the master index finds a word for some
+// alternative of some term. Nothing when the index cannot be read: then no document is skipped.
+std::optional<std::unordered_set<int>> serials_with_matches(const SearchExpression& expression,
+                                                            const SearchScope& scope) {
+  try {
+    RecordFile dictionary(scope.master_dictionary, master_index_layout::block_length, RecordFile::Mode::input);
+    RecordFile index(scope.master_index, master_index_layout::record_length, RecordFile::Mode::input);
+    MasterIndexReader reader(dictionary, index, read_master_index_header(index));
+    std::unordered_set<int> selected;
+    for (const auto& d : scope.documents)
+      if (d.indexed) selected.insert(d.serial);
+    std::unordered_set<int> found;
+    auto accept = [&](int serial) { return selected.count(serial) > 0; };
+    for (const auto& term : expression.terms) {
+      for (const auto& alternative : term.alternatives) {
+        bool sectioned = alternative.kind == AlternativeKind::exact || alternative.kind == AlternativeKind::prefix;
+        BlockRange range = sectioned ? reader.word_blocks(alternative.text) : reader.all_blocks();
+        reader.for_each_entry(range, [&](std::string_view word, double first_record) {
+          if (alternative_matches(alternative, word) && !is_excluded(expression, word))
+            for (const auto& p : reader.postings(first_record, accept)) found.insert(p.serial);
+          return true;
+        });
+      }
+    }
+    return found;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// The text hits of one document: the terms combined by distance.
+std::vector<std::int16_t> search_text(const SearchExpression& expression, const Dictionary& dictionary,
+                                      const XFile& x, int key, std::vector<MatchedWord>& words) {
+  std::vector<std::int16_t> running;
+  bool first_term = true;
+  for (const auto& term : expression.terms) {
+    std::vector<std::int16_t> hits;
+    for (const auto& alternative : term.alternatives) {
+      matching_words(dictionary, expression, alternative, [&](int word) {
+        words.push_back({static_cast<std::int16_t>(key), static_cast<std::int16_t>(word)});
+        auto occurrences = x.read_occurrences(word);
+        hits.insert(hits.end(), occurrences.lines.begin(), occurrences.lines.end());
+      });
+    }
+    running = first_term ? std::move(hits) : within_distance(running, hits, term.distance);
+    first_term = false;
+  }
+  return running;
+}
+
+}  // namespace
+
+SearchReport search_keyword(KeywordEntry& entry, const SearchScope& scope) {
+  return search_expression(parse_search_expression(entry.text), entry, scope);
+}
+
+SearchReport search_expression(const SearchExpression& expression, KeywordEntry& entry, const SearchScope& scope) {
+  SearchReport report;
+  entry.clear_results();
+  if (expression.terms.empty() || scope.documents.empty()) return report;
+
+  // Document skipping: only when the switch is on and at least 5 % of the case's documents are
+  // selected. A document that is not in the index (its flag is not set) is always searched, and
+  // so is every document when annotations are searched too (the index knows no annotations).
+  std::optional<std::unordered_set<int>> found;
+  const auto selected = static_cast<long>(scope.documents.size());
+  if (expression.switches.master_index && expression.switches.text && selected * 20 >= scope.case_document_count &&
+      !scope.master_dictionary.empty() && !scope.master_index.empty()) {
+    found = serials_with_matches(expression, scope);
+    report.used_master_index = found.has_value();
+  }
+
+  for (const auto& document : scope.documents) {
+    const bool skip_text = found && document.indexed && found->count(document.serial) == 0;
+    const bool read_text = expression.switches.text && !skip_text;
+    const bool read_annotations = expression.switches.any_annotation();
+    if (!read_text && !read_annotations) {
+      if (skip_text) ++report.documents_skipped;
+      continue;
+    }
+    if (skip_text) ++report.documents_skipped;
+    const std::size_t words_before = entry.word_list.size();
+    try {
+      ++report.documents_searched;
+      std::vector<std::int16_t> running;
+      if (read_text) {
+        Dictionary dictionary = load_dictionary(document_file_path(document.base, document_file::d, document.volume));
+        XFile x(document_file_path(document.base, document_file::x, document.volume));
+        running = search_text(expression, dictionary, x, document.key, entry.word_list);
+      }
+      if (read_annotations) {
+        AnnotationFile annotations(document_file_path(document.base, document_file::e, document.volume));
+        auto lines = annotation_hits(expression, annotations);
+        running.insert(running.end(), lines.begin(), lines.end());
+      }
+      for (std::int16_t line : running) entry.hit_list.push_back({static_cast<std::int16_t>(document.key), line});
+    } catch (const std::exception&) {
+      // A document that cannot be read adds nothing; the search goes on with the next one.
+      entry.word_list.resize(words_before);
+      report.failed_documents.push_back(document.key);
+    }
+  }
+
+  if (scope.sorting_notice) scope.sorting_notice();
+  std::stable_sort(entry.hit_list.begin(), entry.hit_list.end(), [](const Hit& a, const Hit& b) {
+    return a.document_key != b.document_key ? a.document_key < b.document_key : a.line < b.line;
+  });
+  entry.cut_mark = cut_hit_list(entry.hit_list);
+  return report;
+}
+
+}  // namespace vbtx
