@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/colour_pair.h"
+
 namespace vbtx {
 
 inline constexpr int screen_rows = 25;
@@ -19,23 +21,6 @@ inline constexpr int screen_cells = screen_rows * screen_columns;
 
 // The run-time error of a cursor position outside the screen ("Illegal function call").
 inline constexpr int illegal_function_call = 5;
-
-// A foreground (0-15) and background (0-7) of the PC text palette: 0 black, 1 blue, 2 green,
-// 3 cyan, 4 red, 5 magenta, 6 brown, 7 white; 8-15 are the bright forms of 0-7.
-struct ColourPair {
-  int foreground = 7;
-  int background = 0;
-
-  // The attribute byte of the pair. Out-of-range numbers are taken modulo 16 and 8.
-  constexpr std::uint8_t attribute() const {
-    return static_cast<std::uint8_t>(((background & 7) << 4) | (foreground & 15));
-  }
-  // The pair of an attribute byte; the blink bit is dropped.
-  static constexpr ColourPair from_attribute(std::uint8_t attribute) {
-    return ColourPair{attribute & 15, (attribute >> 4) & 7};
-  }
-  friend constexpr bool operator==(const ColourPair&, const ColourPair&) = default;
-};
 
 inline constexpr std::uint8_t normal_attribute = 0x07;  // white on black
 inline constexpr std::uint8_t blink_bit = 0x80;

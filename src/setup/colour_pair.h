@@ -4,15 +4,11 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/colour_pair.h"
+
 namespace vbtx {
 
-// A foreground (0-15: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 white,
-// plus 8 for the high-intensity variant) and a background (0-7) of the text palette.
-struct ColourPair {
-  int foreground = 0;
-  int background = 0;
-  friend bool operator==(const ColourPair&, const ColourPair&) = default;
-};
+// ColourPair itself is the screen's (platform/colour_pair.h).
 
 // The screen elements in the order of the control file's colour records (records 4 to 13)
 // and of the hand-over block's colour pairs.
