@@ -69,8 +69,8 @@ struct Key {
   ShiftState shift = ShiftState::unknown;  // Shift as the key itself reported it
   std::string raw;                        // the bytes the terminal sent, if any
 
-  static Key character(std::uint8_t c) { return Key{KeyKind::character, c}; }
-  static Key extended(std::uint8_t scan_code) { return Key{KeyKind::extended, scan_code}; }
+  static Key character(std::uint8_t c) { return Key{KeyKind::character, c, ShiftState::unknown, {}}; }
+  static Key extended(std::uint8_t scan_code) { return Key{KeyKind::extended, scan_code, ShiftState::unknown, {}}; }
   bool is_none() const { return kind == KeyKind::none; }
   bool is_character(std::uint8_t c) const { return kind == KeyKind::character && code == c; }
   bool is_extended(int scan_code) const { return kind == KeyKind::extended && code == scan_code; }
