@@ -1,0 +1,165 @@
+#include "viewer/dictionary.h"
+
+#include <algorithm>
+#include <numeric>
+#include <stdexcept>
+
+#include "platform/byte_order.h"
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+#include "viewer/text_file.h"
+
+namespace vbtx {
+
+using namespace dictionary_file;
+
+int dictionary_section(std::string_view text) {
+  if (text.empty()) return 1;
+  return std::clamp(static_cast<unsigned char>(text[0]) - 95, 1, 28);
+}
+
+Dictionary Dictionary::from_block(std::vector<std::uint8_t> block, std::source_location place) {
+  auto damaged = [&](const std::string& what) { return RunTimeError(err::input_past_end, place, "dictionary: " + what); };
+  const std::size_t length = block.size();
+  if (length < block_header_length) throw damaged("block shorter than its header");
+  Dictionary d;
+  d.word_count_ = get_int16(&block[word_count_offset]);
+  if (d.word_count_ < 0 || d.word_count_ > max_word_number) throw damaged("word count " + std::to_string(d.word_count_));
+  d.alphabetical_offset_ = get_single_long(&block[alphabetical_offset_offset]);
+  d.pointer_offset_ = get_single_long(&block[pointer_offset_offset]);
+  d.alphabetical_count_ = std::max(0, d.word_count_ - common_words_end);
+  auto table_fits = [&](long offset, long entries) {
+    return offset >= 0 && static_cast<unsigned long>(offset) + 2ul * static_cast<unsigned long>(entries) <= length;
+  };
+  if (!table_fits(d.pointer_offset_, d.word_count_)) throw damaged("pointer table outside the block");
+  if (!table_fits(d.alphabetical_offset_, d.alphabetical_count_)) throw damaged("alphabetical table outside the block");
+  for (int k = 1; k <= initial_letter_entries; ++k)
+    d.initial_letter_[k] = get_int16(&block[initial_letter_offset + 2 * (k - 1)]);
+  for (int k = initial_letter_entries + 1; k <= 31; ++k) d.initial_letter_[k] = d.word_count_ - common_words_end;
+
+  d.text_offsets_.resize(static_cast<std::size_t>(d.word_count_));
+  for (int v = 1; v <= d.word_count_; ++v) {
+    const long offset = get_int16(&block[static_cast<std::size_t>(d.pointer_offset_) + 2 * (v - 1)]) + 32000L;
+    if (offset < 0 || static_cast<std::size_t>(offset) >= length ||
+        static_cast<std::size_t>(offset) + 1 + block[static_cast<std::size_t>(offset)] > length)
+      throw damaged("text of word " + std::to_string(v) + " outside the block");
+    d.text_offsets_[static_cast<std::size_t>(v - 1)] = static_cast<std::uint16_t>(offset);
+  }
+  for (int i = 1; i <= d.alphabetical_count_; ++i) {
+    const int v = get_int16(&block[static_cast<std::size_t>(d.alphabetical_offset_) + 2 * (i - 1)]);
+    if (v < 1 || v > d.word_count_) throw damaged("alphabetical entry " + std::to_string(i) + " names word " + std::to_string(v));
+  }
+  d.block_ = std::move(block);
+  return d;
+}
+
+std::string_view Dictionary::word_text(int v) const {
+  if (v < 1 || v > word_count_) return {};
+  const std::size_t offset = text_offsets_[static_cast<std::size_t>(v - 1)];
+  return std::string_view(reinterpret_cast<const char*>(&block_[offset + 1]), block_[offset]);
+}
+
+std::string Dictionary::print_word(int v, int digit) const { return apply_token_digit(word_text(v), digit); }
+
+int Dictionary::read_alphabetical_word(int position) const {
+  if (position < 1 || position > alphabetical_count_) return 0;
+  return get_int16(&block_[static_cast<std::size_t>(alphabetical_offset_) + 2 * (position - 1)]);
+}
+
+Dictionary load_dictionary(const std::filesystem::path& path, std::source_location place) {
+  const std::string bytes = read_file(path, place);
+  if (bytes.size() < image_header_length || static_cast<std::uint8_t>(bytes[0]) != image_marker)
+    throw RunTimeError(err::input_past_end, place, path.string() + ": not a dictionary image");
+  const std::size_t length = static_cast<std::uint8_t>(bytes[5]) | (static_cast<std::uint8_t>(bytes[6]) << 8);
+  if (length > bytes.size() - image_header_length)
+    throw RunTimeError(err::input_past_end, place, path.string() + ": dictionary block is truncated");
+  std::vector<std::uint8_t> block(bytes.begin() + image_header_length, bytes.begin() + image_header_length + length);
+  return Dictionary::from_block(std::move(block), place);
+}
+
+bool load_dictionary(const std::filesystem::path& path, Dictionary& out) {
+  try {
+    out = load_dictionary(path);
+    return true;
+  } catch (const RunTimeError&) {
+    return false;
+  }
+}
+
+std::vector<std::uint8_t> build_dictionary_block(const std::vector<std::string>& words) {
+  const long word_count = 130 + static_cast<long>(words.size());
+  if (word_count > max_word_number)
+    throw std::length_error("the dictionary holds " + std::to_string(word_count - 130) +
+                            " words; a volume can have at most 6346 (word numbers 131 to 6476): split the volume");
+  const long alphabetical_count = std::max(0L, word_count - common_words_end);
+  const std::size_t pointer_offset = block_header_length;
+  std::size_t texts_offset = pointer_offset + 2 * static_cast<std::size_t>(word_count);
+  std::size_t texts_length = 1;  // the shared empty text of words 1-130
+  for (const auto& w : words) {
+    if (w.size() > 255)
+      throw std::length_error("the word \"" + w.substr(0, 20) + "...\" is longer than 255 characters");
+    texts_length += 1 + w.size();
+  }
+  const std::size_t alphabetical_offset = texts_offset + texts_length;
+  const std::size_t length = alphabetical_offset + 2 * static_cast<std::size_t>(alphabetical_count);
+  if (length > max_block_length || alphabetical_offset - 1 > static_cast<std::size_t>(max_text_offset))
+    throw std::length_error("the dictionary needs " + std::to_string(length) +
+                            " bytes; it can hold at most 65535: split the volume");
+
+  std::vector<std::uint8_t> b(length, 0);
+  put_int16(&b[word_count_offset], static_cast<int>(word_count));
+  put_single(&b[alphabetical_offset_offset], static_cast<double>(alphabetical_offset));
+  put_single(&b[pointer_offset_offset], static_cast<double>(pointer_offset));
+  std::size_t at = texts_offset;
+  const std::size_t empty_text = at;
+  b[at++] = 0;
+  for (long v = 1; v <= 130; ++v) put_int16(&b[pointer_offset + 2 * (v - 1)], static_cast<int>(empty_text) - 32000);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const long v = 131 + static_cast<long>(i);
+    put_int16(&b[pointer_offset + 2 * (v - 1)], static_cast<int>(at) - 32000);
+    b[at++] = static_cast<std::uint8_t>(words[i].size());
+    for (char c : words[i]) b[at++] = static_cast<std::uint8_t>(c);
+  }
+
+  // Alphabetical order of words 431 and above by the byte order of their lower-case texts.
+  auto lower = [](const std::string& s) {
+    std::string l(s);
+    for (auto& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return l;
+  };
+  std::vector<std::string> keys;
+  keys.reserve(static_cast<std::size_t>(alphabetical_count));
+  for (long v = common_words_end + 1; v <= word_count; ++v) keys.push_back(lower(words[static_cast<std::size_t>(v - 131)]));
+  std::vector<int> order(static_cast<std::size_t>(alphabetical_count));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int c) {
+    return std::string_view(keys[a]) < std::string_view(keys[c]);  // unsigned char comparison
+  });
+  for (long i = 0; i < alphabetical_count; ++i)
+    put_int16(&b[alphabetical_offset + 2 * i], order[static_cast<std::size_t>(i)] + common_words_end + 1);
+
+  // Initial-letter entry k: position of the first word of section k or more.
+  for (int k = 1; k <= initial_letter_entries; ++k) {
+    long entry = alphabetical_count;
+    for (long i = 0; i < alphabetical_count; ++i) {
+      if (dictionary_section(keys[order[static_cast<std::size_t>(i)]]) >= k) {
+        entry = i + 1;
+        break;
+      }
+    }
+    put_int16(&b[initial_letter_offset + 2 * (k - 1)], static_cast<int>(entry));
+  }
+  return b;
+}
+
+std::vector<std::uint8_t> dictionary_file_bytes(const std::vector<std::uint8_t>& block) {
+  std::vector<std::uint8_t> bytes(image_header_length + block.size());
+  bytes[0] = image_marker;
+  put_int16(&bytes[1], 0);
+  put_int16(&bytes[3], 0);
+  put_int16(&bytes[5], static_cast<int>(static_cast<std::uint16_t>(block.size())));
+  std::copy(block.begin(), block.end(), bytes.begin() + image_header_length);
+  return bytes;
+}
+
+}  // namespace vbtx

@@ -1,0 +1,36 @@
+#include "viewer/document_names.h"
+
+#include "platform/byte_order.h"
+#include "platform/dos_path.h"
+
+namespace vbtx {
+
+std::string document_file_name(std::string_view base_name, char kind, int volume) {
+  std::string name(base_name);
+  name += '.';
+  name += kind;
+  name += std::to_string(volume < 0 ? -volume : volume);
+  return name;
+}
+
+std::string document_base_name(std::string_view drive_field, std::string_view name_field) {
+  const auto blank = name_field.find(' ');
+  std::string name(name_field.substr(0, blank));
+  if (drive_field.size() >= 2 && drive_field[1] == ':') return std::string(drive_field.substr(0, 2)) + name;
+  return name;
+}
+
+int document_volume(std::string_view volume_field) {
+  const long v = text_value(volume_field);
+  return v < 0 ? static_cast<int>(-v) : static_cast<int>(v);
+}
+
+std::filesystem::path document_file_path(const std::filesystem::path& base, char kind, int volume) {
+  const std::filesystem::path dir = base.has_parent_path() ? base.parent_path() : std::filesystem::path(".");
+  const std::string name = document_file_name(base.filename().string(), kind, volume);
+  if (auto found = find_case_blind(dir, name)) return *found;
+  const std::filesystem::path upper = upper_case(name);
+  return base.has_parent_path() ? base.parent_path() / upper : upper;
+}
+
+}  // namespace vbtx
