@@ -55,7 +55,6 @@ CaseHeader CaseHeader::make_new(std::string_view title) {
   h.set_qa_context_flag(case_layout::new_qa_context_flag);
   put_text(h.bytes_.data() + H::format_stamp, H::format_stamp_width, case_layout::format_stamp_text);
   h.set_line_limit(case_layout::new_line_limit);
-  put_text(h.bytes_.data() + H::unused_1, H::unused_1_width, "");
   h.set_case_title(title);
   h.set_window_switches(case_layout::new_window_switches);
   h.set_next_serial(1);
