@@ -14,11 +14,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "screen/screen_routines.h"
 
 namespace vbtx {
 
@@ -27,9 +29,7 @@ struct Channels;       // selection/hand_over_block.h: channels 1 to 5
 class Screen;          // platform/screen.h
 class Keyboard;        // platform/keyboard.h
 class Terminal;        // platform/terminal.h
-
-// Bytes of the help-page image: 25 rows of 80 cells, a character and an attribute each.
-inline constexpr std::size_t help_page_size = 4000;
+class Dictionary;      // viewer/dictionary.h
 
 struct Session {
   HandOverBlock& block;
@@ -50,12 +50,16 @@ struct Session {
   // the session runs headless (tests), where a child program gets no terminal to hand over.
   Terminal* terminal = nullptr;
 
-  // The help page that the selection menu read from HELP.DAT (restore_text_screen mode 1):
-  // help_page_size bytes of character and attribute pairs, or empty when there is none.
-  std::vector<std::uint8_t> help_page;
-  // The dictionary segment: the bytes of the .D block that load_dictionary put there last
-  // (the master document's dictionary when the selection menu hands over), or empty.
-  std::vector<std::uint8_t> dictionary_segment;
+  // The help page that the selection menu took from HELP.DAT (restore_text_screen mode 1);
+  // its image is empty when there is none. The viewer's help key shows it (show_help).
+  HelpPage help_page;
+  // The dictionary segment: the dictionary that load_dictionary put there last (the master
+  // document's when the selection menu hands over to a document or report program), or null.
+  std::shared_ptr<const Dictionary> dictionary_segment;
+
+  // A line for the user that the dispatcher prints after it has given the terminal back,
+  // when a program ends the system with a message (the start-up program's error line).
+  std::string exit_message;
 
   // The host path of a file of the program directory: the existing file whatever the case of
   // its name, or the upper-case name for a file still to be created.
