@@ -1,0 +1,221 @@
+#include "viewer/search.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "viewer/annotation_file.h"
+#include "viewer/document_names.h"
+#include "viewer/search_fixture.h"
+
+namespace vbtx {
+namespace {
+
+using testing::at;
+using testing::make_image;
+
+// Page 1 and page 2 of the main fixture document.
+const testing::PageLines main_pages = {
+    {
+        "the contract was signed",   // 1
+        "contracts and contractor",  // 2
+        "a subcontract exists",      // 3
+        "red car",                   // 4
+        "blue truck",                // 5
+        "car",                       // 6
+        "",                          // 7
+        "exhibit_5 shown",           // 8
+        "truck",                     // 9
+    },
+    {
+        "contract",  // 1
+    },
+};
+
+class SearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testing::fresh_directory(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    write_document_set(make_image(main_pages, "SMITH"), dir_, "SMITH", 1);
+  }
+
+  SearchDocument document(int key, const std::string& name, int volume = 1) {
+    SearchDocument d;
+    d.key = key;
+    d.number = key;
+    d.serial = key;
+    d.base = dir_ / name;
+    d.volume = volume;
+    return d;
+  }
+
+  SearchScope scope_of(std::vector<SearchDocument> documents) {
+    SearchScope s;
+    s.case_document_count = static_cast<int>(documents.size());
+    s.documents = std::move(documents);
+    return s;
+  }
+
+  KeywordEntry search(const std::string& text, const SearchScope& scope, SearchReport* report = nullptr) {
+    KeywordEntry e;
+    e.text = text;
+    SearchReport r = search_keyword(e, scope);
+    if (report) *report = r;
+    return e;
+  }
+
+  std::filesystem::path dir_;
+};
+
+std::vector<std::int16_t> lines_of(const KeywordEntry& e) {
+  std::vector<std::int16_t> lines;
+  for (const auto& h : e.hit_list) lines.push_back(h.line);
+  return lines;
+}
+
+TEST_F(SearchTest, ExpressionsFindTheirLines) {
+  struct Case {
+    const char* expression;
+    std::vector<std::int16_t> lines;
+  } cases[] = {
+      {"CONTRACT", {at(1, 1), at(2, 1)}},  // capitals find the lower-case word only
+      {"contract*", {at(1, 1), at(1, 2), at(1, 2), at(2, 1)}},  // contracts and contractor both on line 2
+      {"*tract", {at(1, 1), at(1, 3), at(2, 1)}},
+      {"*tract*", {at(1, 1), at(1, 2), at(1, 2), at(1, 3), at(2, 1)}},
+      {"contract*<contractor>", {at(1, 1), at(1, 2), at(2, 1)}},
+      {"car+truck", {at(1, 4), at(1, 5), at(1, 6), at(1, 9)}},
+      {"red^3^truck", {at(1, 5)}},   // line 9 lies 5 lines away
+      {"red truck", {at(1, 5)}},     // a phrase: within two lines
+      {"red^1^truck", {}},           // distance 1: the same line only
+      {"red car", {at(1, 4)}},
+      {"car^2^red", {at(1, 4)}},     // the later term's lines are kept
+      {"truck^1000^red", {}},        // not a distance: one word that is not there
+      {"exhibit 5", {at(1, 8)}},     // one word of the dictionary
+      {"exhibit*", {at(1, 8)}},
+      {"the", {}},                   // a common word never gives a hit
+      {"\\-t contract", {}},         // no text and no annotations: nothing
+      {"zebra", {}},
+  };
+  auto scope = scope_of({document(1, "SMITH")});
+  for (const auto& c : cases) {
+    SearchReport report;
+    auto e = search(c.expression, scope, &report);
+    EXPECT_EQ(lines_of(e), c.lines) << c.expression;
+    EXPECT_FALSE(e.cut_mark);
+    EXPECT_TRUE(report.failed_documents.empty()) << c.expression;
+  }
+}
+
+TEST_F(SearchTest, WordListNamesTheMatchedWordsOfEachDocument) {
+  auto scope = scope_of({document(1, "SMITH")});
+  auto e = search("contract*<contracts>", scope);
+  ASSERT_EQ(e.word_list.size(), 2u);  // contract and contractor
+  for (const auto& w : e.word_list) {
+    EXPECT_EQ(w.document_key, 1);
+    EXPECT_GE(w.word_number, 431);
+  }
+  EXPECT_NE(e.word_list[0].word_number, e.word_list[1].word_number);
+}
+
+TEST_F(SearchTest, HitsAreSortedByDocumentThenLineAndCarryTheKey) {
+  write_document_set(make_image({{"car"}, {"", "", "car"}}, "JONES"), dir_, "JONES", 2);
+  // Selection order: JONES first.
+  auto scope = scope_of({document(1, "JONES", 2), document(2, "SMITH")});
+  auto e = search("car", scope);
+  std::vector<Hit> expected = {{1, at(1, 1)}, {1, at(2, 3)}, {2, at(1, 4)}, {2, at(1, 6)}};
+  EXPECT_EQ(e.hit_list, expected);
+}
+
+TEST_F(SearchTest, DamagedOrMissingDocumentsAreLeftOutAndTheSearchGoesOn) {
+  write_document_set(make_image({{"car"}}, "BROKEN"), dir_, "BROKEN", 1);
+  write_document_set(make_image({{"car"}}, "LAST"), dir_, "LAST", 1);
+  {  // a dictionary of nonsense
+    std::ofstream out(document_file_path(dir_ / "BROKEN", 'D', 1), std::ios::binary | std::ios::trunc);
+    out << "\xFD\x01\x02 garbage that is no dictionary block";
+  }
+  auto scope = scope_of({document(1, "SMITH"), document(2, "MISSING"), document(3, "BROKEN"), document(4, "LAST")});
+  SearchReport report;
+  auto e = search("car", scope, &report);
+  EXPECT_EQ(report.failed_documents, (std::vector<int>{2, 3}));
+  std::vector<Hit> expected = {{1, at(1, 4)}, {1, at(1, 6)}, {4, at(1, 1)}};
+  EXPECT_EQ(e.hit_list, expected);
+}
+
+TEST_F(SearchTest, ChainsThatLoopOrPointOutsideTheFileDoNotHang) {
+  // Every chain link of the .X file pointed back at the first chain record.
+  auto x = document_file_path(dir_ / "SMITH", 'X', 1);
+  {
+    std::fstream f(x, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(0, std::ios::end);
+    long records = static_cast<long>(f.tellp()) / 28;
+    for (long r = 61; r <= records; ++r) {
+      f.seekp((r - 1) * 28 + 2);
+      f.put(1).put(0);  // next = record 61
+    }
+  }
+  auto e = search("contract*", scope_of({document(1, "SMITH")}));
+  EXPECT_LE(e.hit_count(), 5000);  // finished, whatever the damaged chains held
+}
+
+TEST_F(SearchTest, HitListIsCutAtFiveThousandWithTheCutMark) {
+  testing::PageLines many(201, std::vector<std::string>(25, "word"));  // 5025 lines
+  write_document_set(make_image(many), dir_, "MANY", 1);
+  testing::PageLines exact(200, std::vector<std::string>(25, "word"));  // 5000 lines
+  write_document_set(make_image(exact), dir_, "EXACT", 1);
+
+  auto cut = search("word", scope_of({document(1, "MANY")}));
+  EXPECT_EQ(cut.hit_count(), 5000);
+  EXPECT_TRUE(cut.cut_mark);
+  EXPECT_EQ(cut.hit_list.back().line, at(200, 25));  // the first 5000 in line order
+
+  auto full = search("word", scope_of({document(1, "EXACT")}));
+  EXPECT_EQ(full.hit_count(), 5000);
+  EXPECT_FALSE(full.cut_mark);
+}
+
+TEST_F(SearchTest, AnnotationSwitchesAddTheLinesOfMatchingAnnotations) {
+  {
+    AnnotationFile e(document_file_path(dir_ / "SMITH", 'E', 1));
+    ASSERT_EQ(e.add_annotation(at(1, 6), AnnotationType::note, "Discussed the CONTRACT,\r\nat length"),
+              AnnotationOutcome::done);
+    ASSERT_EQ(e.add_annotation(at(1, 9), AnnotationType::issue, "truck-damages"), AnnotationOutcome::done);
+    ASSERT_EQ(e.add_annotation(at(1, 7), AnnotationType::cross_reference, "see Exhibit 5"), AnnotationOutcome::done);
+    ASSERT_EQ(e.add_annotation(at(2, 1), AnnotationType::marker, ""), AnnotationOutcome::done);
+  }
+  struct Case {
+    const char* expression;
+    std::vector<std::int16_t> lines;
+  } cases[] = {
+      {"\\n contract", {at(1, 1), at(1, 6), at(2, 1)}},  // the note's line is added to the text hits
+      {"\\-t\\n contract", {at(1, 6)}},                 // only the notes
+      {"\\-t\\n contr*", {at(1, 6)}},
+      {"\\-t\\n *ract", {at(1, 6)}},
+      {"\\-t\\n contract length", {at(1, 6)}},          // every term in the note
+      {"\\-t\\n contract zebra", {}},
+      {"\\-t\\n contract<contract>", {}},
+      {"\\-t\\i contract", {}},                         // the note is not an issue
+      {"\\-t\\i truck", {at(1, 9)}},                    // "-" separates words
+      {"\\-t\\n\\i contract+damages", {at(1, 6), at(1, 9)}},
+      {"\\-t\\x exhibit 5", {at(1, 7)}},
+      {"\\-t\\m anything", {at(2, 1)}},                 // every marker
+  };
+  auto scope = scope_of({document(1, "SMITH")});
+  for (const auto& c : cases) EXPECT_EQ(lines_of(search(c.expression, scope)), c.lines) << c.expression;
+}
+
+TEST_F(SearchTest, NothingToSearchGivesEmptyLists) {
+  auto scope = scope_of({document(1, "SMITH")});
+  KeywordEntry e;
+  e.text = "^2^car";
+  e.hit_list = {{1, 1}};
+  e.word_list = {{1, 500}};
+  e.cut_mark = true;
+  search_keyword(e, scope);
+  EXPECT_TRUE(e.hit_list.empty());
+  EXPECT_TRUE(e.word_list.empty());
+  EXPECT_FALSE(e.cut_mark);
+  EXPECT_TRUE(search("car", scope_of({})).hit_list.empty());
+}
+
+}  // namespace
+}  // namespace vbtx
