@@ -1,0 +1,79 @@
+// The indexing run over a case: every document not yet in the master case index is merged
+// in case order, and its master-index flag set once the merge has succeeded.
+
+#include <algorithm>
+
+#include "casefile/case_file.h"
+#include "casefile/case_setup.h"
+#include "casefile/indexer/indexer.h"
+#include "casefile/master_index.h"
+#include "platform/byte_order.h"
+#include "platform/dos_path.h"
+#include "platform/record_file.h"
+#include "platform/run_time_error.h"
+#include "viewer/dictionary.h"
+
+namespace vbtx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The dictionary's word count - 430, as the run reports it: bytes 8-9 of the .D file (the
+// block's word count behind the 7-byte image header). A file that cannot be read gives 0;
+// the merge then reports why.
+int reported_words(const fs::path& d_file) {
+  try {
+    RecordFile file(d_file, 9, RecordFile::Mode::input);
+    const auto record = file.read(1);
+    return get_int16(record.data() + 7) - dictionary_file::common_words_end;
+  } catch (const RunTimeError&) {
+    return 0;
+  }
+}
+
+// A number as the run prints it: decimal with a blank before and after.
+std::string spaced(long n) { return " " + std::to_string(n) + " "; }
+
+}  // namespace
+
+IndexingRunResult index_case(const fs::path& program_directory, std::string_view case_id,
+                             const IndexingObserver& observer, const IndexerFaultHook& fault_hook) {
+  IndexingRunResult result;
+  const std::string case_name = upper_case(case_id) + case_file_extension;
+  const auto case_path = find_case_blind(program_directory, case_name);
+  if (!case_path) throw RunTimeError(err::file_not_found, std::source_location::current(), case_name);
+  RecordFile case_file(*case_path, case_layout::record_length);
+  const fs::path master_dictionary = master_dictionary_path(program_directory, case_id);
+
+  const int count = read_case_header(case_file).document_count();
+  for (int i = 1; i <= count; ++i) {
+    DocumentRecord record = read_document(case_file, i);
+    if (record.master_index_flag() == 1) continue;
+    IndexedDocument document;
+    document.document = i;
+    const std::string drive = record.file_drive();
+    const std::string name = record.base_name().substr(drive.size());
+    const std::string volume = record.volume_digits();
+    const fs::path d_file = program_file_path(program_directory, record.document_file('D'));
+    document.words = reported_words(d_file);
+    document.line = "Indexing " + drive + name + " vol " + volume + "  doc #" + spaced(i) + "   " +
+                    spaced(document.words) + " words.";
+    if (observer) observer(document, false);
+    document.error_code = merge_document(master_dictionary, d_file, record.serial(), fault_hook);
+    if (document.error_code == indexer_error::none) {
+      mark_indexed(case_file, i);
+      ++result.indexed;
+    }
+    result.documents.push_back(document);
+    if (observer) observer(document, true);
+    if (document.error_code != indexer_error::none) {
+      result.error_code = document.error_code;
+      result.failed_document = i;
+      break;
+    }
+  }
+  return result;
+}
+
+}  // namespace vbtx
