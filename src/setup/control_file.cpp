@@ -56,11 +56,13 @@ PrintModeCodes print_mode(const ControlRecord& r) { return {r.lead(), r.middle()
 
 std::string ControlFileImage::case_id() const {
   const std::string id = get_text(record(L::case_record).bytes().data() + L::case_id, L::case_id_width);
-  return id.substr(0, id.find(' '));
+  return id.substr(0, id.find_first_of(std::string_view(" \0", 2)));
 }
 
 std::string ControlFileImage::case_title() const {
-  return get_trimmed_text(record(L::case_record).bytes().data() + L::case_title, L::case_title_width);
+  std::string title = get_text(record(L::case_record).bytes().data() + L::case_title, L::case_title_width);
+  title.erase(title.find_last_not_of(std::string_view(" \0", 2)) + 1);
+  return title;
 }
 
 void ControlFileImage::set_case(std::string_view case_id, std::string_view title) {

@@ -73,7 +73,8 @@ class ControlFileImage {
   const ControlRecord& record(long n) const { return records.at(static_cast<std::size_t>(n - 1)); }
 
   // Case record. The case ID is read without its padding and cut at its first space; an
-  // empty ID means that no case is selected.
+  // empty ID means that no case is selected. Zero bytes count as blanks, so the zero record 1
+  // of a file that only the start-up program has written names no case.
   std::string case_id() const;
   std::string case_title() const;  // trailing blanks removed
   // Sets the case record as case maintenance writes it: bytes 1-2 two spaces, then the ID
