@@ -1,0 +1,22 @@
+#pragma once
+// Turns one line of a transcript as delivered (UTF-8, or bytes of the Windows code page where
+// the text is not valid UTF-8) into the printable ASCII that the text format holds.
+
+#include <string>
+#include <string_view>
+
+namespace vbtx::importer {
+
+struct AsciiLine {
+  std::string text;           // only the characters 32 to 126
+  bool typographic = false;   // curly quotes, dashes, ellipses or accented letters were replaced
+  bool unknown = false;       // a character without an ASCII form became "?"
+};
+
+// Curly quotes become straight quotes; a single dash of any kind between two letters or digits
+// becomes "-" (a hyphen that was typeset as a dash), any other dash or run of dashes "--";
+// an ellipsis "..."; accented Latin letters their base letter; tabs, no-break and other
+// spaces a space; control characters a space; soft hyphens and byte-order marks vanish.
+AsciiLine to_ascii(std::string_view line);
+
+}  // namespace vbtx::importer

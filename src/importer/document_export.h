@@ -1,0 +1,25 @@
+#pragma once
+// The text of a document volume read back through the document readers, as page/line text:
+// a few lines of document information, then for every page a "Page N" heading followed by its
+// lines, numbered lines with their number in two columns, unnumbered lines indented by five
+// blanks, and a blank line after the page. Tokens are written as the viewer shows them: one
+// blank after each, the capital and punctuation of the digit applied. The output can be
+// imported again and gives the same text.
+
+#include <filesystem>
+#include <ostream>
+
+namespace vbtx::importer {
+
+struct ExportCounts {
+  int pages = 0;
+  int numbered_lines = 0;
+  int damaged_lines = 0;  // lines the text reader could not read to their end
+};
+
+// Writes the text of the document whose base name has the host path `base` (a directory and
+// the name) and volume `volume`. The readers' errors (missing or damaged files) are thrown as
+// they come.
+ExportCounts export_document(const std::filesystem::path& base, int volume, std::ostream& out);
+
+}  // namespace vbtx::importer

@@ -1,0 +1,32 @@
+#pragma once
+// What a user tells the transcript converter about a volume, and the refusal of a transcript
+// that the document format cannot hold.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace vbtx::importer {
+
+// The document information of a volume. The texts are cut to their field widths (firm and
+// case name 26 characters, witness and reporter 18, date 8).
+struct ImportOptions {
+  std::string witness;
+  std::string date;  // MM/DD/YY
+  std::string reporter;
+  std::string firm;
+  std::string case_name;
+  // The printed number of the first page. Without it the transcript's own page numbers are
+  // used (1 for the first page when it has none); with it every page number is moved by the
+  // same amount, so the gaps between them stay as they are.
+  std::optional<int> first_page;
+};
+
+// A transcript that does not fit a document volume. The message names the limit that was
+// passed and what the user can do about it.
+class TranscriptRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace vbtx::importer

@@ -1,0 +1,40 @@
+#pragma once
+// The tokens of one line of text: words with their punctuation and capital digit, and every
+// other printable character as a character token.
+
+#include <string_view>
+#include <vector>
+
+#include "importer/word_numbers.h"
+#include "viewer/document_image.h"
+
+namespace vbtx::importer {
+
+// The digits of a token: the punctuation printed after it and the capital first letter.
+namespace digit {
+inline constexpr int period = 1;
+inline constexpr int comma = 2;
+inline constexpr int question = 3;
+inline constexpr int colon = 4;
+inline constexpr int capital = 5;
+}  // namespace digit
+
+// The character token of a printable ASCII character (33 to 126).
+inline ImageToken character_token(char c, int d = 0) { return {static_cast<unsigned char>(c) - 31, d}; }
+
+// Appends the tokens of `text` (printable ASCII) to `out`.
+//
+// A word is a run of letters and digits; an apostrophe or hyphen between two of them stays in
+// the word ("didn't", "thirty-seven"), and so do ":", ",", "." and "/" between two digits
+// ("2:24", "5,000", "4/30/24"). "exhibit" followed by blanks and a word that begins with a
+// digit is the one word "exhibit 12". Words are numbered in lower case; a capital first
+// letter is kept in the digit, as is one ".", ",", "?" or ":" directly after the word. Every
+// other character but the blank is a character token.
+void append_line_tokens(std::string_view text, WordNumbers& words, std::vector<ImageToken>& out);
+
+// When `text` begins with a question or answer designator ("Q.", "Q", "A.", "A", or the same
+// letters followed by ":"), appends its character token (q or a with the capital digit and
+// the punctuation) and returns the length it took up; otherwise returns 0.
+std::size_t append_designator(std::string_view text, std::vector<ImageToken>& out);
+
+}  // namespace vbtx::importer

@@ -1,0 +1,516 @@
+#include "importer/transcript_parser.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "importer/ascii_text.h"
+#include "importer/line_tokens.h"
+#include "importer/word_numbers.h"
+
+namespace vbtx::importer {
+
+namespace {
+
+constexpr int most_lines_per_page = 32;
+constexpr int most_pages = 500;
+constexpr int highest_page_number = 99999;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// A physical line of the transcript, in ASCII.
+struct SourceLine {
+  bool form_feed = false;  // a page break, not a line
+  std::string text;
+  bool typographic = false;
+  bool unknown = false;
+  bool time_stamp = false;
+};
+
+// "hh:mm:ss" at `pos`; returns its end or 0.
+std::size_t clock_end(std::string_view s, std::size_t pos) {
+  std::size_t i = pos;
+  int hour_digits = 0;
+  while (i < s.size() && is_digit(s[i]) && hour_digits < 2) ++i, ++hour_digits;
+  if (hour_digits == 0) return 0;
+  for (int part = 0; part < 2; ++part) {
+    if (i + 2 >= s.size() || s[i] != ':' || !is_digit(s[i + 1]) || !is_digit(s[i + 2])) return 0;
+    i += 3;
+  }
+  return i;
+}
+
+// Removes a time stamp of a real-time feed from the start and the end of the line.
+bool strip_time_stamps(std::string& text) {
+  bool stripped = false;
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  if (std::size_t end = clock_end(text, start); end && (end == text.size() || text[end] == ' ')) {
+    text.erase(0, end);
+    stripped = true;
+  }
+  std::string_view t = text;
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  std::size_t cut = t.size();
+  if (t.size() >= 3) {
+    std::string_view tail = t.substr(t.size() - 2);
+    if ((tail[0] == 'A' || tail[0] == 'a' || tail[0] == 'P' || tail[0] == 'p') && (tail[1] == 'M' || tail[1] == 'm') &&
+        t[t.size() - 3] == ' ')
+      cut = t.size() - 3;
+  }
+  std::size_t begin = cut;
+  while (begin > 0 && (is_digit(t[begin - 1]) || t[begin - 1] == ':')) --begin;
+  if (begin < cut && (begin == 0 || t[begin - 1] == ' ') && clock_end(t, begin) == cut) {
+    text.erase(begin);
+    stripped = true;
+  }
+  return stripped;
+}
+
+std::vector<SourceLine> split_lines(std::string_view input) {
+  std::vector<SourceLine> lines;
+  lines.reserve(input.size() / 40 + 16);
+  auto push_text = [&](std::string_view raw) {
+    AsciiLine ascii = to_ascii(raw);
+    SourceLine line;
+    line.text = std::move(ascii.text);
+    line.typographic = ascii.typographic;
+    line.unknown = ascii.unknown;
+    line.time_stamp = strip_time_stamps(line.text);
+    while (!line.text.empty() && line.text.back() == ' ') line.text.pop_back();
+    lines.push_back(std::move(line));
+  };
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    char c = input[i];
+    if (c == '\n' || c == '\r') {
+      push_text(input.substr(start, i - start));
+      if (c == '\r' && i + 1 < input.size() && input[i + 1] == '\n') ++i;
+      start = i + 1;
+    } else if (c == '\f') {
+      std::string_view before = input.substr(start, i - start);
+      if (!trim(before).empty()) push_text(before);
+      SourceLine ff;
+      ff.form_feed = true;
+      lines.push_back(std::move(ff));
+      start = i + 1;
+    }
+  }
+  if (start < input.size()) push_text(input.substr(start));
+  return lines;
+}
+
+std::optional<int> parse_number(std::string_view s) {
+  if (s.empty() || s.size() > 6) return std::nullopt;
+  int n = 0;
+  for (char c : s) {
+    if (!is_digit(c)) return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// "Page 1841", "PAGE 12 of 300".
+std::optional<int> page_header_number(std::string_view s) {
+  s = trim(s);
+  if (s.size() < 5) return std::nullopt;
+  static constexpr std::string_view page = "page";
+  for (std::size_t i = 0; i < 4; ++i)
+    if ((s[i] | 0x20) != page[i]) return std::nullopt;
+  s.remove_prefix(4);
+  s = trim(s);
+  std::size_t digits = 0;
+  while (digits < s.size() && is_digit(s[digits])) ++digits;
+  auto number = parse_number(s.substr(0, digits));
+  if (!number) return std::nullopt;
+  std::string_view rest = trim(s.substr(digits));
+  if (!rest.empty()) {
+    if (rest.size() < 3 || (rest[0] | 0x20) != 'o' || (rest[1] | 0x20) != 'f' || rest[2] != ' ') return std::nullopt;
+    if (!parse_number(trim(rest.substr(3)))) return std::nullopt;
+  }
+  return number;
+}
+
+// A line holding only a number, possibly between dashes ("- 12 -").
+std::optional<int> bare_number(std::string_view s) {
+  s = trim(s);
+  if (s.size() >= 2 && s.front() == '-' && s.back() == '-') s = trim(s.substr(1, s.size() - 2));
+  return parse_number(s);
+}
+
+// The first blank-separated word of a line and what follows it.
+struct LeadingWord {
+  std::string_view word;
+  std::string_view rest;  // without its leading blanks
+};
+
+LeadingWord leading_word(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  std::size_t end = i;
+  while (end < s.size() && s[end] != ' ') ++end;
+  std::size_t rest = end;
+  while (rest < s.size() && s[rest] == ' ') ++rest;
+  return {s.substr(i, end - i), s.substr(rest)};
+}
+
+// The value of one or two characters that recognition may have made of digits: "l", "I" and
+// "|" for 1, "O" and "o" for 0.
+std::optional<int> misread_number(std::string_view w) {
+  if (w.empty() || w.size() > 2) return std::nullopt;
+  int n = 0;
+  for (char c : w) {
+    int d;
+    if (is_digit(c)) d = c - '0';
+    else if (c == 'l' || c == 'I' || c == '|') d = 1;
+    else if (c == 'O' || c == 'o') d = 0;
+    else return std::nullopt;
+    n = n * 10 + d;
+  }
+  return n;
+}
+
+bool has_digit(std::string_view w) { return std::any_of(w.begin(), w.end(), is_digit); }
+
+struct RawLine {
+  bool numbered = false;
+  int number = 0;
+  std::string text;
+  bool typographic = false;
+  bool unknown = false;
+  bool time_stamp = false;
+};
+
+struct RawPage {
+  std::optional<int> number;
+  std::vector<RawLine> lines;
+  std::vector<std::pair<int, std::string>> repairs;  // line number (0: the page), message
+  int last_number = 0;
+
+  bool has_numbered() const { return last_number > 0; }
+};
+
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string line_list(const std::vector<int>& lines) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < lines.size()) {
+    std::size_t j = i;
+    while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1) ++j;
+    if (!out.empty()) out += ", ";
+    out += std::to_string(lines[i]);
+    if (j > i) out += "-" + std::to_string(lines[j]);
+    i = j + 1;
+  }
+  return out;
+}
+
+class Parser {
+ public:
+  explicit Parser(std::vector<SourceLine> lines) : source_(std::move(lines)) {}
+
+  std::vector<RawPage> run() {
+    for (index_ = 0; index_ < source_.size(); ++index_) take(source_[index_]);
+    close_page();
+    return std::move(pages_);
+  }
+
+ private:
+  void take(SourceLine& line) {
+    if (line.form_feed) {
+      close_page();
+      return;
+    }
+    std::string_view text = line.text;
+    if (trim(text).empty()) return;
+    if (auto n = page_header_number(text)) {
+      start_numbered_page(*n);
+      return;
+    }
+    if (auto n = bare_number(text)) {
+      if (is_empty_numbered_line(*n)) {
+        add_numbered(line, *n, {});
+      } else if (!(current_.number && !current_.has_numbered() && *current_.number == *n)) {
+        start_numbered_page(*n);
+      }
+      return;
+    }
+    const int expected = current_.last_number + 1;
+    LeadingWord first = leading_word(text);
+    if (auto n = parse_number(first.word)) {
+      LeadingWord second = leading_word(first.rest);
+      if (*n != expected && first.word.size() == 1 && second.word.size() == 1 && is_digit(second.word[0]) &&
+          *n * 10 + (second.word[0] - '0') == expected) {
+        note(expected, "split line number " + quoted(std::string(first.word) + " " + std::string(second.word)) +
+                           " read as " + std::to_string(expected));
+        add_numbered(line, expected, second.rest);
+        return;
+      }
+      const int next = next_leading_value();
+      if (*n == 1 && current_.has_numbered() && (next == 2 || next == -1)) {
+        close_page();
+        add_numbered(line, 1, first.rest);
+        return;
+      }
+      if (*n >= expected && *n <= most_lines_per_page && (*n == expected || !current_.has_numbered() || next == *n + 1 || next == -1)) {
+        add_numbered(line, *n, first.rest);
+        return;
+      }
+      if (*n == expected && *n > most_lines_per_page) refuse_long_page();
+      if (*n >= 1 && *n < expected)
+        note(0, "line number " + std::to_string(*n) + " out of order after line " +
+                    std::to_string(current_.last_number) + ": the line is kept without a number");
+      add_unnumbered(line, text);
+      return;
+    }
+    if (auto n = misread_number(first.word); n && *n == expected && *n <= most_lines_per_page) {
+      // A number without any digit ("l", "ll") is taken only when the next line confirms it.
+      if (has_digit(first.word) || next_leading_value() == expected + 1) {
+        note(expected, "line number " + quoted(first.word) + " read as " + std::to_string(expected));
+        add_numbered(line, expected, first.rest);
+        return;
+      }
+    }
+    add_unnumbered(line, text);
+  }
+
+  // A number alone on its line is an empty numbered line when it is the line the page expects
+  // next, fits the pages seen so far and is not followed by a line of the same number (which
+  // makes it the page number above that line).
+  bool is_empty_numbered_line(int n) {
+    if (n != current_.last_number + 1 || n > most_lines_per_page) return false;
+    if (lines_per_page_ > 0 && n > lines_per_page_) return false;
+    return next_leading_value() != n;
+  }
+
+  // The line number (read as misread_number does) of the next line on this page that
+  // begins with one, or -1.
+  int next_leading_value() const {
+    for (std::size_t i = index_ + 1; i < source_.size(); ++i) {
+      const SourceLine& line = source_[i];
+      if (line.form_feed) return -1;
+      if (trim(line.text).empty()) continue;
+      if (page_header_number(line.text)) return -1;
+      auto n = misread_number(leading_word(line.text).word);
+      return n ? *n : -1;
+    }
+    return -1;
+  }
+
+  // A page number below the numbered lines of a page that has none yet, with nothing but
+  // footer lines before the next page break, is that page's own number (printed at the
+  // bottom); otherwise a page number begins a new page.
+  void start_numbered_page(int number) {
+    if (current_.has_numbered() && !current_.number && page_ends_here()) {
+      current_.number = number;
+      return;
+    }
+    if (current_.has_numbered() || current_.number) close_page();
+    current_.number = number;
+  }
+
+  // True when no line that begins with a number comes before the next form feed, page
+  // heading or the end of the text.
+  bool page_ends_here() const {
+    for (std::size_t i = index_ + 1; i < source_.size(); ++i) {
+      const SourceLine& line = source_[i];
+      if (line.form_feed || page_header_number(line.text)) return true;
+      if (trim(line.text).empty()) continue;
+      if (misread_number(leading_word(line.text).word)) return false;
+    }
+    return true;
+  }
+
+  void add_numbered(const SourceLine& source, int number, std::string_view text) {
+    if (number > most_lines_per_page) refuse_long_page();
+    RawLine line;
+    line.numbered = true;
+    line.number = number;
+    line.text = std::string(text);
+    line.typographic = source.typographic;
+    line.unknown = source.unknown;
+    line.time_stamp = source.time_stamp;
+    current_.lines.push_back(std::move(line));
+    current_.last_number = number;
+  }
+
+  void add_unnumbered(const SourceLine& source, std::string_view text) {
+    RawLine line;
+    line.text = std::string(trim(text));
+    line.typographic = source.typographic;
+    line.unknown = source.unknown;
+    line.time_stamp = source.time_stamp;
+    current_.lines.push_back(std::move(line));
+  }
+
+  void note(int line, std::string message) { current_.repairs.emplace_back(line, std::move(message)); }
+
+  [[noreturn]] void refuse_long_page() {
+    throw TranscriptRefused(
+        "a page of the transcript has more than " + std::to_string(most_lines_per_page) +
+        " numbered lines, the most that a page of a volume can hold. Check that the pages are "
+        "separated (by form feeds or \"Page N\" lines) and that the line numbers restart at 1 on "
+        "every page.");
+  }
+
+  // Drops the text around the numbered lines, numbers a single unnumbered line that fills a
+  // one-line gap in the numbering, and keeps the page when it has lines or a number.
+  void close_page() {
+    RawPage page = std::move(current_);
+    current_ = RawPage{};
+    auto first = std::find_if(page.lines.begin(), page.lines.end(), [](auto& l) { return l.numbered; });
+    auto last = std::find_if(page.lines.rbegin(), page.lines.rend(), [](auto& l) { return l.numbered; });
+    if (first == page.lines.end()) {
+      page.lines.clear();
+    } else {
+      page.lines.erase(last.base(), page.lines.end());
+      page.lines.erase(page.lines.begin(), first);
+    }
+    for (std::size_t i = 1; i + 1 < page.lines.size(); ++i) {
+      RawLine& l = page.lines[i];
+      const RawLine& before = page.lines[i - 1];
+      const RawLine& after = page.lines[i + 1];
+      if (!l.numbered && before.numbered && after.numbered && after.number == before.number + 2) {
+        l.numbered = true;
+        l.number = before.number + 1;
+        page.repairs.emplace_back(l.number, "line without a number between lines " + std::to_string(before.number) +
+                                                " and " + std::to_string(after.number) + " taken as line " +
+                                                std::to_string(l.number));
+      }
+    }
+    if (page.lines.empty() && !page.number) return;
+    lines_per_page_ = std::max(lines_per_page_, page.last_number);
+    pages_.push_back(std::move(page));
+  }
+
+  std::vector<SourceLine> source_;
+  std::size_t index_ = 0;
+  RawPage current_;
+  std::vector<RawPage> pages_;
+  int lines_per_page_ = 0;
+};
+
+std::string cut(std::string s, std::size_t width) {
+  if (s.size() > width) s.resize(width);
+  return s;
+}
+
+}  // namespace
+
+std::string describe(const Repair& r) {
+  std::string out = "page " + std::to_string(r.page);
+  if (r.line > 0) out += " line " + std::to_string(r.line);
+  return out + ": " + r.message;
+}
+
+ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& options) {
+  std::vector<RawPage> pages = Parser(split_lines(text)).run();
+  bool any_numbered = std::any_of(pages.begin(), pages.end(), [](auto& p) { return p.has_numbered(); });
+  if (!any_numbered)
+    throw TranscriptRefused(
+        "no numbered lines were found: the converter expects the line numbers 1, 2, ... at the "
+        "start of the lines of every page.");
+
+  ParsedTranscript result;
+  // The printed page numbers: the transcript's own where they go up, otherwise one more than
+  // the page before.
+  std::vector<int> numbers(pages.size());
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (i == 0) {
+      numbers[i] = pages[i].number.value_or(1);
+    } else if (pages[i].number && *pages[i].number > numbers[i - 1]) {
+      numbers[i] = *pages[i].number;
+    } else {
+      numbers[i] = numbers[i - 1] + 1;
+      if (pages[i].number)
+        pages[i].repairs.emplace_back(0, "page number " + std::to_string(*pages[i].number) + " does not follow page " +
+                                             std::to_string(numbers[i - 1]) + ": taken as page " +
+                                             std::to_string(numbers[i]));
+    }
+  }
+  if (options.first_page) {
+    int shift = *options.first_page - numbers.front();
+    for (int& n : numbers) n += shift;
+  }
+  const int first = numbers.front();
+  const int last = numbers.back();
+  if (first < 1 || last > highest_page_number)
+    throw TranscriptRefused("the page numbers run from " + std::to_string(first) + " to " + std::to_string(last) +
+                            "; a volume's page numbers must lie between 1 and " +
+                            std::to_string(highest_page_number) + ". Give another first page with --first-page.");
+  if (last - first + 1 > most_pages)
+    throw TranscriptRefused("the transcript has " + std::to_string(last - first + 1) + " pages (" +
+                            std::to_string(first) + " to " + std::to_string(last) + "), and a volume holds at most " +
+                            std::to_string(most_pages) +
+                            ". Split the transcript into parts of at most 500 pages and import each as a volume of "
+                            "its own (--volume 1, 2, ...).");
+
+  DocumentImage& image = result.image;
+  image.reporting_firm = cut(options.firm, 26);
+  image.case_name = cut(options.case_name, 26);
+  image.witness = cut(options.witness, 18);
+  image.date = cut(options.date, 8);
+  image.reporter = cut(options.reporter, 18);
+  image.first_page = first;
+  image.pages.resize(static_cast<std::size_t>(last - first + 1));
+  int lines_per_page = 1;
+
+  WordNumbers words;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    RawPage& raw = pages[i];
+    const int printed = numbers[i];
+    ImagePage& page = image.pages[static_cast<std::size_t>(printed - first)];
+    std::vector<int> typographic, time_stamps;
+    for (auto& [line, message] : raw.repairs) result.repairs.push_back({printed, line, std::move(message)});
+    page.lines.reserve(raw.lines.size());
+    int previous_number = 0;
+    for (RawLine& raw_line : raw.lines) {
+      ImageLine line;
+      line.numbered = raw_line.numbered;
+      int reported = raw_line.numbered ? raw_line.number : previous_number;
+      if (raw_line.numbered) {
+        line.number = raw_line.number;
+        previous_number = raw_line.number;
+        lines_per_page = std::max(lines_per_page, raw_line.number);
+      }
+      line.tokens.reserve(16);
+      std::string_view text = raw_line.text;
+      if (raw_line.numbered) {
+        std::string_view body = trim(text);
+        if (body.size() >= 2 && (body[0] == 'O' || body[0] == '0') && body[1] == '.' &&
+            (body.size() == 2 || body[2] == ' ')) {
+          line.tokens.push_back(character_token('q', digit::capital + digit::period));
+          body.remove_prefix(2);
+          result.repairs.push_back({printed, raw_line.number, quoted(text.substr(0, 2)) + " read as \"Q.\""});
+        } else {
+          body.remove_prefix(append_designator(body, line.tokens));
+        }
+        text = body;
+      }
+      append_line_tokens(text, words, line.tokens);
+      if (raw_line.typographic && reported > 0) typographic.push_back(reported);
+      if (raw_line.time_stamp && reported > 0) time_stamps.push_back(reported);
+      if (raw_line.unknown)
+        result.repairs.push_back({printed, reported, "a character without an ASCII form is shown as \"?\""});
+      page.lines.push_back(std::move(line));
+    }
+    typographic.erase(std::unique(typographic.begin(), typographic.end()), typographic.end());
+    time_stamps.erase(std::unique(time_stamps.begin(), time_stamps.end()), time_stamps.end());
+    if (!time_stamps.empty())
+      result.repairs.push_back({printed, 0, "time stamps removed on lines " + line_list(time_stamps)});
+    if (!typographic.empty())
+      result.repairs.push_back(
+          {printed, 0, "typographic quotes, dashes or letters turned into ASCII on lines " + line_list(typographic)});
+  }
+  image.lines_per_page = lines_per_page;
+  image.words = words.take_words();
+  return result;
+}
+
+}  // namespace vbtx::importer

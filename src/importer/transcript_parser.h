@@ -1,0 +1,56 @@
+#pragma once
+// The transcript converter's reading of a plain-text transcript as court reporters deliver it:
+// pages separated by form feeds and/or page-number lines, line numbers 1 to 32 at the start of
+// the lines, headers, footers and certificate lines around the numbered lines.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "importer/import_options.h"
+#include "viewer/document_image.h"
+
+namespace vbtx::importer {
+
+// One repair of a faulty transcript, for the user to check: the printed page number, the line
+// number on that page (0 when the message speaks of several lines or of the page) and what
+// was done.
+struct Repair {
+  int page = 0;
+  int line = 0;
+  std::string message;
+};
+
+// "page 1698 line 1: line number "l" read as 1".
+std::string describe(const Repair& repair);
+
+struct ParsedTranscript {
+  DocumentImage image;
+  std::vector<Repair> repairs;
+};
+
+// Reads a whole transcript into a document volume.
+//
+// Pages: a form feed ends a page; so do a "Page N" line and a line holding only a page number
+// once the page has numbered lines, and a line number 1 after higher ones. The page numbers
+// are the transcript's own (from "Page N" or a number alone on its line); a page without one
+// follows the page before it. Pages missing from the numbering become empty pages, so every
+// page keeps its printed number.
+//
+// Lines: a line that begins with its number is a numbered line; a number alone is an empty
+// numbered line. Lines without a number between the numbered lines of a page are unnumbered
+// lines; text before the first and after the last numbered line of a page (running headers,
+// footers, page-number lines) is not part of the text. Lines per page is the largest line
+// number.
+//
+// Repairs, each reported: line numbers read wrongly by character recognition ("l" or "I" for
+// 1, "O" for 0, "1 6" for 16) where the number the page expects next confirms them; a single
+// line without a number where one number is missing between two lines; "O." for the question
+// designator; time stamps (hh:mm:ss) at the start or end of a line; typographic characters.
+//
+// Throws TranscriptRefused when the transcript does not fit a volume: more than 500 pages, a
+// page of more than 32 numbered lines, more words than the token values allow, or no numbered
+// line at all.
+ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& options);
+
+}  // namespace vbtx::importer

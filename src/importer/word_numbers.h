@@ -1,0 +1,29 @@
+#pragma once
+// The dictionary of a volume while it is built: every distinct word gets a number, the 300
+// common words 131 to 430 and every other word, in order of its first appearance, 431 and up.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vbtx::importer {
+
+class WordNumbers {
+ public:
+  WordNumbers();
+
+  // The number of a lower-case word, given a new number when it is not known yet. Throws
+  // TranscriptRefused when the numbers of the text format are used up.
+  int number_of(const std::string& lower_word);
+
+  // words()[i] is the spelling of word number 131 + i.
+  const std::vector<std::string>& words() const { return words_; }
+  std::vector<std::string> take_words() { return std::move(words_); }
+
+ private:
+  std::unordered_map<std::string, int> numbers_;
+  std::vector<std::string> words_;
+};
+
+}  // namespace vbtx::importer
