@@ -72,7 +72,9 @@ std::string CaseHeader::format_stamp() const {
 int CaseHeader::line_limit() const { return get_int16(bytes_.data() + H::line_limit); }
 void CaseHeader::set_line_limit(int limit) { put_int16(bytes_.data() + H::line_limit, limit); }
 std::string CaseHeader::case_title() const {
-  return get_trimmed_text(bytes_.data() + H::case_title, H::case_title_width);
+  std::string title = get_text(bytes_.data() + H::case_title, H::case_title_width);
+  title.erase(title.find_last_not_of(std::string_view(" \0", 2)) + 1);
+  return title;
 }
 void CaseHeader::set_case_title(std::string_view title) {
   put_text(bytes_.data() + H::case_title, H::case_title_width, title);

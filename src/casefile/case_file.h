@@ -47,7 +47,9 @@ class CaseHeader {
   // Line limit of the auto-summary program (0-99).
   int line_limit() const;
   void set_line_limit(int limit);
-  std::string case_title() const;  // trailing blanks removed
+  // Trailing blanks and zero bytes removed: the zero header of a case file that a random
+  // open has just created reads as an empty title.
+  std::string case_title() const;
   void set_case_title(std::string_view title);
   // The two display switches: the keyword-window switch and the concordance-window switch,
   // each three characters, "ON " or "OFF".

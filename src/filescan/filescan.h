@@ -51,7 +51,8 @@ bool dos_pattern_matches(std::string_view pattern, std::string_view name);
 
 // The ordinary files that match `pattern` (an optional drive and directory and wildcards in
 // the last component; empty means "*.*"), sorted by the whole name, dot included, byte by
-// byte. A drive that is not mapped or a directory that does not exist gives no files.
+// byte. A drive that is not mapped or a directory that does not exist gives no files. The
+// pattern is used whole, however long: a long directory in front of "*.X*" is not cut.
 std::vector<FileEntry> find_files(const DosPath& paths, std::string_view pattern);
 
 // One entry line, 39 characters, without its line end.

@@ -259,6 +259,7 @@ TEST_F(CaseFileTest, DamagedCountsStayWithinTheRecordsPresent) {
 TEST_F(CaseFileTest, EmptyOrTruncatedFilesReadAsEmptyCases) {
   RecordFile file = open();  // created empty, as a random open of a missing case does
   EXPECT_EQ(read_case_header(file).document_count(), 0);
+  EXPECT_EQ(read_case_header(file).case_title(), "");
   file.write_bytes(0, std::vector<std::uint8_t>{5, 0, 1});  // a header cut after three bytes
   EXPECT_EQ(read_case_header(file).document_count(), 0);
 }
