@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,25 @@ TEST_F(CaseFileTest, EmptyOrTruncatedFilesReadAsEmptyCases) {
   EXPECT_EQ(read_case_header(file).case_title(), "");
   file.write_bytes(0, std::vector<std::uint8_t>{5, 0, 1});  // a header cut after three bytes
   EXPECT_EQ(read_case_header(file).document_count(), 0);
+}
+
+// Foreign files of random bytes and odd lengths: every operation stays within the file.
+TEST_F(CaseFileTest, ForeignBytesNeverLeadOutsideTheFile) {
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 50; ++round) {
+    std::string bytes(random() % 1000, '\0');
+    for (auto& c : bytes) c = static_cast<char>(random());
+    replace_file(path_, bytes);
+    RecordFile file = open();
+    const int count = read_case_header(file).document_count();
+    ASSERT_GE(count, 0);
+    ASSERT_LE(count, std::max(0L, file.record_count() - 1));
+    for (int i = 1; i <= count; ++i) (void)read_document(file, i).document_file('X');
+    (void)find_insertion_point(file, "M", 5);
+    if (count > 0) remove_document(file, 1);
+    add_document(file, document("M", 5), "T");
+    EXPECT_EQ(read_case_header(file).document_count(), std::max(count - 1, 0) + 1);
+  }
 }
 
 TEST_F(CaseFileTest, ReplacedFileLeavesNoTemporaryBehind) {
