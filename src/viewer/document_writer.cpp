@@ -87,6 +87,10 @@ TextImage build_text(const DocumentImage& image) {
                                  std::to_string(tok.value) + ", which is neither a character (1-96) nor a word of " +
                                  "the dictionary (131-" + std::to_string(word_count) + ")");
         }
+        if (10 * tok.value + tok.digit - 32000 > 32767)
+          throw DocumentTooLarge("word number " + std::to_string(tok.value) + " on " + where(p, image, line.number) +
+                                 " with the digit " + std::to_string(tok.digit) +
+                                 " does not fit a token (word 6476 takes digits 0-7 only)" + split_advice);
         out.tokens.push_back(encode_token(tok.value, tok.digit));
         if (word && tok.value >= x_file::first_chained_word) {
           auto& lines = out.occurrences[static_cast<std::size_t>(tok.value - x_file::first_chained_word)];

@@ -1,0 +1,100 @@
+// Annotations of a line and page markers, with their marks in the text: flag digits in the
+// line-start tokens and the page's marker slot.
+
+#include <gtest/gtest.h>
+
+#include "platform/byte_order.h"
+#include "viewer/document_set.h"
+#include "viewer/document_writer.h"
+#include "viewer/fixtures/document_fixture.h"
+
+namespace vbtx {
+namespace {
+
+using testing::ScratchFolder;
+
+class DocumentAnnotation : public ::testing::Test {
+ protected:
+  void open(const DocumentImage& image) {
+    write_document_set(image, dir.path(), "SMITH", 2);
+    doc = Document::open(dir / "SMITH", 2);
+  }
+  int flags_of(int page, int line) {
+    for (const auto& l : doc.read_page(page).lines)
+      if (l.start == LineStart::numbered && l.number == line) return l.flags;
+    return -1;
+  }
+  AnnotationOutcome add(int g, AnnotationType type, const std::string& text) {
+    return add_line_annotation(doc.annotation_file(), doc.text_file(), doc.header().x, g, type, text);
+  }
+  AnnotationOutcome remove(int g, AnnotationType type) {
+    return delete_line_annotation(doc.annotation_file(), doc.text_file(), doc.header().x, g, type);
+  }
+  ScratchFolder dir;
+  Document doc;
+};
+
+TEST_F(DocumentAnnotation, FlagDigitIsTheSumOfTheKindsPresent) {
+  open(testing::sample_image());
+  EXPECT_EQ(add(2, AnnotationType::cross_reference, "see page 12"), AnnotationOutcome::done);
+  EXPECT_EQ(flags_of(1, 2), 1);
+  EXPECT_EQ(add(2, AnnotationType::note, "a note"), AnnotationOutcome::done);
+  EXPECT_EQ(flags_of(1, 2), 5);
+  EXPECT_EQ(add(2, AnnotationType::issue, "damages"), AnnotationOutcome::done);
+  EXPECT_EQ(flags_of(1, 2), 7);
+  EXPECT_EQ(remove(2, AnnotationType::note), AnnotationOutcome::done);
+  EXPECT_EQ(flags_of(1, 2), 3);
+  EXPECT_EQ(remove(2, AnnotationType::issue), AnnotationOutcome::done);
+  EXPECT_EQ(flags_of(1, 2), 1);
+  EXPECT_EQ(flags_of(1, 1), 0);  // the neighbours keep theirs
+  EXPECT_EQ(flags_of(1, 3), 0);
+  // The text of the line is unchanged.
+  EXPECT_EQ(doc.read_page(1).lines[1].tokens.size(), 4u);
+  // Deleting what is not there is refused and changes nothing.
+  EXPECT_EQ(remove(2, AnnotationType::note), AnnotationOutcome::refused);
+  EXPECT_EQ(flags_of(1, 2), 1);
+}
+
+TEST_F(DocumentAnnotation, TheLastLineOfAPageIsFoundFromG) {
+  open(testing::sample_image());
+  // G = 75 is page 3, line 25 (a line of 0 in G mod 25 counts as the last line of the page).
+  EXPECT_EQ(add(75, AnnotationType::issue, "last line"), AnnotationOutcome::done);
+  EXPECT_EQ(flags_of(3, 25), 2);
+  // A line the page does not have gets its annotation but no flag.
+  EXPECT_EQ(add(30, AnnotationType::issue, "empty page"), AnnotationOutcome::done);
+  EXPECT_EQ(doc.annotation_file().find_annotation(stored_line(30), AnnotationType::issue).text, "empty page");
+}
+
+TEST_F(DocumentAnnotation, MarkerInTheSlotAfterAPageStartInTheLastSlotOfARecord) {
+  // Page 1 is 31 tokens long (page start, slot, line start and 28 words), so page 2 starts in
+  // the last slot of record 2 and its marker slot is the first token of record 3.
+  DocumentImage image = testing::sample_image();
+  image.pages[0].lines.assign(1, ImageLine{true, 1, {}});
+  for (int i = 0; i < 28; ++i) image.pages[0].lines[0].tokens.push_back(testing::word_token(testing::w_apple));
+  open(image);
+  ASSERT_EQ(doc.header().x.page_table[1], 2);
+  const PageText before = doc.read_page(2);
+  ASSERT_EQ(before.page_start, (TokenPosition{2, 15}));
+  ASSERT_EQ(before.marker_slot, (TokenPosition{3, 0}));
+  EXPECT_FALSE(before.marked);
+
+  EXPECT_EQ(set_page_marker(doc.annotation_file(), doc.text_file(), doc.header().x, 2), AnnotationOutcome::done);
+  auto t = testing::read_bytes_file(dir / "SMITH.T2");
+  EXPECT_EQ(t[64], 0x21);
+  EXPECT_EQ(t[65], 0x21);
+  EXPECT_TRUE(doc.read_page(2).marked);
+  EXPECT_FALSE(doc.read_page(1).marked);
+  EXPECT_TRUE(doc.annotation_file().find_annotation(stored_line(26), AnnotationType::marker).found());
+  // A second marker on the same page is refused.
+  EXPECT_EQ(set_page_marker(doc.annotation_file(), doc.text_file(), doc.header().x, 2), AnnotationOutcome::refused);
+
+  EXPECT_EQ(clear_page_marker(doc.annotation_file(), doc.text_file(), doc.header().x, 2), AnnotationOutcome::done);
+  t = testing::read_bytes_file(dir / "SMITH.T2");
+  EXPECT_EQ(t[64], 0x20);
+  EXPECT_FALSE(doc.read_page(2).marked);
+  EXPECT_FALSE(doc.annotation_file().find_annotation(stored_line(26), AnnotationType::marker).found());
+  EXPECT_EQ(set_page_marker(doc.annotation_file(), doc.text_file(), doc.header().x, 9), AnnotationOutcome::refused);
+}
+
+}  // namespace
+}  // namespace vbtx
