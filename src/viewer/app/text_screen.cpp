@@ -219,6 +219,10 @@ void Viewer::draw_view_row(int screen_row, const PageView& view, const ViewRow& 
 void Viewer::draw_text_window() {
   Screen& s = session_.screen;
   clear_text_window(s, text_rows_, right_column_, colour(ColourElement::text_window));
+  // The column after the text holds the arrows of long lines; it is blanked with the window.
+  const ColourPair beside = keyword_window_ ? colour(ColourElement::keyword_window) : colour(ColourElement::text_window);
+  s.fill(text_window_top, right_column_ + 1, text_window_top + text_rows_ - 1, right_column_ + 1,
+         Cell{' ', beside.attribute()});
   int screen_row = text_window_top;
   for (const auto& [place, row] : window_rows()) {
     draw_view_row(screen_row++, page_view(place.page_index), *row);
@@ -231,7 +235,7 @@ void Viewer::draw_keyword_window() {
   if (!keyword_window_) return;
   Screen& s = session_.screen;
   const std::uint8_t window = colour(ColourElement::keyword_window).attribute();
-  s.fill(2, right_column_ + 1, text_rows_ + 1, 80, Cell{' ', window});
+  s.fill(2, right_column_ + 2, text_rows_ + 1, 80, Cell{' ', window});
   s.put_text(2, 69, right_aligned(header().first_page, 5) + "-" + right_aligned(header().last_page, 5),
              colour(ColourElement::border).attribute());
   for (int i = 1; i <= keywords_.count() && i + 2 <= text_rows_ + 1; ++i) {
