@@ -174,18 +174,25 @@ MasterIndexReader::MasterIndexReader(const RecordFile& dictionary, const RecordF
   long blocks = file_blocks;
   if (stated >= 1.0 && stated < static_cast<double>(file_blocks)) blocks = static_cast<long>(stated);
   blocks_in_use_ = blocks;
+  // The table of a sound index rises from group to group within the blocks in use.
+  table_trusted_ = true;
+  int previous = 1;
+  for (int g = 1; g <= layout::groups::word_groups + 1; ++g) {
+    const int v = header_.group_entry(g);
+    if (v < previous || v > blocks_in_use_) table_trusted_ = false;
+    previous = v;
+  }
 }
 
 BlockRange MasterIndexReader::word_blocks(std::string_view word) const {
   if (blocks_in_use_ < 1) return {1, 0};
+  if (!table_trusted_) return all_blocks();
   const int g = word_group(word);
   auto entry = [&](int k) -> long {
     const long v = k < 1 ? 1 : header_.group_entry(k);
     return std::clamp<long>(v, 1, blocks_in_use_);
   };
-  BlockRange r{entry(g - 1), entry(g + 1)};
-  if (r.empty()) return all_blocks();
-  return r;
+  return BlockRange{entry(g - 1), entry(g + 1)};
 }
 
 void MasterIndexReader::for_each_entry(BlockRange range,

@@ -2,9 +2,9 @@
 // The master case index of a case: creating it empty, opening it, and reading it.
 //
 // Every reader takes the files as possibly damaged. The number of blocks in use is limited to
-// the blocks the .DIC holds; a group table entry is limited to 1 .. blocks in use, and a group
-// range that comes out backwards (a damaged table) is widened to all blocks, which finds the
-// same words at a higher cost. An entry whose byte 255 or real does not follow in the same
+// the blocks the .DIC holds. A group table whose entries 1 .. 29 do not rise from group to
+// group within 1 .. blocks in use is damaged and not used: every lookup then scans all blocks,
+// which finds the same words at a higher cost. An entry whose byte 255 or real does not follow in the same
 // block is ignored. A postings link or a first record outside the .DIX, a link that is not a
 // whole record number, and a chain longer than the file has records (a loop) are the run-time
 // error 63, bad record number.
@@ -140,6 +140,7 @@ class MasterIndexReader {
   const RecordFile& index_;
   MasterIndexHeader header_;
   long blocks_in_use_ = 0;
+  bool table_trusted_ = true;
 };
 
 }  // namespace vbtx

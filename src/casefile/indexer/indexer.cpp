@@ -73,14 +73,17 @@ struct DictionaryWord {
 Dictionary read_document_dictionary(const fs::path& path, const IndexerFaultHook& hook) {
   RecordFile file = guarded(indexer_error::open_document_dictionary, [&] { return RecordFile(path, 1, RecordFile::Mode::input); });
   const std::size_t header_length = dictionary_file::image_header_length + dictionary_file::block_header_length;
+  // Reads past the end of a file come back padded with zeros, so the length is checked first.
+  const auto size = guarded(indexer_error::read_document_dictionary_header, [&] { return file.size_bytes(); });
+  if (size < header_length) fail(indexer_error::read_document_dictionary_header);
   const auto header = guarded(indexer_error::read_document_dictionary_header,
                               [&] { return file.read_bytes(0, header_length); });
   if (header.size() < header_length || header[0] != dictionary_file::image_marker)
     fail(indexer_error::read_document_dictionary_header);
   const std::size_t block_length = static_cast<std::size_t>(header[5] | (header[6] << 8));
   Dictionary dictionary = guarded(indexer_error::read_document_dictionary, [&] {
+    if (size < dictionary_file::image_header_length + block_length) throw RunTimeError(err::input_past_end);
     auto block = file.read_bytes(dictionary_file::image_header_length, block_length);
-    if (block.size() < block_length) throw RunTimeError(err::input_past_end);
     Dictionary d = Dictionary::from_block(std::move(block));
     if (hook) hook(IndexerStage::document_read);
     return d;

@@ -1,0 +1,79 @@
+#pragma once
+// Fixtures for the master index, indexer and case setup tests: a scratch program directory and
+// documents built from a DocumentImage with the words a test names.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "viewer/document_image.h"
+#include "viewer/document_writer.h"
+
+namespace vbtx::testing {
+
+// A fresh directory, removed with everything in it at the end of the test.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("vbtx-index-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchDirectory() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A volume whose dictionary holds 300 common words and then `indexed_words` (words 431, 432,
+// ...), each of which occurs once on the first page.
+inline DocumentImage image_with_words(const std::string& witness, const std::vector<std::string>& indexed_words) {
+  DocumentImage image;
+  image.reporting_firm = "ACME REPORTING";
+  image.case_name = "SMITH V. JONES";
+  image.witness = witness;
+  image.date = "01/02/93";
+  image.reporter = "MARY LOU";
+  image.lines_per_page = 25;
+  image.first_page = 1;
+  for (int i = 0; i < 300; ++i) image.words.push_back("common" + std::to_string(1000 + i));
+  for (const auto& w : indexed_words) image.words.push_back(w);
+  ImagePage page;
+  int line_number = 1;
+  ImageLine line;
+  line.number = line_number;
+  for (std::size_t i = 0; i < indexed_words.size(); ++i) {
+    if (line.tokens.size() == 8) {
+      page.lines.push_back(line);
+      line = ImageLine{};
+      line.number = ++line_number;
+      if (line_number > 25) {
+        image.pages.push_back(page);
+        page = ImagePage{};
+        line_number = 1;
+        line.number = 1;
+      }
+    }
+    line.tokens.push_back({431 + static_cast<int>(i), 0});
+  }
+  page.lines.push_back(line);
+  image.pages.push_back(page);
+  return image;
+}
+
+inline std::string file_bytes(const std::filesystem::path& path) {
+  return file_exists(path) ? read_file(path) : std::string("<missing>");
+}
+
+}  // namespace vbtx::testing
