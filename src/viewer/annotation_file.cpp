@@ -5,6 +5,7 @@
 
 #include "platform/byte_order.h"
 #include "platform/files.h"
+#include "viewer/document_names.h"
 #include "platform/run_time_error.h"
 
 namespace vbtx {
@@ -68,8 +69,7 @@ int annotation_line_flag(AnnotationType type) {
 }
 
 AnnotationFile::AnnotationFile(const std::filesystem::path& path, std::source_location place) {
-  if (!file_exists(path)) throw RunTimeError(err::file_not_found, place, path.string());
-  file_ = RecordFile(path, record_length, RecordFile::Mode::random, place);
+  file_ = open_document_file(path, record_length, place);
   tagged_ = starts_with_tag(read_record(file_, 2));
 }
 

@@ -8,7 +8,8 @@
 // once taken). An entry is a key record and n text records. Key record: two spaces (0xFF 0xFF
 // once deleted), the key G - 32000 int16 + 0xFF 0xFF + the type (2-7), the next entry of the
 // chain as a single (8-11, below 1 ends it), n int16 (12-13), the user number 0 (14-15). The
-// text records hold the text and the end mark 3, cut into 16-byte pieces.
+// text records hold the text and the end mark 3, cut into 16-byte pieces (padded with spaces);
+// a character 3 inside a text therefore ends it when it is read back.
 //
 // Writes keep the file usable if the program is stopped between two of them: space is claimed
 // (the next free record advanced, or the freed space marked taken) before it is written, a new
@@ -82,8 +83,8 @@ enum class AnnotationOutcome { done, refused };
 class AnnotationFile {
  public:
   AnnotationFile() = default;
-  // Opens an existing file for reading and writing; a missing file is error 53. Record 2 is
-  // read once here.
+  // Opens an existing file for reading and writing (read-only on a write-protected disk, see
+  // open_document_file); a missing file is error 53. Record 2 is read once here.
   explicit AnnotationFile(const std::filesystem::path& path,
                           std::source_location place = std::source_location::current());
 

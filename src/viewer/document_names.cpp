@@ -2,6 +2,9 @@
 
 #include "platform/byte_order.h"
 #include "platform/dos_path.h"
+#include "platform/files.h"
+#include "platform/record_file.h"
+#include "platform/run_time_error.h"
 
 namespace vbtx {
 
@@ -31,6 +34,17 @@ std::filesystem::path document_file_path(const std::filesystem::path& base, char
   if (auto found = find_case_blind(dir, name)) return *found;
   const std::filesystem::path upper = upper_case(name);
   return base.has_parent_path() ? base.parent_path() / upper : upper;
+}
+
+RecordFile open_document_file(const std::filesystem::path& path, std::size_t record_length,
+                              std::source_location place) {
+  if (!file_exists(path)) throw RunTimeError(err::file_not_found, place, path.string());
+  try {
+    return RecordFile(path, record_length, RecordFile::Mode::random, place);
+  } catch (const RunTimeError& e) {
+    if (e.number() != err::permission_denied) throw;
+    return RecordFile(path, record_length, RecordFile::Mode::input, place);
+  }
 }
 
 }  // namespace vbtx

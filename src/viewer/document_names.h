@@ -4,6 +4,7 @@
 // base name SMITH, volume 2 give SMITH.X2, SMITH.T2, SMITH.E2, SMITH.D2 and SMITH.Z2.
 
 #include <filesystem>
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,13 @@ int document_volume(std::string_view volume_field);
 // (a directory and the name, e.g. /cases/B/SMITH). An existing file is found without regard to
 // case; a missing one is given with its name in upper case.
 std::filesystem::path document_file_path(const std::filesystem::path& base, char kind, int volume);
+
+class RecordFile;
+
+// Opens an existing file of a document set for reading and writing, or for reading only when
+// writing is not permitted (a write-protected disk): readers work on either, and a write to a
+// read-only file is then error 70. A missing file is error 53.
+RecordFile open_document_file(const std::filesystem::path& path, std::size_t record_length,
+                              std::source_location place = std::source_location::current());
 
 }  // namespace vbtx

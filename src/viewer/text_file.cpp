@@ -4,6 +4,7 @@
 
 #include "platform/byte_order.h"
 #include "platform/files.h"
+#include "viewer/document_names.h"
 #include "platform/run_time_error.h"
 
 namespace vbtx {
@@ -72,8 +73,7 @@ bool is_numbered_line(int v) { return v > token_value::numbered_line && v <= tok
 }  // namespace
 
 TextFile::TextFile(const std::filesystem::path& path, int last_text_record, std::source_location place) {
-  if (!file_exists(path)) throw RunTimeError(err::file_not_found, place, path.string());
-  file_ = RecordFile(path, record_length, RecordFile::Mode::random, place);
+  file_ = open_document_file(path, record_length, place);
   if (last_text_record < 1)
     throw RunTimeError(err::bad_record_number, place, path.string() + ": last text record " + std::to_string(last_text_record));
   if (last_text_record > file_.record_count(place))

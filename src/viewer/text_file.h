@@ -92,7 +92,8 @@ struct PageText {
 class TextFile {
  public:
   TextFile() = default;
-  // Opens the file for reading and writing; a missing file is error 53. `last_text_record` is
+  // Opens the file for reading and writing (read-only on a write-protected disk, see
+  // open_document_file); a missing file is error 53. `last_text_record` is
   // the .X header's; a value beyond the records of the file is error 62, below 1 error 63.
   TextFile(const std::filesystem::path& path, int last_text_record,
            std::source_location place = std::source_location::current());

@@ -4,6 +4,7 @@
 
 #include "platform/byte_order.h"
 #include "platform/files.h"
+#include "viewer/document_names.h"
 
 namespace vbtx {
 
@@ -69,8 +70,7 @@ std::vector<std::uint8_t> encode_x_header(const XHeader& h) {
 }
 
 XFile::XFile(const std::filesystem::path& path, std::source_location place) {
-  if (!file_exists(path)) throw RunTimeError(err::file_not_found, place, path.string());
-  file_ = RecordFile(path, record_length, RecordFile::Mode::random, place);
+  file_ = open_document_file(path, record_length, place);
 }
 
 XHeader XFile::read_header(std::source_location place) const {

@@ -119,7 +119,8 @@ struct OccurrenceList {
 class XFile {
  public:
   XFile() = default;
-  // Opens the file for reading and writing (record 1-4 corrections); a missing file is error 53.
+  // Opens the file for reading and writing (record 1-4 corrections), or read-only on a
+  // write-protected disk (open_document_file); a missing file is error 53.
   explicit XFile(const std::filesystem::path& path, std::source_location place = std::source_location::current());
 
   const RecordFile& file() const { return file_; }
