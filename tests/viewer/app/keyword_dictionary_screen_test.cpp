@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "viewer/app/viewer_fixture.h"
+
+namespace vbtx::testing {
+namespace {
+
+TEST(KeywordScreen, DeletingTheCurrentOfFiveKeepsItsNumberAndSaveRefusesADot) {
+  ViewerFixture f;
+  f.write_case({make_image({{"alpha beta gamma delta epsilon"}})});
+  f.keys.press_extended(scan::shift_f1 + 1);
+  for (const char* word : {"alpha", "beta", "gamma", "delta", "epsilon"}) {
+    f.keys.press_extended(scan::f1).type(word).press_character(keychar::enter);
+  }
+  long tones = 0;
+  f.keys.press_extended(scan::up).press_extended(scan::up)  // keyword 3
+      .press_extended(scan::f1 + 1)                          // Delete
+      .then([&] {
+        EXPECT_EQ(f.text(6, 5, 5), "delta") << screen_dump(f.screen);
+        EXPECT_EQ(f.text(6, 2, 2), " >");
+        EXPECT_EQ(f.text(8, 5, 5), "_____");
+        tones = f.screen.tone_count();
+      })
+      .press_extended(scan::f1 + 4)  // Save
+      .type("A.B")
+      .press_character(keychar::enter)
+      .then([&] { EXPECT_EQ(f.screen.tone_count(), tones + 1); })
+      .type("MYLIST")
+      .press_character(keychar::enter);
+  f.quit();
+  f.run();
+  EXPECT_EQ(f.block.keyword_count, 4);
+  EXPECT_EQ(f.block.current_keyword, 3);
+  EXPECT_TRUE(std::filesystem::exists(f.path("MYLIST.KWL")));
+}
+
+TEST(DictionaryScreen, PrefixPatternListsTheWordsAndSelectAddsAKeyword) {
+  ViewerFixture f;
+  f.write_case({make_image({{"hear hearing heard", "other words"}})});
+  f.keys.press_extended(scan::shift_f1 + 2)  // Shift+F3
+      .then([&] { EXPECT_EQ(f.text(3, 2, 12), "SEARCH FOR >"); })
+      .press_extended(scan::f1)
+      .type("HEAR*\\o")
+      .press_character(keychar::enter)
+      .then([&] {
+        EXPECT_EQ(f.text(4, 5, 22), "hear                 1") << screen_dump(f.screen);
+        EXPECT_EQ(f.text(5, 5, 5), "heard");
+        EXPECT_EQ(f.text(6, 5, 7), "hearing");
+        EXPECT_EQ(f.screen.character(4, 3), 16);
+      })
+      .press_extended(scan::down)
+      .press_extended(scan::f1 + 2)  // Select
+      .then([&] { EXPECT_EQ(f.text(5, 2, 3), " \x10*"); });
+  f.quit();
+  f.run();
+  ASSERT_EQ(f.block.keyword_count, 1);
+  EXPECT_EQ(f.block.keyword_texts[1], "heard*");
+}
+
+}  // namespace
+}  // namespace vbtx::testing
