@@ -90,9 +90,10 @@ std::optional<std::unordered_set<int>> serials_with_matches(const SearchExpressi
   }
 }
 
-// The text hits of one document: the terms combined by distance.
+// The text hits of one document: the terms combined by distance. Without `collect_hits` only
+// the word list is made and no occurrence chain is read.
 std::vector<std::int16_t> search_text(const SearchExpression& expression, const Dictionary& dictionary,
-                                      const XFile& x, int key, std::vector<MatchedWord>& words) {
+                                      const XFile& x, int key, bool collect_hits, std::vector<MatchedWord>& words) {
   std::vector<std::int16_t> running;
   bool first_term = true;
   for (const auto& term : expression.terms) {
@@ -100,6 +101,7 @@ std::vector<std::int16_t> search_text(const SearchExpression& expression, const 
     for (const auto& alternative : term.alternatives) {
       matching_words(dictionary, expression, alternative, [&](int word) {
         words.push_back({static_cast<std::int16_t>(key), static_cast<std::int16_t>(word)});
+        if (!collect_hits) return;
         auto occurrences = x.read_occurrences(word);
         hits.insert(hits.end(), occurrences.lines.begin(), occurrences.lines.end());
       });
@@ -132,10 +134,21 @@ SearchReport search_expression(const SearchExpression& expression, KeywordEntry&
     report.used_master_index = found.has_value();
   }
 
+  // Documents are searched in key order as a rule, so each document's hits can be sorted on
+  // their own and appended. Once the list holds more than max_hits, the hits of every later
+  // document (of a greater key) would be cut anyway: for those only the word list is made.
+  const bool keys_ascending =
+      std::adjacent_find(scope.documents.begin(), scope.documents.end(), [](const SearchDocument& a, const SearchDocument& b) {
+        return a.key >= b.key;
+      }) == scope.documents.end();
+  auto by_document_and_line = [](const Hit& a, const Hit& b) {
+    return a.document_key != b.document_key ? a.document_key < b.document_key : a.line < b.line;
+  };
   for (const auto& document : scope.documents) {
+    const bool beyond_cut = keys_ascending && entry.hit_list.size() > max_hits;
     const bool skip_text = found && document.indexed && found->count(document.serial) == 0;
     const bool read_text = expression.switches.text && !skip_text;
-    const bool read_annotations = expression.switches.any_annotation();
+    const bool read_annotations = expression.switches.any_annotation() && !beyond_cut;
     if (!read_text && !read_annotations) {
       if (skip_text) ++report.documents_skipped;
       continue;
@@ -148,13 +161,14 @@ SearchReport search_expression(const SearchExpression& expression, KeywordEntry&
       if (read_text) {
         Dictionary dictionary = load_dictionary(document_file_path(document.base, document_file::d, document.volume));
         XFile x(document_file_path(document.base, document_file::x, document.volume));
-        running = search_text(expression, dictionary, x, document.key, entry.word_list);
+        running = search_text(expression, dictionary, x, document.key, !beyond_cut, entry.word_list);
       }
       if (read_annotations) {
         AnnotationFile annotations(document_file_path(document.base, document_file::e, document.volume));
         auto lines = annotation_hits(expression, annotations);
         running.insert(running.end(), lines.begin(), lines.end());
       }
+      std::stable_sort(running.begin(), running.end());
       for (std::int16_t line : running) entry.hit_list.push_back({static_cast<std::int16_t>(document.key), line});
     } catch (const std::exception&) {
       // A document that cannot be read adds nothing; the search goes on with the next one.
@@ -164,9 +178,7 @@ SearchReport search_expression(const SearchExpression& expression, KeywordEntry&
   }
 
   if (scope.sorting_notice) scope.sorting_notice();
-  std::stable_sort(entry.hit_list.begin(), entry.hit_list.end(), [](const Hit& a, const Hit& b) {
-    return a.document_key != b.document_key ? a.document_key < b.document_key : a.line < b.line;
-  });
+  if (!keys_ascending) std::stable_sort(entry.hit_list.begin(), entry.hit_list.end(), by_document_and_line);
   entry.cut_mark = cut_hit_list(entry.hit_list);
   return report;
 }

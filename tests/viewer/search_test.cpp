@@ -171,6 +171,17 @@ TEST_F(SearchTest, HitListIsCutAtFiveThousandWithTheCutMark) {
   auto full = search("word", scope_of({document(1, "EXACT")}));
   EXPECT_EQ(full.hit_count(), 5000);
   EXPECT_FALSE(full.cut_mark);
+
+  // Documents after the cut still give their words to the word list, in either order of keys.
+  auto later = search("word", scope_of({document(1, "MANY"), document(2, "EXACT")}));
+  EXPECT_TRUE(later.cut_mark);
+  EXPECT_EQ(later.hit_list.back(), (Hit{1, at(200, 25)}));
+  ASSERT_EQ(later.word_list.size(), 2u);
+  EXPECT_EQ(later.word_list[1].document_key, 2);
+  auto reversed_scope = scope_of({document(2, "EXACT"), document(1, "MANY")});
+  auto reversed = search("word", reversed_scope);
+  EXPECT_EQ(reversed.hit_list, later.hit_list);
+  EXPECT_TRUE(reversed.cut_mark);
 }
 
 TEST_F(SearchTest, AnnotationSwitchesAddTheLinesOfMatchingAnnotations) {
