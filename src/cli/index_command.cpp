@@ -1,0 +1,74 @@
+// `vbtx index ID [--dir DIR]`: the indexing run over a case, as case maintenance's F4 runs it:
+// every document not yet in the master case index is merged, in case order.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "casefile/indexer/indexer.h"
+#include "cli/command.h"
+#include "platform/dos_path.h"
+
+namespace vbtx::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+void print_usage(std::FILE* to) {
+  std::fprintf(to,
+               "Usage: vbtx index ID [--dir DIR]\n\n"
+               "Merges every document of case ID that is not yet in the master case index into it,\n"
+               "in case order, and marks it indexed. The run stops at the first document that fails.\n\n"
+               "  --dir DIR  the program directory (default: the current directory)\n");
+}
+
+int bad_input(const std::string& message) {
+  std::fprintf(stderr, "vbtx index: %s\n", message.c_str());
+  return 2;
+}
+
+int run_index(const std::vector<std::string>& args) {
+  std::vector<std::string> rest;
+  fs::path directory = ".";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      print_usage(stdout);
+      return 0;
+    }
+    if (args[i] == "--dir") {
+      if (i + 1 >= args.size()) return bad_input("--dir needs a directory.");
+      directory = args[++i];
+      std::error_code ec;
+      if (!fs::is_directory(directory, ec)) return bad_input(directory.string() + " is not a directory.");
+      continue;
+    }
+    rest.push_back(args[i]);
+  }
+  if (rest.size() != 1) {
+    print_usage(stderr);
+    return 2;
+  }
+  fs::current_path(directory);
+  const std::string case_name = upper_case(rest[0]) + ".CAS";
+  if (!find_case_blind(".", case_name)) return bad_input("Case file " + upper_case(rest[0]) + " not found.");
+  const IndexingRunResult result = index_case(".", rest[0], [](const IndexedDocument& d, bool finished) {
+    if (!finished) {
+      std::printf("%s\n", d.line.c_str());
+      std::fflush(stdout);
+    }
+  });
+  if (result.error_code != 0) {
+    std::fprintf(stderr, "vbtx index: %s\n", std::string(indexer_error_message(result.error_code)).c_str());
+    return 1;
+  }
+  std::printf("%d documents indexed.\n", result.indexed);
+  return 0;
+}
+
+const CommandRegistration registration("index", "merge a case's un-indexed documents into its master case index",
+                                       run_index);
+
+}  // namespace
+}  // namespace vbtx::cli
