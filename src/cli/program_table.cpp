@@ -10,6 +10,7 @@
 #include "selection/app/unbuilt_program.h"
 #include "selection/program.h"
 #include "startup/startup_program.h"
+#include "viewer/app/viewer_program.h"
 
 namespace vbtx::cli {
 
@@ -24,6 +25,7 @@ constexpr std::array<std::string_view, 10> suite_programs = {
 std::unique_ptr<Program> make_suite_program(std::string_view name) {
   if (name == program_name::startup) return std::make_unique<StartupProgram>();
   if (name == program_name::selection_menu) return make_selection_menu_program();
+  if (name == program_name::viewer) return make_viewer_program();
   for (auto known : suite_programs)
     if (name == known) return std::make_unique<UnbuiltProgram>(std::string(name));
   return nullptr;

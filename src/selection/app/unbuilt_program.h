@@ -14,8 +14,9 @@ class UnbuiltProgram final : public Program {
  public:
   explicit UnbuiltProgram(std::string name) : name_(std::move(name)) {}
   std::string_view name() const override { return name_; }
-  // Shows the notice, waits for a key and chains to VBTX008 with start_marker 12 and
-  // report_type 248, as a program returning to the selection menu does.
+  // Shows the notice and waits for a key: Esc ends the system (the way out when the
+  // selection menu itself keeps sending the user here); any other key chains to VBTX008
+  // with start_marker 12 and report_type 248, as a program returning to the menu does.
   Chain run(Session& session) override;
 
  private:

@@ -1,0 +1,65 @@
+// `vbtx` with no command: the interactive suite in the current directory, from VBTX-KQ on.
+// One process runs the programs one after another; the dispatcher chains them by name and
+// hands each the same session, so the hand-over block and the five open channels travel
+// from program to program as the previous one left them.
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "platform/dos_path.h"
+#include "platform/run_time_error.h"
+#include "platform/terminal.h"
+#include "selection/hand_over_block.h"
+#include "selection/program.h"
+#include "selection/session.h"
+
+namespace vbtx::cli {
+
+std::unique_ptr<Program> make_suite_program(std::string_view name);
+
+namespace {
+
+int run_suite(const std::vector<std::string>& args) {
+  if (!args.empty()) {
+    std::fprintf(stderr, "vbtx: the suite takes no arguments; `vbtx --help` lists the commands.\n");
+    return 2;
+  }
+  std::string message;
+  std::string missing;
+  {
+    std::unique_ptr<Terminal> terminal;
+    try {
+      terminal = Terminal::open();
+    } catch (const TerminalUnavailable& e) {
+      std::fprintf(stderr, "vbtx: %s\n", e.what());
+      return 1;
+    }
+    const DosPath dos;
+    HandOverBlock block;
+    Channels channels;
+    Session session{block, channels, terminal->screen(), *terminal, dos};
+    session.terminal = terminal.get();
+    try {
+      run_chain(session, make_suite_program, program_name::startup, &missing);
+    } catch (const RunTimeError& e) {
+      message = "vbtx: run-time error " + std::to_string(e.number()) + " (" + dos_error_text(e.number()) +
+                ") in line " + std::to_string(e.place());
+    }
+    channels.close_all();
+    if (message.empty()) message = session.exit_message;
+    terminal->present();
+  }
+  if (!missing.empty()) std::fprintf(stderr, "vbtx: there is no program %s.\n", missing.c_str());
+  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  return message.empty() && missing.empty() ? 0 : 1;
+}
+
+const CommandRegistration registration(suite_command, "the Verbatrix KQ suite", run_suite);
+
+}  // namespace
+
+}  // namespace vbtx::cli
