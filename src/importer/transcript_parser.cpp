@@ -289,16 +289,15 @@ class Parser {
     return next_leading_value() != n;
   }
 
-  // The line number (read as misread_number does) of the next line on this page that
-  // begins with one, or -1.
+  // The number (read as misread_number does) at the start of the next line on this page that
+  // begins with one, or -1 when the page ends first.
   int next_leading_value() const {
     for (std::size_t i = index_ + 1; i < source_.size(); ++i) {
       const SourceLine& line = source_[i];
       if (line.form_feed) return -1;
       if (trim(line.text).empty()) continue;
       if (page_header_number(line.text)) return -1;
-      auto n = misread_number(leading_word(line.text).word);
-      return n ? *n : -1;
+      if (auto n = misread_number(leading_word(line.text).word)) return *n;
     }
     return -1;
   }
