@@ -9,6 +9,8 @@ term=${2:-xterm-256color}
 e2e_start "$term" "$vbtx" keytest
 e2e_check "keytest starts" e2e_wait_for "VBTX KEYTEST"
 e2e_check "terminal type shown" e2e_wait_for "Terminal type: $term"
+title_on_blue() { e2e_screen_with_colours | head -1 | grep -q "44m VBTX KEYTEST"; }
+e2e_check "title row is drawn on blue" title_on_blue
 
 count=0
 # press KEY STATE: sends one key and waits for its report.
