@@ -318,3 +318,16 @@ TEST(HelpPageFile, MissingFileIsNoHelpPage) {
 
 }  // namespace
 }  // namespace vbtx
+
+namespace vbtx {
+namespace {
+
+TEST(HelpPageFile, TheShippedHelpPageIsAWholePage) {
+  const auto image = read_help_page(std::string(VBTX_SOURCE_DIR) + "/data/HELP.DAT");
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->size(), 4000u);
+  EXPECT_EQ((*image)[1], '\x02');
+}
+
+}  // namespace
+}  // namespace vbtx
