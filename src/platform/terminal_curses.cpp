@@ -180,8 +180,18 @@ Terminal::Terminal() : backend_(std::make_unique<Backend>()) {
   sigemptyset(&winch.sa_mask);
   sigaction(SIGWINCH, &winch, &b.previous_winch);
 
+  // The fatal-signal handlers go in first as well: curses then installs none of its own, and
+  // the handlers do nothing until the terminal is open.
+  struct sigaction fatal {};
+  fatal.sa_handler = on_fatal_signal;
+  sigemptyset(&fatal.sa_mask);
+  for (std::size_t i = 0; i < sizeof(fatal_signals) / sizeof(fatal_signals[0]); ++i)
+    sigaction(fatal_signals[i], &fatal, &b.previous[i]);
+
   screen_handle = newterm(nullptr, stdout, stdin);
   if (screen_handle == nullptr) {
+    for (std::size_t i = 0; i < sizeof(fatal_signals) / sizeof(fatal_signals[0]); ++i)
+      sigaction(fatal_signals[i], &b.previous[i], nullptr);
     sigaction(SIGWINCH, &b.previous_winch, nullptr);
     throw TerminalUnavailable(std::string("the terminal type \"") + (term ? term : "") +
                               "\" is not known to this system");
@@ -229,11 +239,6 @@ Terminal::Terminal() : backend_(std::make_unique<Backend>()) {
     std::memcpy(signal_state.restore_sequence, restore.data(), restore.size());
     signal_state.restore_length = restore.size();
   }
-  struct sigaction fatal {};
-  fatal.sa_handler = on_fatal_signal;
-  sigemptyset(&fatal.sa_mask);
-  for (std::size_t i = 0; i < sizeof(fatal_signals) / sizeof(fatal_signals[0]); ++i)
-    sigaction(fatal_signals[i], &fatal, &b.previous[i]);
   static bool at_exit_registered = false;
   if (!at_exit_registered) {
     std::atexit(give_terminal_back_at_exit);
@@ -405,12 +410,15 @@ void Terminal::suspend() {
   b.cursor_mode = -1;
   endwin();
   std::fflush(stdout);
+  // While the child has the terminal, a signal that ends this program leaves it alone.
+  signal_state.open.store(false);
   suspended_ = true;
 }
 
 void Terminal::resume() {
   if (!suspended_) return;
   suspended_ = false;
+  signal_state.open.store(true);
   reset_prog_mode();
   backend_->input.clear();
   clearok(curscr, TRUE);
