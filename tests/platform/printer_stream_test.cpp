@@ -1,0 +1,116 @@
+#include "platform/printer_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+
+namespace vbtx {
+namespace {
+
+class PrinterStreamTest : public ::testing::Test {
+ protected:
+  PrinterStreamTest() {
+    char pattern[] = "/tmp/vbtx-printer-XXXXXX";
+    directory = mkdtemp(pattern);
+  }
+  ~PrinterStreamTest() override {
+    std::error_code ec;
+    std::filesystem::remove_all(directory, ec);
+  }
+  SettingReader settings() {
+    return [this](const std::string& name) -> std::optional<std::string> {
+      auto it = values.find(name);
+      if (it == values.end()) return std::nullopt;
+      return it->second;
+    };
+  }
+  int open_error() {
+    try {
+      PrinterStream printer(settings());
+    } catch (const RunTimeError& e) {
+      return e.number();
+    }
+    return 0;
+  }
+  std::filesystem::path directory;
+  std::map<std::string, std::string> values;
+};
+
+TEST(SplitCommandLine, SplitsAtBlanksAndKeepsQuotedWordsWhole) {
+  EXPECT_EQ(split_command_line("lp -d office"), (std::vector<std::string>{"lp", "-d", "office"}));
+  EXPECT_EQ(split_command_line("  lpr   -P  \"Front Desk\" "), (std::vector<std::string>{"lpr", "-P", "Front Desk"}));
+  EXPECT_EQ(split_command_line("echo \"\""), (std::vector<std::string>{"echo", ""}));
+  EXPECT_TRUE(split_command_line("   ").empty());
+}
+
+TEST_F(PrinterStreamTest, AFilePrinterKeepsWhatWasPrintedBeforeAndAddsTheNewJob) {
+  const auto file = directory / "printer.out";
+  values["VBTX_PRINTER"] = "file:" + file.string();
+  for (const char* job : {"first", "second"}) {
+    PrinterStream printer(settings());
+    printer.write_line(job);
+    printer.write("\f");
+    printer.close();
+  }
+  EXPECT_EQ(read_file(file), "first\r\n\fsecond\r\n\f");
+}
+
+TEST_F(PrinterStreamTest, ACommandGetsTheBytesOnItsInputWithoutAShellOfItsOwn) {
+  const auto file = directory / "job.out";
+  // The test's own command uses a shell only to catch the bytes; the stream passes the words
+  // as an argument vector, so "a; b" reaches sh as one argument.
+  values["VBTX_PRINTER"] = "sh -c \"cat > '" + file.string() + "'\"";
+  PrinterStream printer(settings());
+  printer.write_line("CASE FILE >>  SMITH; rm -rf /");
+  printer.close();
+  EXPECT_EQ(read_file(file), "CASE FILE >>  SMITH; rm -rf /\r\n");
+}
+
+TEST_F(PrinterStreamTest, APrinterThatIsNotConfiguredOrCannotBeStartedCannotBeOpened) {
+  values["VBTX_PRINTER"] = "";
+  EXPECT_EQ(open_error(), err::device_unavailable);
+  values["VBTX_PRINTER"] = "   ";
+  EXPECT_EQ(open_error(), err::device_unavailable);
+  values["VBTX_PRINTER"] = "/nonexistent/vbtx-printer-program";
+  EXPECT_EQ(open_error(), err::device_unavailable);
+  values["VBTX_PRINTER"] = "file:";
+  EXPECT_EQ(open_error(), err::device_unavailable);
+  values["VBTX_PRINTER"] = "file:" + (directory / "missing" / "out").string();
+  EXPECT_EQ(open_error(), err::device_unavailable);
+}
+
+TEST_F(PrinterStreamTest, ACommandThatFailsIsADeviceFaultNotAPrintedJob) {
+  values["VBTX_PRINTER"] = "false";
+  int number = 0;
+  try {
+    PrinterStream printer(settings());
+    // The command may already have gone, so the write or the close reports it.
+    for (int i = 0; i < 1000; ++i) printer.write(std::string(1024, 'x'));
+    printer.close();
+  } catch (const RunTimeError& e) {
+    number = e.number();
+  }
+  EXPECT_EQ(number, err::device_fault);
+}
+
+TEST_F(PrinterStreamTest, AFullDiskUnderAFilePrinterIsOutOfPaper) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  values["VBTX_PRINTER"] = "file:/dev/full";
+  PrinterStream printer(settings());
+  try {
+    printer.write_line("line");
+    FAIL() << "the write succeeded";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.number(), err::out_of_paper);
+  }
+}
+
+}  // namespace
+}  // namespace vbtx
