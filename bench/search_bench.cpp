@@ -7,7 +7,8 @@
 // and runs ripgrep over the exported text of the same volumes for queries 1 and 2, printing
 // the ratio of the two times. Figures are printed, never asserted.
 //
-// Usage: search_bench [--volumes N] [--corpus DIR]
+// Usage: search_bench [--volumes N] [--corpus DIR] [--keep-index]
+// --keep-index uses the master index of the last run instead of indexing again.
 // The corpus is kept in DIR (default: bench/corpus-N in the build folder) for the next run.
 
 #include <fcntl.h>
@@ -135,14 +136,17 @@ void print_query(const char* title, const std::string& text, const QueryResult& 
 int main(int argc, char** argv) {
   vbtx::bench::CorpusSpec spec;
   std::optional<fs::path> corpus_dir;
+  bool keep_index = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--volumes" && i + 1 < argc) {
       spec.volumes = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--keep-index") {
+      keep_index = true;
     } else if (a == "--corpus" && i + 1 < argc) {
       corpus_dir = argv[++i];
     } else {
-      std::fprintf(stderr, "Usage: search_bench [--volumes N] [--corpus DIR]\n");
+      std::fprintf(stderr, "Usage: search_bench [--volumes N] [--corpus DIR] [--keep-index]\n");
       return 2;
     }
   }
@@ -157,21 +161,22 @@ int main(int argc, char** argv) {
                 milliseconds_since(start) / 1000);
 
     // 4. Indexing every volume from an empty master index.
-    vbtx::create_master_index(corpus.directory, vbtx::bench::case_id);
-    {
-      vbtx::RecordFile cases(corpus.directory / (std::string(vbtx::bench::case_id) + vbtx::case_file_extension),
-                             vbtx::case_layout::record_length);
-      vbtx::clear_master_index_flags(cases);
+    if (!keep_index || corpus.generated) {
+      vbtx::create_master_index(corpus.directory, vbtx::bench::case_id);
+      {
+        vbtx::RecordFile cases(corpus.directory / (std::string(vbtx::bench::case_id) + vbtx::case_file_extension),
+                               vbtx::case_layout::record_length);
+        vbtx::clear_master_index_flags(cases);
+      }
+      start = Clock::now();
+      auto run = vbtx::index_case(corpus.directory, vbtx::bench::case_id);
+      double index_s = milliseconds_since(start) / 1000;
+      auto dic_size = fs::file_size(vbtx::master_dictionary_path(corpus.directory, vbtx::bench::case_id));
+      auto dix_size = fs::file_size(vbtx::master_index_path(corpus.directory, vbtx::bench::case_id));
+      std::printf("%-44s %8.2f s   (target < 10 s)  %d documents indexed, error code %d; .DIC %ju bytes, .DIX %ju bytes\n",
+                  "indexing all volumes from an empty index", index_s, run.indexed, run.error_code,
+                  static_cast<std::uintmax_t>(dic_size), static_cast<std::uintmax_t>(dix_size));
     }
-    start = Clock::now();
-    auto run = vbtx::index_case(corpus.directory, vbtx::bench::case_id);
-    double index_s = milliseconds_since(start) / 1000;
-    auto dic_size = fs::file_size(vbtx::master_dictionary_path(corpus.directory, vbtx::bench::case_id));
-    auto dix_size = fs::file_size(vbtx::master_index_path(corpus.directory, vbtx::bench::case_id));
-    std::printf("%-44s %8.2f s   (target < 10 s)  %d documents indexed, error code %d; .DIC %ju bytes, .DIX %ju bytes\n",
-                "indexing all volumes from an empty index", index_s, run.indexed, run.error_code,
-                static_cast<std::uintmax_t>(dic_size), static_cast<std::uintmax_t>(dix_size));
-
     auto all = vbtx::case_search_scope(corpus.directory, vbtx::bench::case_id);
     auto no_index = all;
     no_index.master_dictionary.clear();

@@ -112,6 +112,10 @@ std::vector<std::int16_t> search_text(const SearchExpression& expression, const 
   return running;
 }
 
+std::filesystem::path file_of(const SearchDocument& d, const std::filesystem::path& known, char kind) {
+  return known.empty() ? document_file_path(d.base, kind, d.volume) : known;
+}
+
 }  // namespace
 
 SearchReport search_keyword(KeywordEntry& entry, const SearchScope& scope) {
@@ -159,12 +163,12 @@ SearchReport search_expression(const SearchExpression& expression, KeywordEntry&
       ++report.documents_searched;
       std::vector<std::int16_t> running;
       if (read_text) {
-        Dictionary dictionary = load_dictionary(document_file_path(document.base, document_file::d, document.volume));
-        XFile x(document_file_path(document.base, document_file::x, document.volume));
+        Dictionary dictionary = load_dictionary(file_of(document, document.d_path, document_file::d));
+        XFile x(file_of(document, document.x_path, document_file::x));
         running = search_text(expression, dictionary, x, document.key, !beyond_cut, entry.word_list);
       }
       if (read_annotations) {
-        AnnotationFile annotations(document_file_path(document.base, document_file::e, document.volume));
+        AnnotationFile annotations(file_of(document, document.e_path, document_file::e));
         auto lines = annotation_hits(expression, annotations);
         running.insert(running.end(), lines.begin(), lines.end());
       }

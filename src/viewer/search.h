@@ -25,6 +25,10 @@ struct SearchDocument {
   // occurrence file (found without regard to case).
   std::filesystem::path base;
   int volume = 0;
+  // The host paths of the dictionary (.D), occurrence (.X) and annotation (.E) files when they
+  // were looked up already (case_search_scope does it once for a selection); an empty path is
+  // formed from `base` and `volume` at each search.
+  std::filesystem::path d_path, x_path, e_path;
   std::string witness;   // for listings only; the search does not read it
 };
 

@@ -6,6 +6,7 @@
 #include "casefile/master_index.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
+#include "viewer/document_names.h"
 
 namespace vbtx {
 
@@ -58,6 +59,9 @@ SearchScope case_search_scope(const std::filesystem::path& directory, std::strin
     d.indexed = record.master_index_flag() == 1;
     d.base = document_base_path(directory, record.base_name());
     d.volume = record.volume();
+    d.d_path = document_file_path(d.base, document_file::d, d.volume);
+    d.x_path = document_file_path(d.base, document_file::x, d.volume);
+    d.e_path = document_file_path(d.base, document_file::e, d.volume);
     d.witness = record.witness();
     while (!d.witness.empty() && d.witness.back() == ' ') d.witness.pop_back();
     scope.documents.push_back(std::move(d));
