@@ -144,3 +144,17 @@ TEST_F(SearchIndexTest, DamagedIndexMeansEveryDocumentIsSearched) {
 
 }  // namespace
 }  // namespace vbtx
+
+namespace vbtx {
+namespace {
+
+TEST(DocumentBasePath, RelativeNamesAreTakenInTheProgramDirectory) {
+  auto dir = testing::fresh_directory("base_path");
+  std::filesystem::create_directories(dir / "depos");
+  EXPECT_EQ(document_base_path(dir, "SMITH"), dir / "SMITH");
+  EXPECT_EQ(document_base_path(dir, "DEPOS\\SMITH"), dir / "depos" / "SMITH");  // found without regard to case
+  EXPECT_EQ(document_base_path(dir, "NEW\\SMITH"), dir / "NEW" / "SMITH");
+}
+
+}  // namespace
+}  // namespace vbtx
