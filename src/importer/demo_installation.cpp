@@ -3,7 +3,10 @@
 #include <system_error>
 
 #include "casefile/case_setup.h"
+#include "casefile/indexer/indexer.h"
+#include "importer/help_page_text.h"
 #include "importer/sample_case.h"
+#include "platform/files.h"
 #include "importer/volume_import.h"
 #include "platform/dos_path.h"
 #include "platform/run_time_error.h"
@@ -52,6 +55,11 @@ DemoInstallation make_demo_installation(const std::filesystem::path& directory) 
     if (added.outcome != AddOutcome::added)
       throw DemoRefused(v.base_name + " volume " + std::to_string(v.volume) + " could not be added: " + added.message);
   }
+  const IndexingRunResult run = index_case(directory, result.case_id);
+  if (run.error_code != 0)
+    throw DemoRefused("indexing document " + std::to_string(run.failed_document) + " failed: " +
+                      std::string(indexer_error_message(run.error_code)));
+  replace_file(directory / "HELP.DAT", help_page_text());
   return result;
 }
 
