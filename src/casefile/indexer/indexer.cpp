@@ -1,9 +1,15 @@
 #include "casefile/indexer/indexer.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
+#include <cstring>
+#include <map>
 #include <system_error>
 
 #include "casefile/master_index.h"
@@ -202,11 +208,12 @@ struct IndexUndo {
   std::uint64_t original_size = 0;
   std::array<std::uint8_t, 2 * layout::record_length> original_header{};
   bool header_written = false;
-  std::vector<std::pair<std::uint64_t, std::array<std::uint8_t, layout::postings::item_width>>> items;
+  // Existing records as they were before this merge put items into them.
+  std::vector<std::pair<long, std::array<std::uint8_t, layout::record_length>>> records;
 
   void restore(RecordFile& index) const noexcept {
     try {
-      for (auto it = items.rbegin(); it != items.rend(); ++it) index.write_bytes(it->first, it->second);
+      for (const auto& [number, bytes] : records) index.write(number, bytes);
       if (header_written) index.write_bytes(0, original_header);
       index.truncate(original_size);
       index.flush();
@@ -214,6 +221,39 @@ struct IndexUndo {
       // Nothing more can be done: the run reports the merge's own error code.
     }
   }
+};
+
+// A read-only view of the .DIX as it was when the merge began, so that reading the head
+// records of many chains costs no system call each. Writes made through the file are seen in
+// the view. When the file cannot be mapped the view is empty and the records are read from
+// the file.
+class IndexView {
+ public:
+  IndexView(const fs::path& path, std::uint64_t size) : size_(size) {
+    if (size == 0) return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    void* p = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    ::close(fd);
+    if (p != MAP_FAILED) data_ = static_cast<const std::uint8_t*>(p);
+  }
+  ~IndexView() {
+    if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), size_);
+  }
+  IndexView(const IndexView&) = delete;
+  IndexView& operator=(const IndexView&) = delete;
+
+  // Copies record n when it lies whole within the view; false otherwise.
+  bool read(long n, std::span<std::uint8_t> out) const {
+    const std::uint64_t offset = static_cast<std::uint64_t>(n - 1) * layout::record_length;
+    if (data_ == nullptr || n < 1 || offset + out.size() > size_) return false;
+    std::memcpy(out.data(), data_ + offset, out.size());
+    return true;
+  }
+
+ private:
+  const std::uint8_t* data_ = nullptr;
+  std::uint64_t size_ = 0;
 };
 
 int merge(const fs::path& master_dictionary, const fs::path& document_dictionary, int serial,
@@ -270,6 +310,9 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
       return first_new_record + static_cast<long>(at / layout::record_length);
     };
     std::array<std::uint8_t, layout::record_length> record;
+    // Existing head records that take an item, written back in runs once all are known.
+    std::map<long, std::array<std::uint8_t, layout::record_length>> modified;
+    const IndexView view(index_path, undo.original_size);
     auto add_item = [&](Entry& entry, int number) {
       if (entry.head >= first_new_record) {
         std::uint8_t* r = appended.data() + (entry.head - first_new_record) * layout::record_length;
@@ -287,7 +330,14 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
         entry.head = new_record(number, 0);
         return;
       }
-      guarded(indexer_error::read_master_case_index, [&] { index.read(entry.head, record); });
+      // The head as this merge has left it so far, or as the file holds it.
+      auto changed = modified.find(entry.head);
+      if (changed == modified.end()) {
+        if (!view.read(entry.head, record))
+          guarded(indexer_error::read_master_case_index, [&] { index.read(entry.head, record); });
+      } else {
+        record = changed->second;
+      }
       int free_slot = -1;
       for (int i = 0; i < layout::postings::items_per_record; ++i) {
         const std::uint8_t* item = record.data() + i * layout::postings::item_width;
@@ -298,13 +348,9 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
         entry.head = new_record(number, entry.head);
         return;
       }
-      const std::uint64_t offset = static_cast<std::uint64_t>(entry.head - 1) * layout::record_length +
-                                   static_cast<std::uint64_t>(free_slot) * layout::postings::item_width;
-      std::array<std::uint8_t, layout::postings::item_width> before, item;
-      std::copy_n(record.data() + free_slot * layout::postings::item_width, before.size(), before.begin());
-      put_item(item.data(), serial, number);
-      undo.items.push_back({offset, before});
-      guarded(indexer_error::write_master_case_index, [&] { index.write_bytes(offset, item); });
+      if (changed == modified.end()) undo.records.push_back({entry.head, record});
+      put_item(record.data() + free_slot * layout::postings::item_width, serial, number);
+      modified[entry.head] = record;
     };
 
     std::size_t o = 0;
@@ -324,6 +370,23 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
     while (o < old_entries.size()) entries.push_back(old_entries[o++]);
 
     guarded(indexer_error::write_master_case_index, [&] {
+      // Heads that lie next to one another (a run of records appended by one earlier merge)
+      // go out in one write.
+      std::vector<std::uint8_t> run;
+      long run_first = 0, run_next = 0;
+      auto write_run = [&] {
+        if (!run.empty()) index.write_bytes(static_cast<std::uint64_t>(run_first - 1) * layout::record_length, run);
+        run.clear();
+      };
+      for (const auto& [number, bytes] : modified) {
+        if (run.empty() || number != run_next) {
+          write_run();
+          run_first = number;
+        }
+        run.insert(run.end(), bytes.begin(), bytes.end());
+        run_next = number + 1;
+      }
+      write_run();
       if (!appended.empty())
         index.write_bytes(static_cast<std::uint64_t>(index_records) * layout::record_length, appended);
       if (hook) hook(IndexerStage::postings_written);
@@ -348,7 +411,6 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
       if (hook) hook(IndexerStage::new_dictionary_written);
     });
     guarded(indexer_error::close_new_master_dictionary, [&] {
-      new_dictionary.flush();
       new_dictionary.close();
     });
 
@@ -356,7 +418,6 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
       undo.header_written = true;
       index.write_bytes(0, encode_header_records(header));
     });
-    guarded(indexer_error::close_master_case_index, [&] { index.flush(); });
     guarded(indexer_error::rename_new_master_dictionary, [&] {
       if (hook) hook(IndexerStage::header_written);
       // The rename replaces the old dictionary in one step, so the .DIC is never missing.

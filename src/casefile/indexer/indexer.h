@@ -20,8 +20,10 @@
 // into the blocks in byte order of their texts, then renamed over the .DIC. Records 1 and 2
 // of the .DIX (next free record, blocks in use, the group table) are written in one write
 // before that rename. A merge therefore costs the master dictionary read and written once plus
-// one record read and written for each of the document's words, whatever the size of the
-// chains.
+// one record read (through a read-only mapping of the .DIX) and written for each of the
+// document's words, whatever the size of the chains. The files are not forced to the disk
+// (no fsync): a program stopped between two writes leaves a consistent index, and the rename
+// replaces the .DIC in one step.
 //
 // Failure. Any failure ends the merge with its error code and undoes what was written: the
 // items put into existing records are taken out again, appended records cut off, records 1
