@@ -30,7 +30,9 @@ void print_usage(std::FILE* to) {
                "  --case-name C     case name (26 characters)\n"
                "  --first-page P    number of the first page; the transcript's own page numbers\n"
                "                    move by the same amount (default: the transcript's, or 1)\n"
-               "  --out DIR         output folder (default: the current directory)\n\n"
+               "  --out DIR         output folder (default: the current directory)\n"
+               "  --replace         convert again a volume that exists already; its annotation\n"
+               "                    file (the user's notes, issues, cross-references, marks) is kept\n\n"
                "What was repaired in a faulty transcript (misread line numbers, time stamps,\n"
                "typographic characters) is listed on standard error with page and line.\n"
                "Words 131-430 of the dictionary are the common words that are never indexed\n"
@@ -93,7 +95,9 @@ int run_import(const std::vector<std::string>& args) {
       taken = true;
     }
     if (taken) continue;
-    if (a == "--name" || a == "--volume" || a == "--first-page" || a == "--out") {
+    if (a == "--replace") {
+      options.replace = true;
+    } else if (a == "--name" || a == "--volume" || a == "--first-page" || a == "--out") {
       auto v = value();
       if (!v) return bad_input(a + " needs a value");
       if (a == "--name") name = *v;
@@ -139,6 +143,7 @@ int run_import(const std::vector<std::string>& args) {
               summary.lines_per_page, summary.numbered_lines, summary.words);
   if (!summary.repairs.empty()) std::printf(", %zu repairs (listed above)", summary.repairs.size());
   std::printf("\n");
+  if (summary.annotations_kept) std::printf("The annotations of the earlier conversion are kept.\n");
   for (const auto& f : summary.files) std::printf("  %s\n", f.string().c_str());
   return 0;
 }

@@ -20,6 +20,9 @@ struct ImportOptions {
   // used (1 for the first page when it has none); with it every page number is moved by the
   // same amount, so the gaps between them stay as they are.
   std::optional<int> first_page;
+  // An existing document set of the same name and volume is converted again only when this
+  // is set; its annotation file is kept then, so the user's annotations are not lost.
+  bool replace = false;
 };
 
 // A transcript that does not fit a document volume. The message names the limit that was

@@ -1,6 +1,9 @@
 #include "importer/volume_import.h"
 
+#include <optional>
 #include <system_error>
+
+#include "platform/dos_path.h"
 
 #include "platform/files.h"
 #include "platform/run_time_error.h"
@@ -40,11 +43,29 @@ ImportSummary import_transcript_text(std::string_view text, const std::filesyste
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   if (ec) throw_errno(ec.value(), std::source_location::current(), directory.string());
+
+  // A volume converted before keeps its annotations: the old annotation file is put back
+  // over the empty one the writer makes.
+  const std::string x_name = document_file_name(summary.base_name, document_file::x, volume);
+  std::optional<std::string> kept_annotations;
+  if (find_case_blind(directory, x_name)) {
+    if (!options.replace)
+      throw TranscriptRefused(x_name + " already exists in " + directory.string() +
+                              ": convert it again with --replace (its annotations are kept), or choose another "
+                              "name or volume.");
+    if (auto e_file = find_case_blind(directory, document_file_name(summary.base_name, document_file::e, volume))) {
+      std::string old = read_file(*e_file);
+      if (old.size() >= 20 && old.compare(16, 4, "V3.0") == 0) kept_annotations = std::move(old);
+    }
+  }
   try {
     write_document_set(image, directory, summary.base_name, volume);
   } catch (const DocumentTooLarge& e) {
     throw TranscriptRefused(e.what());
   }
+  if (kept_annotations)
+    replace_file(directory / document_file_name(summary.base_name, document_file::e, volume), *kept_annotations);
+  summary.annotations_kept = kept_annotations.has_value();
   for (char kind : {document_file::x, document_file::t, document_file::d, document_file::e})
     summary.files.push_back(directory / document_file_name(summary.base_name, kind, volume));
   return summary;

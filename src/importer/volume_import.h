@@ -22,6 +22,7 @@ struct ImportSummary {
   int words = 0;          // dictionary words besides the common words
   std::vector<Repair> repairs;
   std::vector<std::filesystem::path> files;  // the files written
+  bool annotations_kept = false;  // a replaced volume's annotation file was kept
 };
 
 // A document base name: 1 to 8 characters, letters, digits, "-" and "_" (the volume makes the
@@ -31,6 +32,7 @@ std::string check_base_name(std::string_view name);
 // Converts `text` and writes the file set into `directory` (created when missing). Throws
 // TranscriptRefused when the transcript or the name does not fit; nothing is written then,
 // and a failing write leaves no part of the new set behind (existing files stay as they were).
+// An existing set of the same name and volume is refused unless options.replace is set.
 ImportSummary import_transcript_text(std::string_view text, const std::filesystem::path& directory,
                                      std::string_view base_name, int volume, const ImportOptions& options);
 

@@ -148,6 +148,24 @@ TEST_F(ImportTest, RefusedTranscriptsLeaveNothingBehind) {
   EXPECT_EQ(dir_files(dir_), (std::vector<std::string>{"KEEP.D1", "KEEP.E1", "KEEP.T1", "KEEP.X1"}));
 }
 
+TEST_F(ImportTest, ConvertingAgainNeedsReplaceAndKeepsTheAnnotations) {
+  import_transcript_text("1 first text\n", dir_, "AGAIN", 1, {});
+  // The user's annotations: whatever the annotation file holds after its tag must survive.
+  std::string annotations = read_file(dir_ / "AGAIN.E1") + std::string(16, 'N');
+  replace_file(dir_ / "AGAIN.E1", annotations);
+  const std::string text_before = read_file(dir_ / "AGAIN.T1");
+
+  EXPECT_THROW(import_transcript_text("1 second text\n", dir_, "again", 1, {}), TranscriptRefused);
+  EXPECT_EQ(read_file(dir_ / "AGAIN.T1"), text_before);
+
+  ImportOptions replace;
+  replace.replace = true;
+  ImportSummary s = import_transcript_text("1 second text\n", dir_, "AGAIN", 1, replace);
+  EXPECT_TRUE(s.annotations_kept);
+  EXPECT_EQ(read_file(dir_ / "AGAIN.E1"), annotations);
+  EXPECT_NE(exported("AGAIN", 1).find("second text"), std::string::npos);
+}
+
 TEST_F(ImportTest, CommittedSamplesAreTheGeneratorsOutput) {
   for (const SampleVolume& v : sample_volumes()) {
     fs::path file = fs::path(VBTX_SOURCE_DIR) / "samples" / v.file_name;
