@@ -1,0 +1,310 @@
+// F1, adding a document to the case: the ID and volume fields, the file test, the document
+// information with its corrections written back into the .X file, the duplicate test, the
+// sorted insert and the annotation file; and the full-text directory of F9.
+
+#include <algorithm>
+
+#include "casefile/app/case_maintenance.h"
+#include "casefile/app/case_maintenance_texts.h"
+#include "casefile/case_setup.h"
+#include "platform/byte_order.h"
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+#include "screen/pick_list.h"
+#include "viewer/annotation_file.h"
+#include "viewer/x_file.h"
+
+namespace vbtx {
+
+namespace {
+
+std::string padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+std::string spaced(int n) { return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " "; }
+
+const char* const rules[] = {
+    "Document ID may be 1-8 characters in length.        ", "A 2 character device specifier (eg. B:) and optional",
+    "PATH NAME (eg. \\CASEDIR\\) may preceed the ID.       ", "ID must not contain any spaces or periods.         ",
+    "Valid characters are: A-Z, a-z, 0-9 and -          ", "VOL # is a numeric value from 1-99.                ",
+};
+const char* const volume_rule = "VOL # is a numeric value from 1-99.";
+const char* const file_not_found_message = "File not found      Press ENTER to continue.";
+const char* const not_a_document_message = "This file is not a document.      Press ENTER to continue.";
+const char* const duplicate_message = "This Document ID is already in this case file.   Press ENTER to Continue.";
+const char* const added_message = "THIS DOCUMENT HAS BEEN ADDED TO THE CASE FILE.    Press ENTER to Continue.";
+
+// One item of the document information: where it is shown and how wide its field is.
+struct InformationItem {
+  int row;
+  int width;
+};
+constexpr InformationItem items[] = {{12, 26}, {14, 18}, {16, 8}, {20, 18}, {21, 26}};
+constexpr int value_column = 47;
+
+// The double-line frame of the pick-list with its centred title, in the current colours.
+void draw_frame(Screen& screen, const ScreenRectangle& box, std::string_view title, std::uint8_t attribute) {
+  const int inner = box.right - box.left - 1;
+  std::string top = "\xC9" + std::string(static_cast<std::size_t>(inner), '\xCD') + "\xBB";
+  const std::string text = " " + std::string(title) + " ";
+  const int start = (box.right - box.left - static_cast<int>(text.size()) - 1) / 2 + 2;
+  for (std::size_t i = 0; i < text.size() && start - 1 + static_cast<int>(i) < static_cast<int>(top.size()); ++i)
+    top[static_cast<std::size_t>(start - 1) + i] = text[i];
+  screen.put_text(box.top, box.left, top, attribute);
+  for (int row = box.top + 1; row < box.bottom; ++row)
+    screen.put_text(row, box.left, "\xBA" + std::string(static_cast<std::size_t>(inner), ' ') + "\xBA", attribute);
+  screen.put_text(box.bottom, box.left, "\xC8" + std::string(static_cast<std::size_t>(inner), '\xCD') + "\xBC",
+                  attribute);
+}
+
+}  // namespace
+
+void CaseMaintenance::draw_add_screen() {
+  const std::uint8_t heading = colour(ColourElement::master_keyword);
+  screen_.put_text(5, 1, " DOCUMENT ID >>                          VOL #       ", normal());
+  screen_.put_text(5, 19, std::string(20, ' '), heading);
+  screen_.put_text(5, 50, "  ", heading);
+  for (int i = 0; i < 6; ++i) screen_.put_text(7 + i, 20, rules[i], normal());
+  show_message(" Press ESC to return to Main Menu.                F9=Directory");
+}
+
+bool CaseMaintenance::full_text_directory(std::string& name, std::string& volume) {
+  const std::uint8_t heading = colour(ColourElement::master_keyword);
+  for (;;) {
+    ScreenRectangle area{4, 35, 9, 77};
+    save_screen(screen_, stack_, area);
+    draw_frame(screen_, area, "FULL TEXT FILE DIRECTORY ", ColourPair{7, 0}.attribute());
+    show_message("Enter directory path.   Example: C:\\VBTX\\");
+    screen_.put_text(6, 37, "Directory for ", ColourPair{7, 0}.attribute());
+    field_.entry_colours = ColourPair{0, 7};
+    field_.normal_colours = block_.normal_colours;
+    field_.maximum_length = 20;
+    field_.entry_mode = entry_mode::fresh_field;
+    field_.esc_allowed = true;
+    field_.upper_case = true;
+    field_.key_state = key_state::esc;
+    screen_.locate(6, 51);
+    edit_field(console_, field_);
+    screen_.show_cursor(false);
+    const KeyState key = field_.key_state;
+    std::string path = field_.text;
+    restore_screen(screen_, stack_, area);
+    if (key == key_state::esc) return false;
+    if (!path.empty() && path.back() != ':' && path.back() != '\\') path += '\\';
+
+    std::vector<std::string> entries;
+    for (const std::string& line : directory_listing(path + "*.X*")) {
+      const auto blank = line.find(" X");
+      if (blank == std::string::npos) continue;
+      entries.push_back(line.substr(0, blank) + " vol " + line.substr(blank + 2, 2));
+    }
+    ScreenRectangle box{4, 35, 22, 77};
+    save_screen(screen_, stack_, box);
+    const PickResult picked = pick_from_list(console_, box, "DIRECTORY FOR: " + path, make_pick_list(entries));
+    restore_screen(screen_, stack_, box);
+    if (picked.result_key != pick_result::enter) continue;
+    const std::string entry =
+        picked.selected_entry >= 1 && picked.selected_entry <= static_cast<int>(entries.size())
+            ? entries[static_cast<std::size_t>(picked.selected_entry - 1)]
+            : std::string();
+    const auto first_blank = entry.find(' ');
+    const auto vol = entry.find(" vol ");
+    if (first_blank == std::string::npos || vol == std::string::npos) continue;
+    name = path + entry.substr(0, first_blank);
+    volume = std::to_string(text_value(entry.substr(vol + 5)));
+    screen_.put_text(5, 19, name, heading);
+    screen_.put_text(5, 50, volume, heading);
+    for (int row = 7; row <= 12; ++row) screen_.put_text(row, 20, std::string(55, ' '), normal());
+    return true;
+  }
+}
+
+void CaseMaintenance::add_document() {
+  const std::uint8_t heading = colour(ColourElement::master_keyword);
+  for (;;) {  // Starting again (after "N" to the correct-file question or a duplicate).
+    clear_screen();
+    screen_.put_text(1, 1, " ADD A DOCUMENT ", heading);
+    screen_.put_text(1, 70, block_.version, heading);
+    std::string drive, name, volume;
+    for (;;) {  // Asking again.
+      draw_add_screen();
+      const FieldResult id = read_field(5, 19, 20, true, false, true);
+      if (id.key == key_state::esc) {
+        show_message("");
+        return;
+      }
+      if (id.key == key_state::f9) {
+        drive.clear();
+        if (!full_text_directory(name, volume)) continue;
+        // A directory and an ID that do not fit the case file's name field are not taken.
+        if (name.size() > case_layout::document::name_width) {
+          screen_.tone();
+          continue;
+        }
+      } else {
+        if (id.text.empty()) continue;
+        if (!split_document_id(id.text, drive, name)) {
+          screen_.tone();
+          continue;
+        }
+        screen_.put_text(5, 19, padded(drive + name, 20), heading);
+        for (int row = 7; row <= 12; ++row) screen_.put_text(row, 20, std::string(55, ' '), normal());
+        bool back_to_id = false;
+        for (;;) {
+          screen_.put_text(7, 20, volume_rule, normal());
+          const FieldResult vol = read_field(5, 50, 2, true, true, false);
+          if (vol.key == key_state::esc) {
+            back_to_id = true;
+            break;
+          }
+          if (vol.text.empty()) continue;
+          const long value = text_value(vol.text);
+          if (value < 1 || value > 99) {
+            screen_.tone();
+            continue;
+          }
+          volume = std::to_string(value);
+          screen_.put_text(7, 20, std::string(55, ' '), normal());
+          screen_.put_text(5, 50, padded(volume, 2), heading);
+          break;
+        }
+        if (back_to_id) continue;
+      }
+
+      // The file test.
+      block_.document_drive = drive;
+      block_.document_name = name;
+      block_.volume = volume;
+      const std::string base = drive + name;
+      const auto x_path = file(base + ".X" + volume);
+      const char* refusal = nullptr;
+      if (!file_exists(x_path)) {
+        refusal = file_not_found_message;
+      } else {
+        try {
+          XFile(x_path).read_header();
+        } catch (const RunTimeError& e) {
+          if (e.number() == err::file_not_found)
+            refusal = file_not_found_message;
+          else if (e.number() == invalid_document_header_error || e.number() == err::input_past_end)
+            refusal = not_a_document_message;
+          else
+            throw;
+        }
+      }
+      if (refusal) {
+        message_and_wait(refusal);
+        show_message("");
+        continue;
+      }
+
+      // The document information.
+      DocumentInformation info = read_document_information(x_path);
+      auto value_of = [&](int item) -> const std::string& {
+        switch (item) {
+          case 1: return info.case_name;
+          case 2: return info.witness;
+          case 3: return info.date;
+          case 4: return info.reporter;
+          default: return info.firm;
+        }
+      };
+      screen_.put_text(10, 1, "DOCUMENT INFORMATION", heading);
+      const char* labels[] = {"1. CASE NAME          ", "2. WITNESS            ", "3. DATE               ",
+                              "4. REPORTER           ", "5. FIRM               "};
+      for (int item = 1; item <= 5; ++item)
+        screen_.put_text(items[item - 1].row, 25, labels[item - 1] + value_of(item), normal());
+      screen_.put_text(18, 25, "   PAGES              " + spaced(info.first_page) + "-" + spaced(info.last_page),
+                       normal());
+
+      show_message("IS THIS THE CORRECT FILE ? (Y/N) <Y>");
+      screen_.locate(25, 57);
+      screen_.show_cursor(true);
+      const char correct = ask("YyNn\r");
+      screen_.show_cursor(false);
+      if (correct == 'N' || correct == 'n') break;
+
+      show_message("IS THE FILE INFORMATION CORRECT ? (Y/N) <Y> ");
+      screen_.locate(25, 60);
+      screen_.show_cursor(true);
+      const Key answer = console_.wait_key();
+      screen_.show_cursor(false);
+      if (answer.is_character('N') || answer.is_character('n')) {
+        for (;;) {
+          screen_.put_text(24, 5, "ITEM # TO CHANGE < >                       ", normal());
+          const FieldResult choice = read_field(24, 23, 1, false, true, false);
+          if (choice.text.empty()) break;
+          const int item = static_cast<int>(text_value(choice.text));
+          if (item < 1 || item > 5) continue;
+          const InformationItem& where = items[item - 1];
+          screen_.put_text(where.row, value_column, std::string(26, ' '), normal());
+          const FieldResult typed = read_field(where.row, value_column, where.width, false, false, false);
+          // Written back at once: the .X keeps the bytes of each record that are not changed.
+          RecordFile x(x_path, x_file::record_length);
+          auto write_text = [&](long record, std::size_t width, std::string_view text, bool blank_tail) {
+            auto bytes = x.read(record);
+            const std::string field = padded(std::string(text), width);
+            std::copy(field.begin(), field.end(), bytes.begin());
+            if (blank_tail) bytes[26] = bytes[27] = ' ';
+            x.write(record, bytes);
+          };
+          switch (item) {
+            case 1:
+              info.case_name = typed.text;
+              write_text(2, 26, info.case_name, true);
+              break;
+            case 2:
+            case 3:
+              (item == 2 ? info.witness : info.date) = typed.text;
+              write_text(3, 26, padded(info.witness, 18) + padded(info.date, 8), false);
+              break;
+            case 4:
+              info.reporter = typed.text;
+              write_text(4, 26, padded(info.reporter, 18) + padded(info.first_page_text, 4) +
+                                    padded(info.last_page_text, 4), false);
+              break;
+            default:
+              info.firm = typed.text;
+              write_text(1, 26, info.firm, true);
+              break;
+          }
+          x.close();
+          screen_.put_text(where.row, value_column, padded(value_of(item), 26), normal());
+        }
+        screen_.put_text(24, 1, std::string(screen_columns, ' '), normal());
+      }
+
+      // The duplicate test and the sorted insert.
+      DocumentRecord::Fields fields;
+      fields.drive = drive;
+      fields.name = name;
+      fields.volume = static_cast<int>(text_value(volume));
+      fields.witness = info.witness;
+      fields.date = info.date;
+      fields.first_page_text = info.first_page_text;
+      fields.last_page_text = info.last_page_text;
+      fields.reporter = info.reporter;
+      fields.firm = info.firm;
+      fields.first_page = info.first_page;
+      fields.last_page = info.last_page;
+      const DocumentRecord record = DocumentRecord::make_new(fields);
+      if (find_document(s_.channels.case_file, record) != 0) {
+        message_and_wait(duplicate_message);
+        show_message("");
+        break;
+      }
+      check_case_writable();
+      vbtx::add_document(s_.channels.case_file, record, block_.case_title);
+      read_case_header_into_block();
+      // The documents behind the new one have new numbers, so a selection would name others.
+      empty_selection();
+      prepare_annotation_file(file(base + ".E" + volume));
+      message_and_wait(added_message, false);
+      return;
+    }
+  }
+}
+
+}  // namespace vbtx

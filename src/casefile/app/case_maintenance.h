@@ -1,0 +1,106 @@
+#pragma once
+// The case maintenance program's working state and its screens, shared by the files of the
+// program: the frame (case_maintenance.cpp), the document list and its printing
+// (document_list.cpp, document_listing_print.cpp), adding a document (add_document_screen.cpp),
+// the indexing run (indexing_run_screen.cpp) and the case-level options (case_options.cpp).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "casefile/app/case_maintenance_program.h"
+#include "casefile/case_file.h"
+#include "platform/console.h"
+#include "platform/screen.h"
+#include "screen/edit_field.h"
+#include "screen/saved_screens.h"
+#include "selection/hand_over_block.h"
+#include "selection/session.h"
+#include "setup/colour_pair.h"
+
+namespace vbtx {
+
+// Unwinds to the program's entry, which restarts the program (chains to itself).
+struct CaseMaintenanceRestart {};
+
+class CaseMaintenance {
+ public:
+  CaseMaintenance(Session& session, const CaseMaintenanceOptions& options);
+
+  // The start and the menu cycle; returns where to chain.
+  Chain run();
+
+  // The error report for an error that reached the program: shows its message and says
+  // where to chain (a restart).
+  Chain report_error(int number, int place);
+
+ private:
+  // --- Frame (case_maintenance.cpp).
+  std::uint8_t colour(ColourElement e) const { return block_.colour_pairs[e].attribute(); }
+  ColourPair pair(ColourElement e) const { return block_.colour_pairs[e]; }
+  std::uint8_t normal() const { return block_.normal_colours.attribute(); }
+  void clear_screen();
+  void show_message(std::string_view message);
+  KeyState wait_command_key();
+  // Shows a message with a tone and waits for a command key.
+  void message_and_wait(std::string_view message, bool with_tone = true);
+  // Reads a single key of `accepted` (no echo); other keys are ignored.
+  char ask(std::string_view accepted);
+  // Reads a field of `width` characters at (row, column) starting with underscores.
+  struct FieldResult {
+    std::string text;
+    KeyState key = key_state::esc;
+  };
+  FieldResult read_field(int row, int column, int width, bool esc_allowed, bool digits_only, bool upper_case);
+
+  bool open_case_channel();
+  void read_case_header_into_block();
+  void reopen_master_index();
+  void empty_selection();
+  void write_case_record();
+  // Refuses a change of a case file that could only be read (error 70), before anything is
+  // written, so that a rewrite through a temporary file cannot replace a protected file.
+  void check_case_writable();
+  void draw_menu();
+  std::filesystem::path file(std::string_view dos_name) const;
+
+  // --- Document list (document_list.cpp).
+  void document_list(bool remove);
+  void draw_list_page(bool remove);
+  void draw_pointer();
+  bool remove_under_pointer();
+  void print_listing();  // document_listing_print.cpp
+
+  // --- F1 (add_document_screen.cpp).
+  void add_document();
+  bool full_text_directory(std::string& name, std::string& volume);
+  void draw_add_screen();
+
+  // --- F4 (indexing_run_screen.cpp).
+  void indexing_run();
+
+  // --- F5 - F9 (case_options.cpp).
+  std::vector<std::string> read_case_list();
+  void select_case();
+  void establish_case_file();
+  void eliminate_case_file();
+  void run_set_up();
+  void run_shell();
+  std::vector<std::string> directory_listing(const std::string& pattern);
+
+  Session& s_;
+  HandOverBlock& block_;
+  Screen& screen_;
+  Console console_;
+  const CaseMaintenanceOptions& options_;
+  FieldEditor field_;
+  ScreenStack stack_;
+  bool case_read_only_ = false;
+  // Document list.
+  int page_ = 0;
+  int pointer_ = 1;
+};
+
+}  // namespace vbtx

@@ -1,0 +1,286 @@
+// The case-level options: F5 select a different case, F6 establish a new case file, F7
+// eliminate a case file, F8 the set-up utility, F9 the user's shell.
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "casefile/app/case_maintenance.h"
+#include "casefile/app/case_maintenance_texts.h"
+#include "casefile/case_setup.h"
+#include "casefile/master_index_layout.h"
+#include "filescan/bx_list.h"
+#include "filescan/filescan.h"
+#include "platform/dos_path.h"
+#include "platform/files.h"
+#include "platform/run_time_error.h"
+#include "platform/terminal.h"
+#include "screen/pick_list.h"
+#include "setup/app/set_up_utility.h"
+#include "setup/control_file.h"
+
+extern char** environ;
+
+namespace vbtx {
+
+namespace {
+
+const char* const case_extensions[] = {case_file_extension, master_index_layout::dictionary_extension,
+                                       master_index_layout::index_extension};
+
+}  // namespace
+
+std::vector<std::string> CaseMaintenance::directory_listing(const std::string& pattern) {
+  const std::filesystem::path listing = s_.program_file(bx_list_name);
+  const bool absolute = (pattern.size() >= 2 && pattern[1] == ':') || (!pattern.empty() && pattern[0] == '\\');
+  if (absolute) {
+    write_bx_list(s_.dos, pattern, listing);
+  } else {
+    // A pattern without a drive or a leading backslash lies in the program directory, which is
+    // reached through a drive of its own whatever the process's current directory is.
+    const std::string directory = std::filesystem::absolute(s_.program_directory).string();
+    const SettingReader settings = s_.settings;
+    const DosPath paths([directory, settings](const std::string& name) -> std::optional<std::string> {
+      if (name == "VBTX_DRIVE_P") return directory;
+      return settings ? settings(name) : std::nullopt;
+    });
+    write_bx_list(paths, "P:\\" + pattern, listing);
+  }
+  return read_bx_list(listing);
+}
+
+std::vector<std::string> CaseMaintenance::read_case_list() {
+  std::vector<std::string> entries;
+  for (const std::string& line : directory_listing("*.CAS")) {
+    const auto at = line.find(" CAS");
+    if (at != std::string::npos) entries.push_back(line.substr(0, at + 4));
+  }
+  return entries;
+}
+
+void CaseMaintenance::select_case() {
+  for (;;) {
+    const std::vector<std::string> entries = read_case_list();
+    ScreenRectangle box{5, 28, 22, 52};
+    save_screen(screen_, stack_, box);
+    const PickResult picked = pick_from_list(console_, box, "Select a Case File:", make_pick_list(entries));
+    restore_screen(screen_, stack_, box);
+    if (picked.result_key != pick_result::enter) return;
+    const std::string entry =
+        picked.selected_entry >= 1 && picked.selected_entry <= static_cast<int>(entries.size())
+            ? entries[static_cast<std::size_t>(picked.selected_entry - 1)]
+            : std::string();
+    const std::string name = entry_base_name(entry);
+    bool found = !name.empty() && is_8_3_name(name + case_file_extension);
+    for (const char* extension : case_extensions) {
+      if (!found) break;
+      try {
+        RecordFile probe(file(name + extension), case_layout::record_length, RecordFile::Mode::input);
+      } catch (const RunTimeError&) {
+        found = false;
+      }
+    }
+    if (!found) {
+      message_and_wait("Case file " + name + " " + "not found." + "   Press ENTER to Continue. ", false);
+      show_message("");
+      continue;
+    }
+    const std::string previous = block_.case_id;
+    block_.case_id = name;
+    if (!open_case_channel()) {
+      block_.case_id = previous;
+      message_and_wait("Case file " + name + " " + "not found." + "   Press ENTER to Continue. ", false);
+      show_message("");
+      continue;
+    }
+    read_case_header_into_block();
+    write_case_record();
+    empty_selection();
+    reopen_master_index();
+    return;
+  }
+}
+
+void CaseMaintenance::establish_case_file() {
+  const std::uint8_t heading = colour(ColourElement::master_keyword);
+  for (;;) {  // Step 1.
+    clear_screen();
+    screen_.put_text(1, 1, " ESTABLISH A NEW CASE FILE ", heading);
+    screen_.put_text(1, 70, block_.version, heading);
+    std::string id;
+    for (;;) {  // Asking again.
+      screen_.put_text(5, 1, " CASE ID    >>   <" + std::string(8, '_') + ".CAS> ", normal());
+      screen_.put_text(7, 20, "CASE ID     may be 1-8 characters in length.", normal());
+      screen_.put_text(9, 20, "ID must not contain any spaces or periods.", normal());
+      screen_.put_text(10, 20, "Valid characters are: A-Z, a-z, 0-9 and -", normal());
+      const FieldResult entry = read_field(5, 19, 8, true, false, true);
+      if (entry.key == key_state::esc) return;
+      if (entry.text.empty()) continue;
+      if (!acceptable_case_id(entry.text)) {
+        screen_.tone();
+        continue;
+      }
+      id = upper_case(entry.text);
+      screen_.put_text(5, 19, id + std::string(8 - id.size(), '_'), normal());
+      for (int row = 7; row <= 11; ++row) screen_.put_text(row, 20, std::string(61, ' '), normal());
+      // A file of that name must be possible.
+      bool valid = is_8_3_name(id + ".TMP");
+      if (valid) {
+        try {
+          const auto test = file(id + ".TMP");
+          RecordFile probe(test, case_layout::record_length);
+          probe.close();
+          remove_file(test);
+        } catch (const RunTimeError&) {
+          valid = false;
+        }
+      }
+      if (!valid) {
+        screen_.tone();
+        continue;
+      }
+      break;
+    }
+    bool exists = false;
+    for (const char* extension : case_extensions)
+      if (find_case_blind(s_.program_directory, id + extension)) exists = true;
+    if (exists) {
+      message_and_wait("This CASE ID already exists         Press ENTER to Continue. ");
+      show_message("");
+      continue;
+    }
+    std::string title;
+    bool again = false;
+    for (;;) {
+      screen_.put_text(10, 5, "CASE TITLE  >>  <__________________________>", normal());
+      const FieldResult entry = read_field(10, 22, 26, true, false, false);
+      if (entry.key == key_state::esc) {
+        again = true;
+        break;
+      }
+      if (entry.text.empty()) continue;
+      title = entry.text;
+      break;
+    }
+    if (again) continue;
+
+    const EstablishResult made = establish_case(s_.program_directory, id, title);
+    if (made.outcome != EstablishOutcome::created) {
+      message_and_wait("This CASE ID already exists         Press ENTER to Continue. ");
+      show_message("");
+      continue;
+    }
+    block_.case_id = made.case_id;
+    if (!open_case_channel()) throw RunTimeError(err::file_not_found, std::source_location::current(), id);
+    read_case_header_into_block();
+    // The case record of the control file and the selection file were written by the
+    // establishment; the copies in memory follow them.
+    block_.selection_list.clear();
+    reopen_master_index();
+    message_and_wait("Case file " + made.case_id + " has been created    Press ENTER to Continue.", false);
+    open_case_channel();
+    return;
+  }
+}
+
+void CaseMaintenance::eliminate_case_file() {
+  const std::uint8_t heading = colour(ColourElement::master_keyword);
+  for (;;) {
+    clear_screen();
+    screen_.put_text(1, 1, " ELIMINATE A CASE FILE ", heading);
+    screen_.put_text(1, 70, block_.version, heading);
+    screen_.put_text(2, 32, " W A R N I N G ", colour(ColourElement::other_keywords));
+    const char* warning[] = {
+        "This function will erase a CASE FILE from the disk.",  "The case file contains a list & indexes of Documents",
+        "that have been associated with a specific case.",      "If the case file is ELIMINATED, the documents will ",
+        "remain intact on the disk, but will not be accessable", "unless they are ADDED and indexed to another CASE FILE.",
+    };
+    const int rows[] = {4, 5, 6, 7, 9, 10};
+    for (int i = 0; i < 6; ++i) screen_.put_text(rows[i], 10, warning[i], normal());
+    show_message("Press ESC to return to MAIN MENU.");
+    screen_.put_text(16, 36, "Wait ....", normal());
+    const std::vector<std::string> entries = read_case_list();
+    screen_.put_text(16, 36, "         ", normal());
+    ScreenRectangle box{12, 19, 22, 59};
+    save_screen(screen_, stack_, box);
+    const PickResult picked = pick_from_list(console_, box, "Select Case File to Delete:", make_pick_list(entries));
+    restore_screen(screen_, stack_, box);
+    if (picked.result_key != pick_result::enter) return;
+    const std::string entry =
+        picked.selected_entry >= 1 && picked.selected_entry <= static_cast<int>(entries.size())
+            ? entries[static_cast<std::size_t>(picked.selected_entry - 1)]
+            : std::string();
+    const std::string name = entry_base_name(entry);
+    std::string current = block_.case_id;
+    while (!current.empty() && current.back() == ' ') current.pop_back();
+    if (names_contain_one_another(name, current)) {
+      screen_.tone();
+      message_and_wait("Can't delete current case file. -  Press ENTER to abort.", false);
+      return;
+    }
+    show_message("OK to DELETE this CASE FILE ? (Y/N) <N> ");
+    screen_.locate(25, 58);
+    screen_.show_cursor(true);
+    const char answer = ask("YyNn\r");
+    screen_.show_cursor(false);
+    if (answer != 'Y' && answer != 'y') continue;
+    bool all_deleted = true;
+    for (const char* extension : case_extensions) {
+      try {
+        remove_file(file(name + extension));
+      } catch (const RunTimeError&) {
+        all_deleted = false;
+      }
+    }
+    show_message(all_deleted ? "Case file " + name + " has been deleted - Press a key."
+                             : "Case file " + name + " is in use. Can't delete.  Press a key.");
+    console_.wait_key();
+    return;
+  }
+}
+
+void CaseMaintenance::run_set_up() {
+  SetUpContext context{s_.program_file(control_file_name), s_.dos, s_.settings};
+  run_set_up_utility(console_, context);
+}
+
+void CaseMaintenance::run_shell() {
+  std::error_code ec;
+  const std::filesystem::path directory = std::filesystem::current_path(ec);
+  const char* const lines[] = {"To return to Verbatrix -kq ",
+                               "Change the Drive/Path to Verbatrix -kq Program Drive/Path,",
+                               "Type 'EXIT' and Press <ENTER>."};
+  screen_.set_colour(7, 0);
+  screen_.clear(ColourPair{7, 0}.attribute());
+  for (int i = 0; i < 3; ++i) screen_.put_text(1 + i, 1, lines[i], ColourPair{7, 0}.attribute());
+
+  std::string shell = "/bin/sh";
+  if (s_.settings) {
+    if (auto value = s_.settings("SHELL"); value && !value->empty()) shell = *value;
+  }
+  std::vector<char*> argv{shell.data(), nullptr};
+  int started = 0;
+  {
+    std::optional<TerminalHandover> handover;
+    if (s_.terminal) {
+      handover.emplace(*s_.terminal);
+      for (const char* line : lines) std::printf("%s\n", line);
+      std::fflush(stdout);
+    }
+    pid_t child = 0;
+    started = posix_spawnp(&child, shell.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (started == 0) {
+      int status = 0;
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+  if (!directory.empty()) std::filesystem::current_path(directory, ec);
+  if (s_.terminal) s_.terminal->redraw_all();
+  clear_screen();
+  if (started != 0) message_and_wait("The shell " + shell + " cannot be started.  Press ENTER to Continue.");
+}
+
+}  // namespace vbtx

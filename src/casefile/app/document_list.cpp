@@ -1,0 +1,127 @@
+// The document list screens of F2 (remove a document) and F3 (display and print the listing):
+// pages of twenty documents, page keys, GoTo, the pointer and the removal.
+
+#include <algorithm>
+
+#include "casefile/app/case_maintenance.h"
+#include "casefile/app/case_maintenance_texts.h"
+#include "casefile/case_setup.h"
+#include "platform/byte_order.h"
+
+namespace vbtx {
+
+namespace {
+constexpr int first_list_row = 4;
+constexpr int pointer_character = 16;
+}  // namespace
+
+void CaseMaintenance::draw_list_page(bool remove) {
+  const int count = block_.document_count;
+  for (int k = 0; k < case_list_rows_per_page; ++k) {
+    const int document = case_list_rows_per_page * page_ + k + 1;
+    const int row = first_list_row + k;
+    screen_.put_text(row, 1, std::string(screen_columns - 1, ' '), normal());
+    if (document <= count)
+      screen_.put_text(row, 2, document_listing_line(document, read_document(s_.channels.case_file, document)),
+                       normal());
+  }
+  if (remove) draw_pointer();
+}
+
+void CaseMaintenance::draw_pointer() {
+  for (int row = first_list_row; row <= 24; ++row) screen_.put_text(row, 1, " ", normal());
+  const int row = first_list_row - 1 + pointer_ - case_list_rows_per_page * page_;
+  screen_.put_text(row, 1, std::string(1, static_cast<char>(pointer_character)), normal());
+}
+
+bool CaseMaintenance::remove_under_pointer() {
+  // A pointer on no document (an empty case, or the empty last page) removes nothing.
+  if (pointer_ < 1 || pointer_ > block_.document_count) {
+    screen_.tone();
+    return false;
+  }
+  check_case_writable();
+  remove_document(s_.channels.case_file, pointer_);
+  block_.document_count = static_cast<std::int16_t>(read_case_header(s_.channels.case_file).document_count());
+  draw_list_page(true);
+  empty_selection();
+  if (pointer_ > case_list_rows_per_page * page_ + 1) --pointer_;
+  draw_pointer();
+  return true;
+}
+
+void CaseMaintenance::document_list(bool remove) {
+  clear_screen();
+  block_.document_count = static_cast<std::int16_t>(read_case_header(s_.channels.case_file).document_count());
+  const std::uint8_t heading = colour(ColourElement::master_keyword);
+  const std::uint8_t strip_colour = colour(ColourElement::function_strip);
+  const std::string blank(screen_columns, ' ');
+  screen_.put_text(1, 1, blank, heading);
+  screen_.put_text(2, 1, blank, heading);
+  screen_.put_text(3, 1, remove ? remove_list_header : display_list_header, heading);
+  const char* strip = remove ? remove_strip : display_strip;
+  screen_.put_text(25, 1, strip, strip_colour);
+  screen_.put_text(1, 5, block_.case_title, normal());
+  page_ = 0;
+  pointer_ = 1;
+  draw_list_page(remove);
+
+  auto change_page = [&](int p) {
+    page_ = std::clamp(p, 0, std::max(0, block_.document_count / case_list_rows_per_page));
+    pointer_ = case_list_rows_per_page * page_ + 1;
+    draw_list_page(remove);
+  };
+  for (;;) {
+    const KeyState key = wait_command_key();
+    switch (key) {
+      case key_state::f1:
+        change_page(page_ - 1);
+        break;
+      case key_state::f2:
+        change_page(page_ + 1);
+        break;
+      case key_state::f4: {
+        screen_.put_text(25, 38, "GoTo Page ___ ", strip_colour);
+        const FieldResult entry = read_field(25, 48, 3, true, true, false);
+        if (entry.key != key_state::esc) change_page(static_cast<int>(text_value(entry.text)) - 1);
+        screen_.put_text(25, 1, strip, strip_colour);
+        break;
+      }
+      case key_state::f10:
+        return;
+      case key_state::up:
+        if (remove && pointer_ > case_list_rows_per_page * page_ + 1) {
+          --pointer_;
+          draw_pointer();
+        }
+        break;
+      case key_state::down:
+        if (remove && pointer_ < block_.document_count && pointer_ < case_list_rows_per_page * (page_ + 1)) {
+          ++pointer_;
+          draw_pointer();
+        }
+        break;
+      case key_state::f3:
+        if (remove) {
+          screen_.put_text(25, 1, "   Delete document from case file ?  N" + std::string(42, ' '), heading);
+          screen_.locate(25, 38);
+          screen_.show_cursor(true);
+          const char answer = ask("YyNn\r");
+          screen_.show_cursor(false);
+          if (answer == 'Y' || answer == 'y') remove_under_pointer();
+          screen_.put_text(25, 1, strip, strip_colour);
+        }
+        break;
+      case key_state::f7:
+        if (!remove) {
+          print_listing();
+          return;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace vbtx
