@@ -1,6 +1,7 @@
 // `vbtx search ID 'EXPRESSION' [--select 1,2,5] [--no-index] [--dir DIR]`: searches the
 // selected documents of a case as the keyword list does and lists the hits.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -71,6 +72,10 @@ int run_search(const std::vector<std::string>& args) {
       } else {
         selection = parse_numbers(value);
         if (!selection) return bad_input("--select takes document numbers separated by commas, like 1,2,5");
+        auto sorted = *selection;
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+          return bad_input("--select names a document twice");
       }
     } else if (a.size() > 2 && a.rfind("--", 0) == 0) {
       return bad_input("unknown option " + a);
