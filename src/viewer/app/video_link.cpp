@@ -40,41 +40,50 @@ void Viewer::run_video(bool final_call) {
   if (session_.settings) {
     if (const auto setting = session_.settings("VBTX_VIDEO"); setting && !setting->empty()) program = *setting;
   }
+  // The argument vector: the program, then for a call from the text screen the document's
+  // base name (as the host path the video program can open), its volume, the four strip
+  // colour numbers, the page index, the line, the last scroll direction, the window rows, the
+  // lines per page and the call counter. The final call when the viewer is left has no
+  // arguments.
   std::vector<std::string> arguments{program};
   if (!final_call && document_) {
     const ColourPair strip = colour(ColourElement::function_strip);
     const ColourPair shift = colour(ColourElement::shift_function);
     const int g = current_line();
     const PageLine at = page_line_of(std::max(g, 1), header().lines_per_page);
-    arguments.push_back(session_.block.document_drive + session_.block.document_name);
+    arguments.push_back(document_base_.string());
     arguments.push_back(std::to_string(header().volume));
-    for (int value : {strip.foreground, strip.background, shift.foreground, shift.background, top_.page_index,
-                      at.line, last_scroll_, text_rows_, header().lines_per_page, ++video_calls_}) {
+    for (int value : {strip.foreground, strip.background, shift.foreground, shift.background, at.page_index,
+                      at.line, last_scroll_, text_rows_, header().lines_per_page, video_calls_ + 1}) {
       arguments.push_back(std::to_string(value));
     }
   }
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::optional<TerminalHandover> handover;
-  if (session_.terminal) handover.emplace(*session_.terminal);
-  pid_t child = 0;
-  const int started = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (started == 0) {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  int started = 0;
+  {
+    std::optional<TerminalHandover> handover;
+    if (session_.terminal) handover.emplace(*session_.terminal);
+    pid_t child = 0;
+    started = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (started == 0) {
+      int status = 0;
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
     }
   }
-  handover.reset();
   if (started != 0) {
+    // A program that cannot be started is told on row 25 and changes nothing else: the call
+    // is not counted and no final call is made for it.
     if (!final_call) {
       show_message(" The video program " + program + " cannot be started.  Press any key.",
                    colour(ColourElement::master_keyword));
-      tone();
       console_.wait_key();
     }
     return;
   }
+  if (!final_call) ++video_calls_;
   video_used_ = true;
 }
 

@@ -11,6 +11,7 @@
 // report of run(), which offers to restart the viewer at step 2 of its start or to abort.
 
 #include <chrono>
+#include <filesystem>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -210,6 +211,7 @@ class Viewer {
   HelpPage help_;
 
   std::unique_ptr<Document> document_;
+  std::filesystem::path document_base_;  // host path of the current document's base name
   std::string case_title_;
   KeywordList keywords_;
   std::vector<std::int16_t> current_hits_;  // lines of the current keyword in this document

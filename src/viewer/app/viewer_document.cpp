@@ -35,6 +35,7 @@ bool Viewer::load_document(int position) {
     return false;
   }
   document_ = std::make_unique<Document>(std::move(*opened));
+  document_base_ = base;
   block.document_drive = record.file_drive();
   const std::string name = record.name();
   block.document_name = name.substr(0, name.find(' '));
