@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <set>
 #include <sstream>
@@ -38,8 +39,10 @@ std::string stamp_text(const CorpusSpec& s) {
 // The vocabulary: pronounceable words of two to four syllables, none of them a common word,
 // the rare word or a word beginning with the page prefix. Rank 0 is the most frequent.
 const std::vector<std::string>& vocabulary(const CorpusSpec& spec) {
+  static std::mutex lock;
   static std::vector<std::string> words;
   static int made_for = -1;
+  std::lock_guard<std::mutex> hold(lock);
   if (made_for == spec.vocabulary) return words;
   static const char* onsets[] = {"b", "c", "d", "f", "g", "h", "j", "k", "l", "m", "n", "p", "r", "s", "t", "v",
                                  "w", "br", "cl", "dr", "fl", "gr", "pl", "st", "tr", "sh", "ch"};
