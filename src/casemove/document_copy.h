@@ -1,0 +1,56 @@
+#pragma once
+// Copying one document file to its destination and checking the copy byte by byte, with the
+// two 16,384-byte buffers of the mover.
+//
+// A copy never replaces anything: the destination is created as a new file and an existing
+// one is reported. A copy that fails half-way deletes what it wrote, and a verified copy has
+// been forced to the disk, so a source may be deleted once its copy is verified.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+namespace vbtx {
+
+inline constexpr std::size_t copy_block_size = 16384;
+
+// The two copy buffers; the mover keeps one pair for its whole run.
+struct CopyBuffers {
+  std::vector<std::uint8_t> first = std::vector<std::uint8_t>(copy_block_size);
+  std::vector<std::uint8_t> second = std::vector<std::uint8_t>(copy_block_size);
+};
+
+// Creates `path` as a new file for writing and returns its descriptor, or -1 with errno set
+// (EEXIST when something of that name is already there).
+using CreateNewFile = std::function<int(const std::filesystem::path& path)>;
+int create_new_file(const std::filesystem::path& path);
+
+enum class CopyResult {
+  copied,
+  source_not_opened,       // the source cannot be opened for reading
+  destination_exists,      // nothing was written
+  destination_not_created,
+  read_failed,             // the partial destination has been deleted
+  write_failed,            // an error or a short write; the partial destination has been deleted
+};
+
+// Copies `source` to the new file `destination` block by block and forces it to the disk.
+CopyResult copy_document_file(const std::filesystem::path& source, const std::filesystem::path& destination,
+                              CopyBuffers& buffers, const CreateNewFile& create = create_new_file);
+
+enum class VerifyResult {
+  equal,
+  source_not_opened,
+  destination_not_opened,
+  source_read_failed,       // the destination has been deleted
+  destination_read_failed,  // the destination has been deleted
+  different,                // lengths or contents differ; the destination has been deleted
+};
+
+// Reads both files block by block and compares them: equal lengths and contents are required.
+VerifyResult verify_document_copy(const std::filesystem::path& source, const std::filesystem::path& destination,
+                                  CopyBuffers& buffers);
+
+}  // namespace vbtx
