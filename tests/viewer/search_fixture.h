@@ -64,9 +64,9 @@ inline DocumentImage make_image(const PageLines& pages, const std::string& witne
 // G - 32000 of a page index and line with 25 lines per page.
 inline std::int16_t at(int page_index, int line) { return static_cast<std::int16_t>((page_index - 1) * 25 + line - 32000); }
 
-// A fresh directory under the test's working directory.
+// A fresh directory in the build folder, wherever the test is started from.
 inline std::filesystem::path fresh_directory(const std::string& name) {
-  auto dir = std::filesystem::current_path() / ("search_fixture_" + name);
+  auto dir = std::filesystem::path(VBTX_BINARY_DIR) / "tests" / "viewer" / ("search_fixture_" + name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
