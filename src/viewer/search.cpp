@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <unordered_set>
 
 #include "casefile/master_index.h"
 #include "platform/record_file.h"
@@ -60,19 +59,33 @@ std::vector<std::int16_t> within_distance(const std::vector<std::int16_t>& earli
   return kept;
 }
 
+// A set of document serials (16-bit numbers) as one flag per possible serial.
+class SerialSet {
+ public:
+  SerialSet() : flags_(65536, 0) {}
+  void insert(int serial) {
+    if (serial >= -32768 && serial <= 32767) flags_[static_cast<std::size_t>(serial + 32768)] = 1;
+  }
+  bool contains(int serial) const {
+    return serial >= -32768 && serial <= 32767 && flags_[static_cast<std::size_t>(serial + 32768)] != 0;
+  }
+
+ private:
+  std::vector<std::uint8_t> flags_;
+};
+
 // The serials of the selected documents in which the master index finds a word for some
 // alternative of some term. Nothing when the index cannot be read: then no document is skipped.
-std::optional<std::unordered_set<int>> serials_with_matches(const SearchExpression& expression,
-                                                            const SearchScope& scope) {
+std::optional<SerialSet> serials_with_matches(const SearchExpression& expression, const SearchScope& scope) {
   try {
     RecordFile dictionary(scope.master_dictionary, master_index_layout::block_length, RecordFile::Mode::input);
     RecordFile index(scope.master_index, master_index_layout::record_length, RecordFile::Mode::input);
     MasterIndexReader reader(dictionary, index, read_master_index_header(index));
-    std::unordered_set<int> selected;
+    SerialSet selected;
     for (const auto& d : scope.documents)
       if (d.indexed) selected.insert(d.serial);
-    std::unordered_set<int> found;
-    auto accept = [&](int serial) { return selected.count(serial) > 0; };
+    SerialSet found;
+    auto accept = [&](int serial) { return selected.contains(serial); };
     for (const auto& term : expression.terms) {
       for (const auto& alternative : term.alternatives) {
         bool sectioned = alternative.kind == AlternativeKind::exact || alternative.kind == AlternativeKind::prefix;
@@ -130,7 +143,7 @@ SearchReport search_expression(const SearchExpression& expression, KeywordEntry&
   // Document skipping: only when the switch is on and at least 5 % of the case's documents are
   // selected. A document that is not in the index (its flag is not set) is always searched, and
   // so is every document when annotations are searched too (the index knows no annotations).
-  std::optional<std::unordered_set<int>> found;
+  std::optional<SerialSet> found;
   const auto selected = static_cast<long>(scope.documents.size());
   if (expression.switches.master_index && expression.switches.text && selected * 20 >= scope.case_document_count &&
       !scope.master_dictionary.empty() && !scope.master_index.empty()) {
@@ -150,7 +163,7 @@ SearchReport search_expression(const SearchExpression& expression, KeywordEntry&
   };
   for (const auto& document : scope.documents) {
     const bool beyond_cut = keys_ascending && entry.hit_list.size() > max_hits;
-    const bool skip_text = found && document.indexed && found->count(document.serial) == 0;
+    const bool skip_text = found && document.indexed && !found->contains(document.serial);
     const bool read_text = expression.switches.text && !skip_text;
     const bool read_annotations = expression.switches.any_annotation() && !beyond_cut;
     if (!read_text && !read_annotations) {
