@@ -239,7 +239,9 @@ void Viewer::note_command(char action, int g) {
 void Viewer::copy_command(AnnotationType type) {
   Screen& s = session_.screen;
   const std::uint8_t a = colour(ColourElement::master_keyword).attribute();
-  const int before = current_line();
+  // A copied note leaves the text window as it was: the same top row of the same page.
+  const Place top_before = top_;
+  const ViewRow row_before = page_view(top_.page_index).rows[static_cast<std::size_t>(top_.row)];
   long source_page = 0, target_page = 0;
   long source_line = 0, target_line = 0;
   bool esc = false;
@@ -285,7 +287,27 @@ void Viewer::copy_command(AnnotationType type) {
     note_command('A', *to);
     return;
   }
-  after_annotation(type == AnnotationType::note ? before : *to);
+  if (type != AnnotationType::note) {
+    after_annotation(*to);
+    return;
+  }
+  invalidate_pages();
+  top_ = Place{top_before.page_index, 0};
+  if (row_before.kind != ViewRow::Kind::heading) {
+    const PageView& view = page_view(top_before.page_index);
+    for (std::size_t i = 0; i < view.rows.size(); ++i) {
+      const ViewRow& row = view.rows[i];
+      const bool same = row_before.kind == ViewRow::Kind::text
+                            ? row.kind == ViewRow::Kind::text && row.line_index == row_before.line_index
+                            : row.kind == ViewRow::Kind::text && row.g == row_before.g;
+      if (same) {
+        top_.row = static_cast<int>(i);
+        break;
+      }
+    }
+  }
+  draw_text_window();
+  draw_concordance_window();
 }
 
 void Viewer::replace_command(AnnotationType type) {
