@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "casefile/app/case_maintenance_program.h"
 #include "selection/app/selection_menu.h"
 #include "selection/app/unbuilt_program.h"
 #include "selection/program.h"
@@ -26,6 +27,7 @@ std::unique_ptr<Program> make_suite_program(std::string_view name) {
   if (name == program_name::startup) return std::make_unique<StartupProgram>();
   if (name == program_name::selection_menu) return make_selection_menu_program();
   if (name == program_name::viewer) return make_viewer_program();
+  if (name == program_name::case_maintenance) return make_case_maintenance_program();
   for (auto known : suite_programs)
     if (name == known) return std::make_unique<UnbuiltProgram>(std::string(name));
   return nullptr;
