@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "platform/byte_order.h"
-#include "platform/files.h"
+#include "platform/record_file.h"
 #include "platform/run_time_error.h"
 #include "viewer/text_file.h"
 
@@ -67,14 +67,18 @@ int Dictionary::read_alphabetical_word(int position) const {
 }
 
 Dictionary load_dictionary(const std::filesystem::path& path, std::source_location place) {
-  const std::string bytes = read_file(path, place);
-  if (bytes.size() < image_header_length || static_cast<std::uint8_t>(bytes[0]) != image_marker)
+  // The block is read straight into its buffer: the header first, then the length it gives.
+  const RecordFile file(path, 1, RecordFile::Mode::input, place);
+  const std::uint64_t size = file.size_bytes(place);
+  if (size < image_header_length)
     throw RunTimeError(err::input_past_end, place, path.string() + ": not a dictionary image");
-  const std::size_t length = static_cast<std::uint8_t>(bytes[5]) | (static_cast<std::uint8_t>(bytes[6]) << 8);
-  if (length > bytes.size() - image_header_length)
+  const std::vector<std::uint8_t> header = file.read_bytes(0, image_header_length, place);
+  if (header[0] != image_marker)
+    throw RunTimeError(err::input_past_end, place, path.string() + ": not a dictionary image");
+  const std::size_t length = header[5] | (header[6] << 8);
+  if (length > size - image_header_length)
     throw RunTimeError(err::input_past_end, place, path.string() + ": dictionary block is truncated");
-  std::vector<std::uint8_t> block(bytes.begin() + image_header_length, bytes.begin() + image_header_length + length);
-  return Dictionary::from_block(std::move(block), place);
+  return Dictionary::from_block(file.read_bytes(image_header_length, length, place), place);
 }
 
 bool load_dictionary(const std::filesystem::path& path, Dictionary& out) {
