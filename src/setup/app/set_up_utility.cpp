@@ -87,6 +87,7 @@ class SetUpUtility {
   void custom_codes(bool on);
   void report_setup();
   bool save();
+  void reopen_control_channel();
   void boot_drive_and_config_sys();
   void restart_notice();
 
@@ -435,7 +436,20 @@ bool SetUpUtility::save() {
     return false;
   }
   outcome_.saved = true;
+  reopen_control_channel();
   return true;
+}
+
+void SetUpUtility::reopen_control_channel() {
+  RecordFile* channel = context_.control_channel;
+  if (!channel || !channel->is_open()) return;
+  try {
+    *channel = RecordFile(context_.control_file, control_layout::record_length);
+  } catch (const RunTimeError&) {
+    // The handle on the replaced file must not be written to: closed, the caller's next use
+    // of the channel is a run-time error instead of a write that no one will ever read.
+    channel->close();
+  }
 }
 
 void SetUpUtility::boot_drive_and_config_sys() {

@@ -210,8 +210,14 @@ TEST_F(SelectionMenuTest, AnUnsignedControlFileRunsTheSetUpUtilityUntilItIsSaved
   keys.then([&] { EXPECT_NE(row(3).find("CONTROL FILE INITIALIZATION"), std::string::npos); });
   keys.press_character(' ').press_character('0').press_character('S').press_character('C');
   EXPECT_EQ(run(), Chain::to("VBTX007"));  // signed now, but no case is selected
+  // Case maintenance gets channel 1 on the saved file: the case record it writes there is
+  // on disk, beside the signature.
+  ASSERT_TRUE(channels.control_file.is_open());
+  write_case_record(channels.control_file, "SMITH", "SMITH V. JONES");
+  channels.control_file.close();
   RecordFile file(path("VBTX.CTL"), 38, RecordFile::Mode::input);
   EXPECT_TRUE(has_signature(file));
+  EXPECT_EQ(read_control_file(file).case_id(), "SMITH");
 }
 
 TEST_F(SelectionMenuTest, LeavingWithoutASelection) {

@@ -180,6 +180,29 @@ TEST_F(SetUpTest, TheBootDriveSettingNamesADriveWithoutCommandCom) {
   EXPECT_EQ(read_file(dir / "boot" / "CONFIG.SYS"), "FILES=20\r\nBUFFERS=30\r\n");
 }
 
+TEST_F(SetUpTest, ASaveReopensTheCallersOpenChannelOnTheNewFile) {
+  // The caller holds channel 1 open, as the selection menu and case maintenance do; a case
+  // record written through it after the save must reach the saved file on disk.
+  {
+    RecordFile f(dir / "VBTX.CTL", 38);
+    std::uint8_t record[38] = {};
+    f.write(2, record);
+  }
+  RecordFile channel(dir / "VBTX.CTL", 38);
+  keys.press_character(' ');
+  save_keys();
+  SetUpContext context{dir / "VBTX.CTL", dos, reader, &channel};
+  EXPECT_TRUE(run_set_up_utility(console, context).saved);
+  ASSERT_TRUE(channel.is_open());
+  write_case_record(channel, "HALVORSN", "HALVORSEN V. BRIGHTWATER");
+  channel.close();
+  const ControlFileImage out = saved();
+  EXPECT_TRUE(out.is_signed());
+  EXPECT_EQ(out.case_id(), "HALVORSN");
+  EXPECT_EQ(out.case_title(), "HALVORSEN V. BRIGHTWATER");
+  EXPECT_EQ(std::filesystem::file_size(dir / "VBTX.CTL"), 532u);
+}
+
 TEST(ConfigSys, RewriteRules) {
   struct Case {
     std::vector<std::string> in;
