@@ -91,7 +91,9 @@ bool Viewer::add_keyword(std::string text) {
 }
 
 void Viewer::add_word_command() {
-  if (keywords_.full()) {
+  // A full list, or too little memory left for a search's results: refused before anything
+  // is asked.
+  if (keywords_.full() || memory_probe_() < keyword_memory_reserve) {
     tone();
     return;
   }

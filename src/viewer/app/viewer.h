@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "selection/hand_over_block.h"
 #include "selection/session.h"
 #include "setup/colour_pair.h"
+#include "viewer/app/memory_headroom.h"
 #include "viewer/app/note_buffer.h"
 #include "viewer/app/viewer_strips.h"
 #include "viewer/document_set.h"
@@ -85,6 +87,10 @@ class Viewer {
   int page_index() const { return top_.page_index; }
   int text_rows() const { return text_rows_; }
   int right_column() const { return right_column_; }
+
+  // Where Add Wrd learns how much memory can still be had (available_memory by default); a
+  // test puts a figure of its own in.
+  void set_memory_probe(std::function<std::uint64_t()> probe) { memory_probe_ = std::move(probe); }
 
  private:
   friend class ViewerTestAccess;
@@ -226,6 +232,7 @@ class Viewer {
   int right_column_ = 67;
   bool summarization_ = true;
   std::optional<Chain> leave_;
+  std::function<std::uint64_t()> memory_probe_ = available_memory;
 
   // Text screen position.
   Place top_;
