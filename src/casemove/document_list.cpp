@@ -99,9 +99,9 @@ DocumentEntry make_document_entry(const DocumentRecord& record, const CurrentDir
   } else {
     entry.drive_letter = current.drive;
   }
-  // A path that does not start at the root is relative: to the current directory for a
-  // name without a drive, to the drive's root (where the drive is mapped) otherwise.
-  if (path.empty() || path[0] != '\\') path = (drive_given ? std::string("\\") : current.path) + path;
+  // No path: the current directory for a name without a drive; with a drive, the drive's
+  // root, which is where the drive's host folder holds the files.
+  if (path.empty()) path = drive_given ? std::string("\\") : current.path;
   if (path.back() != '\\') path += '\\';
   entry.path = path;
   return entry;

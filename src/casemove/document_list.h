@@ -5,9 +5,9 @@
 // An entry's files are found the way every program of the suite finds them (the record's
 // drive field when its second character is ":", then the name field up to its first blank,
 // then "." + kind letter + volume digits), so the mover copies exactly the files that the
-// viewer and the reports read. The drive letter and path of an entry are the same place
-// written out in full for the screen and the messages: "B:" + "\DEPO\" for a record B: and
-// \DEPO\SMITH; the current drive and directory for a record with no drive and no path.
+// viewer and the reports read. The drive letter and path of an entry say the same place for
+// the screen and the messages: "B" and "\DEPO\" for a record B: and \DEPO\SMITH; the current
+// drive and directory for a record with no drive and no path; a relative path as it stands.
 
 #include <cstdint>
 #include <string>

@@ -219,6 +219,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "Error creating C:\\NEW\\SMITH.X2"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST_F(CasemoveTest, ReadErrorWhileCopyingDeletesThePartialCopy) {
+  add_record("B:", "\\DEPO\\SMITH", 2, "SMITH");
+  make_document_files("b/DEPO", "SMITH", 2, 'D');
+  fs::create_directories(root / "b/DEPO/SMITH.D2");  // opens, but cannot be read as a file
+  fs::create_directories(root / "c/NEW");
+  const std::string before = case_bytes();
+  std::string message;
+  start_with_destination("C:\\NEW").press_extended(f2).press_extended(f9);
+  remember_message(message).press_character(13).press_extended(f10);
+  run();
+  EXPECT_EQ(message, "Error reading B:\\DEPO\\SMITH.D2 Press any key to continue.");
+  EXPECT_FALSE(host_exists("c/NEW/SMITH.D2"));
+  EXPECT_TRUE(host_exists("c/NEW/SMITH.T2"));
+  EXPECT_TRUE(host_exists("b/DEPO/SMITH.T2"));
+  EXPECT_EQ(case_bytes(), before);
+}
+
 TEST_F(CasemoveTest, FileAtTheDestinationIsNeverReplaced) {
   two_documents();
   write_host_file(root / "c/NEW/JONES.D1", "keep me");

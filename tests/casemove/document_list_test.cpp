@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"NoDriveNoPath", "  ", "SMITH", 'C', "\\KQ\\", "SMITH", "C:\\KQ\\SMITH.T2"},
         EntryCase{"DriveInTheName", "  ", "B:\\DEPO\\SMITH", 'B', "\\DEPO\\", "SMITH", "B:\\DEPO\\SMITH.T2"},
         EntryCase{"DriveWithoutPath", "d:", "SMITH", 'D', "\\", "SMITH", "D:\\SMITH.T2"},
-        EntryCase{"RelativePath", "  ", "OLD\\SMITH", 'C', "\\KQ\\OLD\\", "SMITH", "C:\\KQ\\OLD\\SMITH.T2"},
+        EntryCase{"RelativePath", "  ", "OLD\\SMITH", 'C', "OLD\\", "SMITH", "C:OLD\\SMITH.T2"},
         EntryCase{"RootPath", "  ", "\\SMITH", 'C', "\\", "SMITH", "C:\\SMITH.T2"},
         EntryCase{"BlankEndsTheName", "B:", "\\DEPO\\SMITH X", 'B', "\\DEPO\\", "SMITH", "B:\\DEPO\\SMITH.T2"}),
     [](const auto& info) { return std::string(info.param.label); });
