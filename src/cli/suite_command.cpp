@@ -48,6 +48,10 @@ int run_suite(const std::vector<std::string>& args) {
     } catch (const RunTimeError& e) {
       message = "vbtx: run-time error " + std::to_string(e.number()) + " (" + dos_error_text(e.number()) +
                 ") in line " + std::to_string(e.place());
+    } catch (const std::exception& e) {
+      // Any other failure still ends the run with the files closed and the terminal given
+      // back before the reason is printed.
+      message = std::string("vbtx: the suite stopped: ") + e.what();
     }
     channels.close_all();
     if (message.empty()) message = session.exit_message;
