@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
 #include <optional>
 
 #include "platform/record_file.h"
@@ -18,7 +20,31 @@ extern char** environ;
 namespace vbtx {
 
 namespace {
+
 constexpr std::size_t video_record_length = 220;
+
+// The file a program name stands for: the name itself when it holds a "/", otherwise the
+// first executable file of that name in the directories of PATH. Nothing when there is none,
+// so that a missing program is known before the terminal is handed over.
+std::optional<std::string> executable_path(const std::string& program) {
+  if (program.empty()) return std::nullopt;
+  if (program.find('/') != std::string::npos) {
+    if (::access(program.c_str(), X_OK) == 0) return program;
+    return std::nullopt;
+  }
+  const char* path = std::getenv("PATH");
+  std::string_view directories = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (true) {
+    const std::size_t colon = directories.find(':');
+    std::string directory(directories.substr(0, colon));
+    if (directory.empty()) directory = ".";
+    const std::string candidate = directory + "/" + program;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (colon == std::string_view::npos) return std::nullopt;
+    directories.remove_prefix(colon + 1);
+  }
+}
+
 }  // namespace
 
 void Viewer::video_setup() {
@@ -61,12 +87,13 @@ void Viewer::run_video(bool final_call) {
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
-  int started = 0;
-  {
+  const std::optional<std::string> file = executable_path(program);
+  int started = ENOENT;
+  if (file) {
     std::optional<TerminalHandover> handover;
     if (session_.terminal) handover.emplace(*session_.terminal);
     pid_t child = 0;
-    started = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    started = posix_spawn(&child, file->c_str(), nullptr, nullptr, argv.data(), environ);
     if (started == 0) {
       int status = 0;
       while (waitpid(child, &status, 0) < 0 && errno == EINTR) {

@@ -119,31 +119,58 @@ TEST(VideoLink, F4WithoutVideoDoesNothing) {
   EXPECT_FALSE(std::filesystem::exists(f.path("ARGS.TXT")));
 }
 
-TEST(VideoLink, MissingProgramGivesAMessageOnRow25AndNothingElse) {
+TEST(VideoLink, ProgramThatCannotBeStartedGivesAMessageOnRow25AndNothingElse) {
+  for (const bool exists : {false, true}) {
+    SCOPED_TRACE(exists ? "a file that is not executable" : "no such file");
+    ViewerFixture f;
+    f.write_case({make_image(pages())});
+    write_video_configuration(f, 'Y');
+    write_video_material(f);
+    const std::string missing = (f.directory / "NOSUCH").string();
+    if (exists) std::ofstream(missing) << "#!/bin/sh\n";
+    f.settings_map["VBTX_VIDEO"] = missing;
+    std::vector<std::string> before;
+    long tones = 0;
+    f.keys.then([&] {
+            for (int r = 1; r <= 24; ++r) before.push_back(f.row(r));
+            tones = f.screen.tone_count();
+          })
+        .press_extended(scan::f1 + 3)
+        .then([&] {
+          EXPECT_EQ(f.row(25), padded(" The video program " + missing + " cannot be started.  Press any key.", 80));
+          for (int r = 1; r <= 24; ++r) EXPECT_EQ(f.row(r), before[static_cast<std::size_t>(r - 1)]) << r;
+        })
+        .press_character(' ')
+        .then([&] {
+          EXPECT_EQ(f.text(25, 1, 8), "1=Nxt-KW");
+          for (int r = 1; r <= 24; ++r) EXPECT_EQ(f.row(r), before[static_cast<std::size_t>(r - 1)]) << r;
+          EXPECT_EQ(f.screen.tone_count(), tones);
+        })
+        .press_extended(scan::shift_f1 + 5);
+    // No error report, and no final call of a program that never ran.
+    EXPECT_EQ(f.run(), Chain::to("VBTX008"));
+    EXPECT_EQ(f.block.start_marker, start_marker_selection_menu);
+  }
+}
+
+TEST(VideoLink, PlainProgramNameIsLookedUpInPath) {
   ViewerFixture f;
   f.write_case({make_image(pages())});
   write_video_configuration(f, 'Y');
   write_video_material(f);
-  const std::string missing = (f.directory / "NOSUCH").string();
-  f.settings_map["VBTX_VIDEO"] = missing;
-  std::vector<std::string> before;
-  f.keys.then([&] {
-          for (int r = 1; r <= 24; ++r) before.push_back(f.row(r));
-        })
-      .press_extended(scan::f1 + 3)
-      .then([&] {
-        EXPECT_EQ(f.row(25), padded(" The video program " + missing + " cannot be started.  Press any key.", 80));
-        for (int r = 1; r <= 24; ++r) EXPECT_EQ(f.row(r), before[static_cast<std::size_t>(r - 1)]) << r;
-      })
-      .press_character(' ')
-      .then([&] {
-        EXPECT_EQ(f.text(25, 1, 8), "1=Nxt-KW");
-        for (int r = 1; r <= 24; ++r) EXPECT_EQ(f.row(r), before[static_cast<std::size_t>(r - 1)]) << r;
-      })
-      .press_extended(scan::shift_f1 + 5);
-  // No error report, and no final call of a program that never ran.
-  EXPECT_EQ(f.run(), Chain::to("VBTX008"));
-  EXPECT_EQ(f.block.start_marker, start_marker_selection_menu);
+  write_fake_video_program(f);
+  f.settings_map["VBTX_VIDEO"] = "fakevideo";
+  const char* old_path = std::getenv("PATH");
+  const std::string saved = old_path ? old_path : "";
+  ::setenv("PATH", (f.directory.string() + ":" + saved).c_str(), 1);
+  f.keys.press_extended(scan::f1 + 3);
+  f.quit();
+  f.run();
+  ::setenv("PATH", saved.c_str(), 1);
+  const std::vector<std::string> calls = read_text_lines(f.path("ARGS.TXT"));
+  ASSERT_EQ(calls.size(), 2u);  // F4 and the final call when the viewer ends
+  EXPECT_EQ(calls[0].substr(0, 2), "12");
+  EXPECT_EQ(calls[1], "0");
 }
 
 }  // namespace
