@@ -224,6 +224,12 @@ void Viewer::note_command(char action, int g) {
         return;
       }
       std::string buffer = remove_soft_breaks(found.text);
+      // A stored note longer than the editor's buffer (Replace can make one) would lose its
+      // end when stored again from the cut buffer: it is not opened, and it stays as it is.
+      if (buffer.size() > note_buffer_limit) {
+        tone();
+        return;
+      }
       if (!note_editor(buffer, g)) break;
       if (annotations.change_annotation(stored_line(g), AnnotationType::note, wrap_note_for_storage(buffer)) ==
           AnnotationOutcome::refused) {

@@ -128,6 +128,29 @@ TEST(NoteEditorScreen, PastePastTheLimitKeepsWhatTheNoteHad) {
   EXPECT_EQ(note.size(), 4000u);
 }
 
+TEST(NoteEditorScreen, NoteLongerThanTheBufferIsNotOpenedAndStaysWhole) {
+  ViewerFixture f;
+  f.write_case({make_image(pages())});
+  std::string buffer;
+  while (buffer.size() < 4100) buffer += "abcd ";
+  const std::string stored = wrap_note_for_storage(buffer);
+  {
+    Document document = Document::open(f.path("DOC1"), 1);
+    add_line_annotation(document.annotation_file(), document.text_file(), document.header().x, 2,
+                        AnnotationType::note, stored);
+  }
+  long tones = 0;
+  f.keys.then([&] { tones = f.screen.tone_count(); });
+  note_command(f, 'e', 2);
+  f.keys.then([&] {
+    EXPECT_EQ(f.screen.tone_count(), tones + 1);
+    EXPECT_EQ(f.text(25, 1, 8), "1=Nxt-KW") << "the editor did not open";
+  });
+  f.quit();
+  f.run();
+  EXPECT_EQ(stored_note(f, 2), stored);
+}
+
 TEST(NoteEditorScreen, EditShowsTheParagraphsAndStoringRewrapsThem) {
   ViewerFixture f;
   f.write_case({make_image(pages())});
