@@ -1,5 +1,6 @@
 #include "casemove/casemove.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,15 @@ enum class MoveStep { moved, stopped, case_file_error };
 
 // The outcome of testing a typed destination.
 enum class DestinationTest { usable, not_found, not_accessible };
+
+// Forces a folder's entries to the disk; where the file system cannot, nothing is lost by
+// going on, since the copies themselves are already forced.
+void sync_folder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
 
 std::string padded(std::string text, std::size_t width) {
   if (text.size() > width) text.resize(width);
@@ -470,7 +480,7 @@ class CaseMover {
   }
 
   // Copies and verifies one file; false when the run stops (the message has been shown).
-  bool copy_and_verify(const DocumentEntry& e, char kind, fs::path& source, bool& copied) {
+  bool copy_and_verify(const DocumentEntry& e, char kind, fs::path& source, fs::path& destination, bool& copied) {
     const std::string source_text = source_path_text(e, kind);
     const std::string destination_text = destination_path_text(destination_, e, kind);
     message("Copying file ... " + source_text);
@@ -480,7 +490,6 @@ class CaseMover {
       message_wait("Error opening " + source_text, true);
       return false;
     }
-    fs::path destination;
     try {
       destination = options_.dos.host(destination_text);
     } catch (const RunTimeError&) {
@@ -520,11 +529,16 @@ class CaseMover {
       return MoveStep::stopped;
     }
     std::vector<fs::path> sources;
+    std::vector<fs::path> folders;
     for (char kind : moved_file_kinds(e, options_.dos)) {
-      fs::path source;
-      if (!copy_and_verify(e, kind, source, copied)) return MoveStep::stopped;
+      fs::path source, destination;
+      if (!copy_and_verify(e, kind, source, destination, copied)) return MoveStep::stopped;
       sources.push_back(source);
+      const fs::path folder = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
+      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     }
+    // The copies' directory entries reach the disk before the record names them.
+    for (const auto& folder : folders) sync_folder(folder);
     e.selected = false;
     const int n = static_cast<int>(index) + 1;
     DocumentRecord record;

@@ -1,10 +1,12 @@
 #include "casemove/casemove.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 
 #include "casemove/casemove_screens.h"
@@ -234,6 +236,44 @@ TEST_F(CasemoveTest, ReadErrorWhileCopyingDeletesThePartialCopy) {
   EXPECT_TRUE(host_exists("c/NEW/SMITH.T2"));
   EXPECT_TRUE(host_exists("b/DEPO/SMITH.T2"));
   EXPECT_EQ(case_bytes(), before);
+}
+
+TEST_F(CasemoveTest, CaseRecordThatCannotBeWrittenEndsTheProgramAndKeepsTheSources) {
+  add_record("B:", "\\DEPO\\SMITH", 2, "SMITH");
+  for (char k : {'T', 'D', 'X', 'E'}) write_host_file(root / "b/DEPO" / (std::string("SMITH.") + k + "2"), testing::pattern(100, k));
+  fs::create_directories(root / "c/NEW");
+  const std::string before = case_bytes();
+  // No file of the process may reach beyond byte 128 while the move runs: the small copies
+  // fit, the document's record (bytes 128-255 of the case file) cannot be written.
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  auto saved_handler = std::signal(SIGXFSZ, SIG_IGN);
+  auto restore = [&] {
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, saved_handler);
+  };
+  std::string message;
+  start_with_destination("C:\\NEW").press_extended(f2).then([&] {
+    rlimit small = saved;
+    small.rlim_cur = 128;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  });
+  keys.press_extended(f9);
+  remember_message(message).then(restore).press_character(13);
+  CasemoveEnd end;
+  try {
+    end = run();
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  EXPECT_EQ(end, CasemoveEnd::case_file_error);
+  EXPECT_EQ(message, "Error updating case file. Press any key to continue.");
+  EXPECT_EQ(case_bytes(), before);
+  EXPECT_TRUE(host_exists("b/DEPO/SMITH.T2"));
+  EXPECT_TRUE(host_exists("b/DEPO/SMITH.E2"));
+  EXPECT_EQ(host_file("c/NEW/SMITH.E2"), host_file("b/DEPO/SMITH.E2"));
 }
 
 TEST_F(CasemoveTest, FileAtTheDestinationIsNeverReplaced) {
