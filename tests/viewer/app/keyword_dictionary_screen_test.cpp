@@ -34,6 +34,33 @@ TEST(KeywordScreen, DeletingTheCurrentOfFiveKeepsItsNumberAndSaveRefusesADot) {
   EXPECT_TRUE(std::filesystem::exists(f.path("MYLIST.KWL")));
 }
 
+TEST(KeywordScreen, F8SwitchesTheKeywordWindowAndTheTextRunsToColumn79) {
+  ViewerFixture f;
+  std::string long_line;
+  for (int i = 0; i < 20; ++i) long_line += "word" + std::to_string(i) + " ";
+  f.write_case({make_image({{long_line}})});
+  f.keys.press_extended(scan::shift_f1 + 1)
+      .then([&] { EXPECT_EQ(f.text(25, 55, 10), "8=Wndw-ON "); })
+      .press_extended(scan::f1 + 7)
+      .then([&] { EXPECT_EQ(f.text(25, 55, 10), "8=Wndw-OFF"); })
+      .press_extended(scan::f10)
+      .then([&] {
+        EXPECT_EQ(f.text(2, 69, 11), std::string(11, ' ')) << screen_dump(f.screen);
+        EXPECT_EQ(f.screen.character(3, 80), 26);
+        EXPECT_NE(f.screen.character(3, 79), ' ');
+      })
+      .press_extended(scan::shift_f1 + 1)
+      .press_extended(scan::f1 + 7)
+      .then([&] { EXPECT_EQ(f.text(25, 55, 10), "8=Wndw-ON "); })
+      .press_extended(scan::f10)
+      .then([&] {
+        EXPECT_EQ(f.text(2, 69, 11), "    1-    1");
+        EXPECT_EQ(f.screen.character(3, 68), 26);
+      });
+  f.quit();
+  f.run();
+}
+
 TEST(DictionaryScreen, PrefixPatternListsTheWordsAndSelectAddsAKeyword) {
   ViewerFixture f;
   f.write_case({make_image({{"hear hearing heard", "other words"}})});
