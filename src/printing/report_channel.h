@@ -48,6 +48,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/colour_pair.h"
+#include "platform/keyboard.h"
+#include "platform/run_time_error.h"
 #include "selection/program.h"
 
 namespace vbtx {
@@ -201,6 +204,10 @@ class ReportChannel {
   void write_first_line(std::string_view text = {},
                         std::source_location place = std::source_location::current());
 
+  // VBTX009 and VBTX004 at the start of each report: `page_number` 1 (the number of the next
+  // header) and `line_count` 99, so the first line begins with a page header.
+  void begin_report();
+
   // Writes the page header first when `line_count` is greater than `form_length` minus
   // `reserve` (0 before single lines, 5 before a copied block or note of VBTX006).
   void check_page(int reserve, const PageHeaderText& header);
@@ -243,10 +250,21 @@ class ReportChannel {
   std::string device_error_line(int error_number, int line_reference) const;
 
  private:
-  bool change_destination_summary();       // VBTX006
-  bool change_destination_other();         // VBTX009, VBTX004
-  void to_printer_after_change();
+  struct FieldEntry {
+    std::string text;
+    bool esc = false;
+  };
+  bool change_destination_summary();  // VBTX006
+  bool change_destination_other();    // VBTX009, VBTX004
+  bool to_printer_summary();
+  bool to_printer_other();
+  void show_indicator();
+  FieldEntry read_field(int row, int column, int length, bool esc_allowed, ColourPair colours);
+  Key wait_one_key(int row, int column);
+  ColourPair master_colours() const;
   void put(std::string_view bytes, bool first, std::source_location place);
+  void show_device_error(const RunTimeError& e);
+  void close_quietly();
 
   Session& session_;
   ReportProgram program_;

@@ -1,0 +1,99 @@
+#include "printing/report_stream.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/run_time_error.h"
+#include "printing/report_channel.h"
+
+namespace vbtx {
+
+std::unique_ptr<ReportStream> ReportStream::open_printer(const SettingReader& settings, int line_width,
+                                                         std::source_location place) {
+  std::unique_ptr<ReportStream> stream(new ReportStream());
+  stream->printer_ = std::make_unique<PrinterStream>(settings, place);
+  stream->line_width_ = line_width;
+  return stream;
+}
+
+std::unique_ptr<ReportStream> ReportStream::open_file(const std::filesystem::path& path, FileMode mode,
+                                                      int line_width, std::source_location place) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == FileMode::append ? O_APPEND : O_TRUNC);
+  const int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0) throw_errno(errno, place, path.string());
+  std::unique_ptr<ReportStream> stream(new ReportStream());
+  stream->fd_ = fd;
+  stream->line_width_ = line_width;
+  return stream;
+}
+
+ReportStream::~ReportStream() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string ReportStream::shaped(std::string_view bytes, int line_width, bool printer, int& column) {
+  std::string out;
+  out.reserve(bytes.size() + 8);
+  const bool breaks = line_width > 0 && line_width < no_line_width;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r') {
+      out += c;
+      if (printer && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')) out += '\n';
+      column = 0;
+    } else if (c == '\n' || c == form_feed_character) {
+      out += c;
+      column = 0;
+    } else {
+      if (breaks && column >= line_width) {
+        out += "\r\n";
+        column = 0;
+      }
+      out += c;
+      ++column;
+    }
+  }
+  return out;
+}
+
+void ReportStream::write(std::string_view bytes, std::source_location place) {
+  int column = column_;
+  const std::string out = shaped(bytes, line_width_, is_printer(), column);
+  if (printer_) {
+    printer_->write(out, place);
+  } else {
+    if (fd_ < 0) throw RunTimeError(err::bad_file_number, place);
+    std::size_t done = 0;
+    while (done < out.size()) {
+      const ssize_t n = ::write(fd_, out.data() + done, out.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw_errno(errno, place);
+      }
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  column_ = column;
+}
+
+void ReportStream::close(std::source_location place) {
+  if (printer_) {
+    auto printer = std::move(printer_);
+    printer->close(place);
+  }
+  if (fd_ >= 0) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) throw_errno(errno, place);
+  }
+}
+
+std::filesystem::path report_file_host_path(const DosPath& dos, const std::filesystem::path& directory,
+                                            std::string_view name, std::source_location place) {
+  if (name.size() >= 2 && name[1] == ':') return dos.host(name, place);
+  if (auto found = find_case_blind(directory, name)) return *found;
+  return directory / upper_case(name);
+}
+
+}  // namespace vbtx

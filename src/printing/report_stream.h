@@ -1,0 +1,62 @@
+#pragma once
+// The open stream of the report channel: the printer "LPT1:" or a report file on disk.
+//
+// The stream applies the channel's line width (a line longer than the width is continued on
+// a new line after its last column; no_line_width never breaks) and, on the printer, sends
+// every CR that is not already followed by LF as CR LF. A write either sends all its bytes or
+// throws the RunTimeError of the failure; its line-width state changes only when it succeeds,
+// so a failed write can be repeated as it was.
+
+#include <filesystem>
+#include <memory>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_path.h"
+#include "platform/printer_stream.h"
+
+namespace vbtx {
+
+class ReportStream {
+ public:
+  enum class FileMode { replace, append };
+
+  // The printer, through the setting VBTX_PRINTER. Throws RunTimeError 68 when the printer
+  // cannot be opened.
+  static std::unique_ptr<ReportStream> open_printer(const SettingReader& settings, int line_width,
+                                                    std::source_location place = std::source_location::current());
+  // A report file, created when missing. Throws the RunTimeError of the failure.
+  static std::unique_ptr<ReportStream> open_file(const std::filesystem::path& path, FileMode mode, int line_width,
+                                                 std::source_location place = std::source_location::current());
+  ~ReportStream();
+  ReportStream(const ReportStream&) = delete;
+  ReportStream& operator=(const ReportStream&) = delete;
+
+  bool is_printer() const { return printer_ != nullptr; }
+  int line_width() const { return line_width_; }
+
+  void write(std::string_view bytes, std::source_location place = std::source_location::current());
+  // Closes the stream: a printer job is handed on (a failing print command is error 25).
+  void close(std::source_location place = std::source_location::current());
+
+  // The bytes as they go out for `bytes` when the current line holds `column` characters;
+  // `column` is advanced to what the line holds afterwards.
+  static std::string shaped(std::string_view bytes, int line_width, bool printer, int& column);
+
+ private:
+  ReportStream() = default;
+  std::unique_ptr<PrinterStream> printer_;
+  int fd_ = -1;
+  int line_width_ = 0;
+  int column_ = 0;
+};
+
+// The host path of a report file name as the user typed it: a name with a drive letter and a
+// colon through the drive settings, any other name in `directory`; an existing file is found
+// whatever the case of its name, a new one gets the name in upper case.
+std::filesystem::path report_file_host_path(const DosPath& dos, const std::filesystem::path& directory,
+                                            std::string_view name,
+                                            std::source_location place = std::source_location::current());
+
+}  // namespace vbtx
