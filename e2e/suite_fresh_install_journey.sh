@@ -10,15 +10,25 @@
 # An installation without case maintenance has a stand-in for it; the journey then leaves the
 # stand-in with Esc, which ends the system.
 #
-# Usage: suite_fresh_install_journey.sh VBTX [TERM]
+# Drive C: is a folder of the journey's own. With the argument boot-drive it holds COMMAND.COM
+# and a CONFIG.SYS in lower case with files=30 and buffers=10: the set-up utility then
+# rewrites it (FILES=30, BUFFERS=30), shows the restart notice and ends on the next key, and
+# the selection menu goes on. Without it C: is no boot drive and CONFIG.SYS is left alone.
+#
+# Usage: suite_fresh_install_journey.sh VBTX [TERM] [boot-drive]
 set -u
 vbtx=$(realpath "$1")
 term=${2:-xterm-256color}
+boot=${3:-}
 . "$(dirname "$0")/tmux_harness.sh"
 
 dir=$(mktemp -d)
 trap 'e2e_cleanup; rm -rf "$dir"' EXIT
-mkdir "$dir/install"
+mkdir "$dir/install" "$dir/c"
+if [ "$boot" = boot-drive ]; then
+  : >"$dir/c/COMMAND.COM"
+  printf 'files=30\r\nbuffers=10\r\n' >"$dir/c/config.sys"
+fi
 
 # wait_until COMMAND...: runs the command until it succeeds, for at most E2E_TIMEOUT seconds.
 wait_until() {
@@ -39,7 +49,8 @@ case_record_names() {
 }
 signed() { [ "$(stat -c %s "$dir/install/VBTX.CTL" 2>/dev/null)" = 532 ]; }
 
-e2e_start "$term" env -C "$dir/install" PS1='journey$ ' HOME="$dir" bash --norc --noprofile
+e2e_start "$term" env -u VBTX_BOOT_DRIVE -C "$dir/install" VBTX_DRIVE_C="$dir/c" PS1='journey$ ' HOME="$dir" \
+  bash --norc --noprofile
 e2e_check "shell prompt" e2e_wait_for 'journey$'
 e2e_send -l "stty -g >../stty.before; '$vbtx'; echo \"vbtx ended with \$?\"; stty -g >../stty.after"
 e2e_send Enter
@@ -55,6 +66,13 @@ e2e_check "save question" e2e_wait_for "Press <S>ave"
 e2e_send S
 e2e_check "boot drive question" e2e_wait_for "Which disk drive does your computer boot from"
 e2e_send C
+if [ "$boot" = boot-drive ]; then
+  e2e_check "restart notice" e2e_wait_for "Your Config.sys file on boot drive was modified"
+  e2e_check "the utility ends on a key" e2e_wait_for "Press any key to end VBTX-SET."
+  config_rewritten() { [ "$(od -An -c "$dir/c/config.sys" | tr -d ' \n')" = 'FILES=30\r\nBUFFERS=30\r\n' ]; }
+  e2e_check "CONFIG.SYS rewritten" config_rewritten
+  e2e_send Space
+fi
 
 # Case maintenance: the real program asks for a case, the stand-in says it is missing.
 real_case_maintenance() { shows "No case file SELECTED"; }
@@ -95,6 +113,10 @@ e2e_check "terminal settings restored" settings_restored
 normal_screen() { [ "$(e2e_tmux display-message -p -t "$e2e_session" '#{alternate_on}')" = 0 ]; }
 e2e_check "alternate screen left" normal_screen
 e2e_check "control file is 532 bytes" signed
+if [ "$boot" != boot-drive ]; then
+  no_config_sys() { [ -z "$(ls "$dir/c")" ]; }
+  e2e_check "no boot drive: nothing written on C:" no_config_sys
+fi
 if [ $with_stand_in = 0 ]; then
   e2e_check "control file still names the new case" case_record_names JOURNEY
 fi
