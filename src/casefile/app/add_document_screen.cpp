@@ -114,8 +114,10 @@ bool CaseMaintenance::full_text_directory(std::string& name, std::string& volume
     if (first_blank == std::string::npos || vol == std::string::npos) continue;
     name = path + entry.substr(0, first_blank);
     volume = std::to_string(text_value(entry.substr(vol + 5)));
-    screen_.put_text(5, 19, name, heading);
-    screen_.put_text(5, 50, volume, heading);
+    // The whole ID field is written over, so that no underscore of the field is left behind
+    // the name.
+    screen_.put_text(5, 19, padded(name.substr(0, 20), 20), heading);
+    screen_.put_text(5, 50, padded(volume, 2), heading);
     for (int row = 7; row <= 12; ++row) screen_.put_text(row, 20, std::string(55, ' '), normal());
     return true;
   }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -242,13 +243,18 @@ void CaseMaintenance::eliminate_case_file() {
 }
 
 void CaseMaintenance::run_set_up() {
-  SetUpContext context{s_.program_file(control_file_name), s_.dos, s_.settings};
+  // Channel 1 stays open meanwhile; a save replaces the file and reopens the channel on the
+  // new one, so that the case records written later by F5 and F6 reach the file on disk.
+  SetUpContext context{s_.program_file(control_file_name), s_.dos, s_.settings, &s_.channels.control_file};
   run_set_up_utility(console_, context);
 }
 
 void CaseMaintenance::run_shell() {
+  // The directory that is current now is current again afterwards, whatever happens to the
+  // shell; the shell itself starts in the program directory, where the suite's files are.
   std::error_code ec;
   const std::filesystem::path directory = std::filesystem::current_path(ec);
+  const std::filesystem::path start_directory = std::filesystem::absolute(s_.program_directory, ec);
   const char* const lines[] = {"To return to Verbatrix -kq ",
                                "Change the Drive/Path to Verbatrix -kq Program Drive/Path,",
                                "Type 'EXIT' and Press <ENTER>."};
@@ -269,13 +275,36 @@ void CaseMaintenance::run_shell() {
       for (const char* line : lines) std::printf("%s\n", line);
       std::fflush(stdout);
     }
+    // While the shell runs, an interrupt or quit typed at the keyboard is the shell's: this
+    // program ignores both (as a caller of system() does), and the shell gets them with
+    // their default actions.
+    struct sigaction ignore {}, previous_interrupt {}, previous_quit {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &previous_interrupt);
+    sigaction(SIGQUIT, &ignore, &previous_quit);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!start_directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, start_directory.c_str());
     pid_t child = 0;
-    started = posix_spawnp(&child, shell.c_str(), nullptr, nullptr, argv.data(), environ);
+    started = posix_spawnp(&child, shell.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (started == 0) {
       int status = 0;
       while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
       }
     }
+    sigaction(SIGINT, &previous_interrupt, nullptr);
+    sigaction(SIGQUIT, &previous_quit, nullptr);
   }
   if (!directory.empty()) std::filesystem::current_path(directory, ec);
   if (s_.terminal) s_.terminal->redraw_all();

@@ -205,8 +205,9 @@ TEST_F(AddDocumentTest, TheFullTextDirectoryPicksADocumentFromTheListing) {
   });
   keys.press_extended(scan::down).press_character('\r');
   keys.then([&] {
-    EXPECT_EQ(at(5, 19, 6), "BROWN1");
-    EXPECT_EQ(at(5, 50, 1), "1");
+    // The picked name fills the whole ID field: no underscore of the field is left behind it.
+    EXPECT_EQ(at(5, 19, 20), "BROWN1" + std::string(14, ' '));
+    EXPECT_EQ(at(5, 50, 2), "1 ");
   });
   keys.press_character('Y').press_character('\r');
   enter();
