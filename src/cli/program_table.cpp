@@ -6,7 +6,9 @@
 #include <memory>
 #include <string_view>
 
+#include "autosummary/auto_summary_program.h"
 #include "casefile/app/case_maintenance_program.h"
+#include "kwindex/keyword_index_program.h"
 #include "selection/app/selection_menu.h"
 #include "selection/app/unbuilt_program.h"
 #include "selection/program.h"
@@ -28,6 +30,8 @@ std::unique_ptr<Program> make_suite_program(std::string_view name) {
   if (name == program_name::selection_menu) return make_selection_menu_program();
   if (name == program_name::viewer) return make_viewer_program();
   if (name == program_name::case_maintenance) return make_case_maintenance_program();
+  if (name == program_name::keyword_index) return make_keyword_index_program();
+  if (name == program_name::auto_summary) return make_auto_summary_program();
   for (auto known : suite_programs)
     if (name == known) return std::make_unique<UnbuiltProgram>(std::string(name));
   return nullptr;
