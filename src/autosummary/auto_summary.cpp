@@ -1,0 +1,453 @@
+// The auto-summary's frame: start, the main screen and its keys, the format menu, the settings
+// kept in the case header, the error report, and the start and end of every report.
+
+#include "autosummary/auto_summary.h"
+
+#include <algorithm>
+
+#include "autosummary/auto_summary_program.h"
+#include "platform/byte_order.h"
+#include "platform/run_time_error.h"
+#include "screen/pick_list.h"
+#include "selection/hand_over_block.h"
+#include "viewer/search_scope.h"
+
+namespace vbtx {
+
+namespace {
+
+constexpr int first_keyword_row = 4;
+constexpr const char* strip_text =
+    "1=AddWrd 2=Delete 3=Clear 4=Load 5=Save 6=ChgDv 7=PrtRp 8=ChgFmt 9=Edit 10=Exit ";
+
+std::string padded(std::string_view text, std::size_t width) {
+  std::string out(text.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
+template <class Item>
+std::vector<Item> items_of(const std::string& bytes) {
+  std::vector<Item> items;
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) items.push_back(Item{get_int16(p + i), get_int16(p + i + 2)});
+  return items;
+}
+
+std::string bytes_of_hits(const std::vector<Hit>& items) {
+  std::string bytes(items.size() * 4, '\0');
+  auto* p = reinterpret_cast<std::uint8_t*>(bytes.data());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    put_int16(p + 4 * i, items[i].document_key);
+    put_int16(p + 4 * i + 2, items[i].line);
+  }
+  return bytes;
+}
+
+std::string bytes_of_words(const std::vector<MatchedWord>& items) {
+  std::string bytes(items.size() * 4, '\0');
+  auto* p = reinterpret_cast<std::uint8_t*>(bytes.data());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    put_int16(p + 4 * i, items[i].document_key);
+    put_int16(p + 4 * i + 2, items[i].word_number);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::string auto_summary_error_message(int error_number) {
+  switch (error_number) {
+    case 5: return "Illegal function call ";
+    case 7: return "Out of Memory ";
+    case 14: return "Out of string space ";
+    case 24: return "Devive timeout ";
+    case 25: return "Device fault ";
+    case 27: return "Out of paper ";
+    case 52: return "Bad file number ";
+    case 53: return "File not found ";
+    case 61: return "Disk full ";
+    case 62: return "Input past end ";
+    case 63: return "Bad record number ";
+    case 64: return "Bad file name ";
+    case 67: return "Too many files ";
+    case 68: return "Device unavailable ";
+    case 70: return "Disk write protect ";
+    case 71: return "Disk not ready ";
+    case 72: return "Disk media ";
+    case 75: return "Path/file access ";
+    case 76: return "Path not found ";
+    default: return "# " + std::to_string(error_number) + " ";
+  }
+}
+
+// The report writers' view of the channel: the page header is the keyword reports' or, while
+// a summary is written, the summary page header.
+class AutoSummarySink final : public ReportSink {
+ public:
+  explicit AutoSummarySink(AutoSummary& program) : program_(program) {}
+  void write(std::string_view bytes) override { program_.channel_->write(bytes); }
+  void write_line(std::string_view text) override { program_.channel_->write_line(text); }
+  int& line_count() override { return program_.channel_->line_count; }
+  int form_length() const override { return program_.channel_->form_length(); }
+  int report_margin() const override { return program_.channel_->report_margin(); }
+  void page_header() override {
+    if (program_.summary_header_mode_) {
+      program_.summary_page_header();
+    } else {
+      PageHeaderText text;
+      text.title = program_.format_;
+      program_.channel_->write_page_header(text);
+    }
+  }
+  const std::string& print_on_codes() const override { return program_.channel_->print_on_codes; }
+  const std::string& print_off_codes() const override { return program_.channel_->print_off_codes; }
+  bool esc_pressed() override { return program_.esc_pressed(); }
+
+ private:
+  AutoSummary& program_;
+};
+
+AutoSummary::AutoSummary(Session& session)
+    : session_(session), keyboard_(session.keyboard), console_(session.screen, keyboard_) {
+  field_.entry_colours = colour(ColourElement::master_keyword);
+  field_.normal_colours = normal();
+}
+
+AutoSummary::~AutoSummary() = default;
+
+ColourPair AutoSummary::colour(ColourElement element) const { return session_.block.colour_pairs[element]; }
+ColourPair AutoSummary::normal() const { return session_.block.normal_colours; }
+
+Chain AutoSummary::run() {
+  if (session_.block.start_marker != start_marker_files_open) {
+    session_.channels.close_all();
+    session_.screen.set_colour(7, 0);
+    session_.screen.clear(normal_attribute);
+    return Chain::operating_system();
+  }
+  try {
+    channel_ = std::make_unique<ReportChannel>(session_, ReportProgram::auto_summary);
+    sink_ = std::make_unique<AutoSummarySink>(*this);
+    keywords_from_block();
+    load_settings();
+    return main_loop();
+  } catch (const ReportChannelExit& exit) {
+    if (channel_) channel_->close();
+    keywords_to_block();
+    return exit.next();
+  } catch (const RunTimeError& error) {
+    Screen& s = session_.screen;
+    const std::string line = auto_summary_error_message(error.number()) + "error in line " +
+                             std::to_string(error.place()) + " -- Any key to RESTART or <ESC> to ABORT";
+    s.put_text(25, 1, padded(line, 80), colour(ColourElement::master_keyword).attribute());
+    s.tone();
+    const Key key = console_.wait_key();
+    try {
+      if (channel_) channel_->close();
+    } catch (const RunTimeError&) {
+      // The stream is given up either way.
+    }
+    keywords_to_block();
+    if (key.is_character(keychar::esc)) {
+      session_.channels.close_all();
+      return Chain::operating_system();
+    }
+    return Chain::to(program_name::auto_summary);
+  }
+}
+
+void AutoSummary::load_settings() {
+  const CaseHeader header = read_case_header(session_.channels.case_file);
+  qa_context_ = header.qa_context_flag() != 0;
+  line_limit_ = std::clamp(header.line_limit(), 0, 99);
+}
+
+void AutoSummary::store_settings() {
+  CaseHeader header = read_case_header(session_.channels.case_file);
+  header.set_qa_context_flag(qa_context_ ? 1 : 0);
+  header.set_line_limit(line_limit_);
+  write_case_header(session_.channels.case_file, header);
+}
+
+void AutoSummary::keywords_from_block() {
+  const HandOverBlock& block = session_.block;
+  keywords_.clear();
+  const int count = std::clamp<int>(block.keyword_count, 0, max_keywords);
+  for (int i = 1; i <= count; ++i) {
+    const int number = keywords_.append(block.keyword_texts[i]);
+    if (number == 0) break;
+    KeywordEntry& entry = keywords_.entry(number);
+    entry.word_list = items_of<MatchedWord>(block.keyword_word_lists[i]);
+    entry.hit_list = items_of<Hit>(block.keyword_hit_lists[i]);
+    entry.cut_mark = block.keyword_cut_marks[i] != 0;
+  }
+  keywords_.set_current(block.current_keyword);
+}
+
+void AutoSummary::keywords_to_block() {
+  HandOverBlock& block = session_.block;
+  for (int i = 1; i <= max_keywords; ++i) {
+    if (i <= keywords_.count()) {
+      const KeywordEntry& entry = keywords_.entry(i);
+      block.keyword_texts[i] = entry.text;
+      block.keyword_word_lists[i] = bytes_of_words(entry.word_list);
+      block.keyword_hit_lists[i] = bytes_of_hits(entry.hit_list);
+      block.keyword_cut_marks[i] = entry.cut_mark ? 1 : 0;
+    } else {
+      block.keyword_texts[i].clear();
+      block.keyword_word_lists[i].clear();
+      block.keyword_hit_lists[i].clear();
+      block.keyword_cut_marks[i] = 0;
+    }
+  }
+  block.keyword_count = static_cast<std::int16_t>(keywords_.count());
+  block.current_keyword = static_cast<std::int16_t>(keywords_.current());
+}
+
+SearchDocument AutoSummary::search_document(int position) const {
+  const SelectionEntry& entry = session_.block.selection_list[position];
+  SearchDocument document;
+  try {
+    const DocumentRecord record = read_document(session_.channels.case_file, entry.document_number);
+    document.base = document_base_path(session_.program_directory, record.base_name());
+    document.volume = record.volume();
+    document.witness = record.witness();
+  } catch (const RunTimeError&) {
+    // A record that cannot be read leaves a document the search cannot open; it skips it.
+  }
+  document.key = position;
+  document.number = entry.document_number;
+  document.serial = entry.serial;
+  document.indexed = entry.master_index_flag != 0;
+  return document;
+}
+
+SearchScope AutoSummary::selection_scope() const {
+  SearchScope scope;
+  const SelectionList& list = session_.block.selection_list;
+  for (int i = 1; i <= list.count(); ++i) scope.documents.push_back(search_document(i));
+  scope.case_document_count =
+      list.case_document_count() > 0 ? list.case_document_count() : session_.block.document_count;
+  if (session_.channels.master_dictionary.is_open()) scope.master_dictionary = session_.channels.master_dictionary.path();
+  if (session_.channels.master_index.is_open()) scope.master_index = session_.channels.master_index.path();
+  return scope;
+}
+
+std::optional<std::string> AutoSummary::read_field(int row, int column, int width, const std::string& preset,
+                                                   bool edit_shown, bool digits) {
+  Screen& s = session_.screen;
+  s.locate(row, column);
+  field_.maximum_length = width;
+  field_.esc_allowed = true;
+  field_.strip_watch = false;
+  field_.key_state = key_state::esc;
+  field_.digits_only = digits;
+  if (edit_shown) {
+    field_.text = preset;
+    field_.cursor_position = 1;
+    s.put_text(row, column, padded(preset, static_cast<std::size_t>(width)), field_.entry_colours.attribute());
+    field_.entry_mode = entry_mode::edit_shown;
+  } else {
+    field_.entry_mode = entry_mode::fresh_field;
+  }
+  edit_field(console_, field_);
+  if (field_.key_state == key_state::esc) return std::nullopt;
+  return field_.text;
+}
+
+// --- Screen ------------------------------------------------------------------------------
+
+void AutoSummary::show_current_document(const DocumentRecord& record) {
+  Screen& s = session_.screen;
+  const std::uint8_t a = normal().attribute();
+  s.put_text(1, 43, padded(" " + record.witness(), 20), a);
+  s.put_text(1, 71, padded(record.date(), 8), a);
+}
+
+void AutoSummary::draw_title() {
+  Screen& s = session_.screen;
+  const std::uint8_t title = colour(ColourElement::title).attribute();
+  const std::uint8_t a = normal().attribute();
+  s.fill(1, 1, 1, 80, Cell{' ', title});
+  s.put_text(1, 4, "Case", title);
+  s.put_text(1, 36, "Witness", title);
+  s.put_text(1, 64, "T-Date", title);
+  s.put_text(1, 8, padded(" " + session_.block.case_title, 27), a);
+  show_current_document(current_record_);
+}
+
+void AutoSummary::draw_keyword_row(int number) {
+  Screen& s = session_.screen;
+  const int row = number + first_keyword_row - 1;
+  const std::uint8_t a = normal().attribute();
+  s.put_text(row, 2, number == keywords_.current() && number <= keywords_.count() ? " >" : "  ", a);
+  std::string shown = number <= keywords_.count() ? keywords_.entry(number).text.substr(0, max_keyword_text) : "";
+  shown.resize(max_keyword_text, '_');
+  s.put_text(row, 5, shown, a);
+}
+
+void AutoSummary::draw_settings() {
+  Screen& s = session_.screen;
+  const std::uint8_t a = normal().attribute();
+  const std::uint8_t indicator = colour(ColourElement::other_keywords).attribute();
+  s.put_text(4, 61, "* Auto-Summary *", a);
+  s.put_text(6, 61, "SEND REPORT TO", a);
+  s.put_text(7, 64, channel_->destination == destination_disk ? " Disk  " : "Printer", indicator);
+  s.put_text(10, 60, std::to_string(session_.block.selection_list.count()) + " DOCUMENTS ", a);
+  s.put_text(11, 61, "FMT = ", a);
+  s.put_text(11, 67, padded(format_, 10), indicator);
+  s.put_text(12, 61, "LINE LIMIT = " + right_aligned(line_limit_, 2), a);
+  s.put_text(13, 61, std::string("Q&A CONTEXT ") + (qa_context_ ? "YES " : "NO  "), a);
+}
+
+void AutoSummary::show_strip() {
+  session_.screen.put_text(25, 1, padded(strip_text, 80), colour(ColourElement::function_strip).attribute());
+}
+
+void AutoSummary::draw_screen() {
+  Screen& s = session_.screen;
+  s.clear(normal().attribute());
+  s.show_cursor(false);
+  draw_title();
+  const std::uint8_t a = normal().attribute();
+  s.put_text(2, 28, "\\X Search X-Ref  \\M Markers  Prox = Word1^#^Word2", a);
+  s.put_text(3, 15, "\\-T No-Text  \\N Search Notes  \\I Issues   Syn  = Word1+Word2+Etc.", a);
+  for (int i = 1; i <= max_keywords; ++i) draw_keyword_row(i);
+  draw_settings();
+  show_strip();
+}
+
+void AutoSummary::move_pointer(int number) {
+  const int before = keywords_.current();
+  keywords_.set_current(number);
+  draw_keyword_row(before);
+  draw_keyword_row(keywords_.current());
+}
+
+Chain AutoSummary::main_loop() {
+  const SelectionList& list = session_.block.selection_list;
+  if (list.count() >= 1) {
+    try {
+      current_record_ = read_document(session_.channels.case_file, list[1].document_number);
+    } catch (const RunTimeError&) {
+      current_record_ = DocumentRecord();
+    }
+  }
+  draw_screen();
+  for (;;) {
+    field_.strip_number = 0;
+    const KeyState key = wait_for_command_key(console_, field_, true, false);
+    switch (key) {
+      case key_state::f1: add_word_command(); break;
+      case key_state::f2: delete_command(); break;
+      case key_state::f3: clear_command(); break;
+      case key_state::f4: load_command(); break;
+      case key_state::f5: save_command(); break;
+      case key_state::f6:
+        channel_->change_destination();
+        break;
+      case key_state::f7:
+        session_.screen.put_text(25, 51, "PrtRp", colour(ColourElement::master_keyword).attribute());
+        print_report();
+        break;
+      case key_state::f8: format_menu(); break;
+      case key_state::f9: edit_command(); break;
+      case key_state::f10:
+        channel_->close();
+        keywords_to_block();
+        return Chain::to(program_name::report_menu);
+      case key_state::up: move_pointer(keywords_.current() - 1); break;
+      case key_state::down: move_pointer(keywords_.current() + 1); break;
+      default: break;
+    }
+    draw_screen();
+  }
+}
+
+// --- Format menu -------------------------------------------------------------------------
+
+void AutoSummary::format_menu() {
+  Screen& s = session_.screen;
+  s.put_text(25, 59, "ChgFmt", colour(ColourElement::master_keyword).attribute());
+  const std::vector<std::string> entries = {
+      "DOC by KEY     Organizes keywords in Document order.    ",
+      "DOC by PAG     Organizes keywords in Page order.        ",
+      "KEY by DOC     Organizes keywords in Keyword order.     ",
+      "ALPHA SMRY     Alphabetic sort of ISSUE/NOTE pairs.     ",
+      "DATE  SMRY     Chronologic sort of ISSUE/NOTE pairs.    ",
+      "PAGE  SMRY     Classic page summary of ISSUE/NOTE pairs.",
+      "CHANGE         Line Limit.  (max lines per hit)         ",
+      "SELECT         Q&A context or Line Limit window mode.   ",
+  };
+  ScreenRectangle box{8, 11, 19, 72};
+  save_screen(s, stack_, box);
+  const PickResult picked =
+      pick_from_list(console_, box, "Select report format or Report window option.", make_pick_list(entries));
+  restore_screen(s, stack_, box);
+  if (picked.result_key != pick_result::enter) return;
+  const int chosen = picked.selected_entry;
+  if (chosen >= 1 && chosen <= 6) {
+    format_ = entries[static_cast<std::size_t>(chosen - 1)].substr(0, 10);
+    return;
+  }
+  if (chosen == 7) {
+    for (;;) {
+      s.put_text(25, 1, padded("Enter new value for Line Limit.", 80), colour(ColourElement::master_keyword).attribute());
+      const std::optional<std::string> text = read_field(12, 74, 2, {}, false, true);
+      if (!text) return;
+      if (text->empty() || text->find_first_not_of("0123456789") != std::string::npos) continue;
+      line_limit_ = static_cast<int>(text_value(*text));
+      store_settings();
+      return;
+    }
+  }
+  if (chosen == 8) {
+    const std::string blanks(16, ' ');
+    ScreenRectangle small{10, 22, 13, 58};
+    save_screen(s, stack_, small);
+    const PickResult answer = pick_from_list(console_, small, "Limit 'hit' context to the Q&A ?",
+                                             make_pick_list({blanks + "YES" + blanks, blanks + "NO" + blanks}));
+    restore_screen(s, stack_, small);
+    if (answer.result_key != pick_result::enter) return;
+    qa_context_ = answer.selected_entry == 1;
+    store_settings();
+  }
+}
+
+// --- Reports -----------------------------------------------------------------------------
+
+void AutoSummary::print_report() {
+  if (channel_->destination != destination_disk) channel_->open_printer(no_line_width);
+  if (format_.size() >= 4 && format_.compare(format_.size() - 4, 4, "SMRY") == 0) {
+    issue_summaries();
+    return;
+  }
+  if (keywords_.empty()) return;
+  keyword_report();
+}
+
+void AutoSummary::end_of_report() {
+  channel_->write_line(sink_->margin() + "REPORT COMPLETED.");
+  channel_->end_report();
+  if (channel_->destination != destination_disk) channel_->close();
+  const SelectionList& list = session_.block.selection_list;
+  session_.block.current_document = 1;
+  if (list.count() >= 1) {
+    try {
+      current_record_ = read_document(session_.channels.case_file, list[1].document_number);
+    } catch (const RunTimeError&) {
+      current_record_ = DocumentRecord();
+    }
+  }
+  show_current_document(current_record_);
+}
+
+Chain AutoSummaryProgram::run(Session& session) {
+  AutoSummary program(session);
+  return program.run();
+}
+
+std::unique_ptr<Program> make_auto_summary_program() { return std::make_unique<AutoSummaryProgram>(); }
+
+}  // namespace vbtx

@@ -1,0 +1,172 @@
+// The keyword list editor of the auto-summary screen: Add Wrd, Delete, Clear, Load, Save and
+// Edit. Every keyword added, loaded or edited is searched at once over the selected
+// documents, so the list handed to the next program carries its results.
+
+#include <new>
+
+#include "autosummary/auto_summary.h"
+#include "filescan/bx_list.h"
+#include "filescan/filescan.h"
+#include "platform/dos_path.h"
+#include "platform/files.h"
+#include "screen/pick_list.h"
+#include "viewer/keyword_list_file.h"
+#include "viewer/search.h"
+
+namespace vbtx {
+
+namespace {
+
+constexpr int first_keyword_row = 4;
+
+bool keyword_text_acceptable(const std::string& text) {
+  return !text.empty() && text.front() != '+' && text.front() != '^';
+}
+
+}  // namespace
+
+void AutoSummary::search_all(int number) {
+  KeywordEntry& entry = keywords_.entry(number);
+  entry.clear_results();
+  try {
+    search_keyword(entry, selection_scope());
+  } catch (const std::bad_alloc&) {
+    keywords_.remove(number);
+  } catch (const RunTimeError& error) {
+    if (error.number() == err::out_of_memory || error.number() == err::out_of_string_space) keywords_.remove(number);
+    // Any other error of the search: the keyword keeps what was found.
+  }
+}
+
+void AutoSummary::add_word_command() {
+  if (keywords_.full()) {
+    session_.screen.tone();
+    return;
+  }
+  Screen& s = session_.screen;
+  const int row = keywords_.count() + first_keyword_row;
+  for (;;) {
+    s.put_text(25, 2, "AddWrd", colour(ColourElement::master_keyword).attribute());
+    const std::optional<std::string> text = read_field(row, 5, static_cast<int>(max_keyword_text));
+    if (!text) return;
+    if (text->empty() || *text == "*") continue;
+    if (!keyword_text_acceptable(*text)) {
+      s.tone();
+      continue;
+    }
+    const int number = keywords_.append(*text);
+    if (number != 0) search_all(number);
+    return;
+  }
+}
+
+void AutoSummary::delete_command() {
+  if (keywords_.empty()) return;
+  session_.screen.put_text(25, 10, "Delete", colour(ColourElement::master_keyword).attribute());
+  keywords_.remove(keywords_.current());
+}
+
+void AutoSummary::clear_command() {
+  if (keywords_.empty()) return;
+  Screen& s = session_.screen;
+  const std::uint8_t a = colour(ColourElement::master_keyword).attribute();
+  s.put_text(25, 1, std::string(80, ' '), normal().attribute());
+  s.put_text(25, 1, "Clear", a);
+  s.put_text(25, 32, "Are you sure <Y/N>  ", a);
+  s.tone();
+  const Key key = console_.wait_key();
+  if (key.is_character('Y') || key.is_character('y')) keywords_.clear();
+}
+
+void AutoSummary::save_command() {
+  if (keywords_.empty()) return;
+  Screen& s = session_.screen;
+  for (;;) {
+    std::string prompt = "          Save keyword list as Filename " + std::string(8, '_');
+    prompt.resize(80, ' ');
+    s.put_text(25, 1, prompt, colour(ColourElement::master_keyword).attribute());
+    const std::optional<std::string> name = read_field(25, 41, 8);
+    if (!name) return;
+    if (name->empty() || name->find_first_of(". \\") != std::string::npos || !is_8_3_name(*name + ".KWL")) {
+      s.tone();
+      continue;
+    }
+    KeywordListRecord record;
+    for (int i = 1; i <= keywords_.count(); ++i) record.texts.push_back(keywords_.entry(i).text);
+    try {
+      write_keyword_list_file(session_.program_file(upper_case(*name) + ".KWL"), record);
+    } catch (const RunTimeError&) {
+      s.tone();
+      continue;
+    }
+    return;
+  }
+}
+
+void AutoSummary::load_command() {
+  Screen& s = session_.screen;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    s.put_text(25, 34, "Load", colour(ColourElement::master_keyword).attribute());
+    std::vector<std::string> lines;
+    try {
+      // The program directory is reached through a drive of its own, so the listing is of
+      // that directory whatever the process's current directory is.
+      const std::string directory = std::filesystem::absolute(session_.program_directory).string();
+      const SettingReader settings = session_.settings;
+      const DosPath paths([directory, settings](const std::string& name) -> std::optional<std::string> {
+        if (name == "VBTX_DRIVE_P") return directory;
+        return settings ? settings(name) : std::nullopt;
+      });
+      const std::filesystem::path listing = session_.program_file(bx_list_name);
+      write_bx_list(paths, "P:\\*.KWL", listing);
+      lines = read_bx_list(listing);
+    } catch (const RunTimeError&) {
+      // A listing that cannot be made is an empty one.
+    }
+    ScreenRectangle box{5, 11, 22, 26};
+    save_screen(s, stack_, box);
+    const PickResult picked = pick_from_list(console_, box, "Keyword lists:", make_pick_list(lines));
+    restore_screen(s, stack_, box);
+    if (picked.result_key != pick_result::enter) return;
+    if (picked.selected_entry < 1 || picked.selected_entry > static_cast<int>(lines.size())) return;
+    const std::string name = entry_base_name(lines[static_cast<std::size_t>(picked.selected_entry - 1)]);
+    if (name.empty()) return;
+    const std::filesystem::path path = session_.program_file(name + ".KWL");
+    if (!file_exists(path)) continue;  // gone since the listing: list again
+    const KeywordListRecord record = read_keyword_list_file(path);
+    keywords_.clear();
+    for (const std::string& text : record.texts) {
+      const int number = keywords_.append(text);
+      if (number == 0) break;
+      search_all(number);
+    }
+    keywords_.set_current(1);
+    return;
+  }
+}
+
+void AutoSummary::edit_command() {
+  const int number = keywords_.current();
+  if (number < 1 || number > keywords_.count()) {
+    session_.screen.tone();
+    return;
+  }
+  Screen& s = session_.screen;
+  const int row = number + first_keyword_row - 1;
+  for (;;) {
+    s.put_text(25, 76, "Edit", colour(ColourElement::master_keyword).attribute());
+    const std::optional<std::string> text =
+        read_field(row, 5, static_cast<int>(max_keyword_text), keywords_.entry(number).text, true);
+    if (!text) return;
+    if (text->empty() || *text == "*") continue;
+    if (!keyword_text_acceptable(*text)) {
+      s.tone();
+      continue;
+    }
+    keywords_.entry(number).text = text->substr(0, max_keyword_text);
+    search_all(number);
+    return;
+  }
+}
+
+}  // namespace vbtx
