@@ -1,0 +1,139 @@
+#pragma once
+// VBTX004, the keyword index and vocabulary listing program: one object per run. It shows the
+// keyword screen (report type other than 2) or the vocabulary screen (report type 2), lets the
+// user edit a keyword list or type a word pattern, choose the printer or a report file, and
+// writes the keyword index or the vocabulary listing over the selected documents. It leaves by
+// chaining to the report menu, to itself after an error the user restarts from, or to the
+// operating system.
+//
+// The keyword list lives only in this object and in the .KWL files that Save writes; it is
+// empty at start. Run-time errors that no operation recovers from itself reach the error
+// report of run().
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "casefile/case_file.h"
+#include "printing/report_channel.h"
+#include "kwindex/vocabulary_parameter.h"
+#include "platform/console.h"
+#include "platform/run_time_error.h"
+#include "platform/screen.h"
+#include "screen/edit_field.h"
+#include "screen/saved_screens.h"
+#include "selection/program.h"
+#include "selection/session.h"
+#include "setup/colour_pair.h"
+#include "viewer/document_set.h"
+#include "viewer/keyword_list.h"
+
+namespace vbtx {
+
+inline constexpr const char* keyword_index_title = "KEYWORD INDEX REPORT";
+inline constexpr const char* vocabulary_title = "VOCABULARY LISTING";
+inline constexpr std::int16_t report_type_vocabulary = 2;
+
+class KeywordIndexProgram final : public Program {
+ public:
+  std::string_view name() const override { return program_name::keyword_index; }
+  Chain run(Session& session) override;
+};
+
+// Thrown to leave the program for the operating system from inside a report (a dictionary
+// that cannot be loaded).
+class LeaveToOperatingSystem : public std::runtime_error {
+ public:
+  LeaveToOperatingSystem() : std::runtime_error("leave to the operating system") {}
+};
+
+class KeywordIndex {
+ public:
+  explicit KeywordIndex(Session& session);
+  ~KeywordIndex();
+
+  Chain run();
+
+  // --- Values tests look at.
+  const KeywordList& keywords() const { return keywords_; }
+  char destination() const { return channel_ ? channel_->destination : ' '; }
+  const VocabularyParameter& parameter() const { return parameter_; }
+
+ private:
+  // --- Frame (keyword_index.cpp).
+  Chain start_and_loop();
+  ColourPair colour(ColourElement element) const;
+  ColourPair normal() const;
+  KeyState wait_command();
+  std::optional<std::string> read_field(int row, int column, int width, const std::string& preset = {},
+                                        bool edit_shown = false);
+  void show_strip(const std::string& strip);
+  void draw_title_bar();
+  void show_document_title(int position);
+  void close_everything();
+  void close_everything_but_channels();
+  void show_error_line(const RunTimeError& error);
+  bool esc_pressed();
+
+  // --- Selected documents.
+  int selected_count() const;
+  DocumentRecord selected_record(int position) const;
+  std::filesystem::path base_path(const DocumentRecord& record) const;
+  bool document_files_exist(const DocumentRecord& record) const;
+  // Opens the document at `position` (kept open until another one is opened). A dictionary
+  // that cannot be loaded ends the program, or is thrown as the run-time error it is.
+  Document& open_document(int position, bool dictionary_failure_ends_program = true);
+
+  // --- Keyword screen and its editor (keyword_screen.cpp).
+  void keyword_screen();
+  void draw_keyword_screen();
+  void draw_keyword_row(int number);
+  void draw_destination();
+  void move_pointer(int number);
+  bool keyword_text_acceptable(const std::string& text) const;
+  void add_word_command();
+  void delete_keyword_command();
+  void clear_keywords_command();
+  void save_keywords_command();
+  void load_keywords_command();
+  void edit_keyword_command();
+
+  // --- The report channel.
+  void change_destination();
+  // Opens the printer for a report when the destination is not a report file; false after
+  // the "PRINTER ERROR" message.
+  bool open_report_printer(int line_width);
+  void finish_report();
+
+  // --- The keyword index (keyword_index_report.cpp).
+  void keyword_index_report();
+  void index_keyword(const PageHeaderText& header, int number, bool& stopped);
+
+  // --- The vocabulary listing (vocabulary_screen.cpp).
+  void vocabulary_screen();
+  void draw_vocabulary_screen();
+  void enter_parameter();
+  void vocabulary_report();
+  void master_listing(const PageHeaderText& header);
+  void listing_by_document(const PageHeaderText& header);
+  std::string parameter_shown_;  // the parameter as typed, shown in its field
+
+  Session& session_;
+  Console console_;
+  FieldEditor field_;
+  ScreenStack stack_;
+
+  KeywordList keywords_;
+  VocabularyParameter parameter_;
+  std::unique_ptr<ReportChannel> channel_;
+  std::string case_title_;
+
+  int open_position_ = 0;  // position of document_ in the selection, 0 for none
+  std::unique_ptr<Document> document_;
+  std::optional<Chain> leave_;
+};
+
+}  // namespace vbtx
