@@ -24,9 +24,10 @@ RecordFile::RecordFile(const std::filesystem::path& path, std::size_t record_len
     close();
     throw RunTimeError(err::path_file_access, place, path.string());
   }
-  if (mode == Mode::exclusive && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+  const int lock = mode == Mode::exclusive ? LOCK_EX : LOCK_SH;
+  if (::flock(fd_, lock | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     close();
-    throw RunTimeError(err::path_file_access, place, path.string());
+    throw RunTimeError(err::path_file_access, place, path.string() + " is in use");
   }
 }
 

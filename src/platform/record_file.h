@@ -19,6 +19,9 @@ class RecordFile {
     input,      // read only; a missing file is error 53
     exclusive,  // read and write, refused with error 75 while another process holds it
   };
+  // Files opened for random access or input are shared: while one is open, an exclusive open
+  // of the same file elsewhere is refused, and while a file is open exclusively, the shared
+  // opens are refused with error 75, as DOS file sharing does.
 
   RecordFile() = default;
   RecordFile(const std::filesystem::path& path, std::size_t record_length, Mode mode = Mode::random,

@@ -54,6 +54,22 @@ TEST(RecordFileTest, HostFailuresBecomeDosErrors) {
   }
 }
 
+TEST(RecordFileTest, ExclusiveAndSharedOpensExcludeEachOther) {
+  const auto path = temp_name("share");
+  fs::remove(path);
+  {
+    RecordFile shared(path, 8);
+    RecordFile reader(path, 8, RecordFile::Mode::input);
+    EXPECT_EQ(error_of([&] { RecordFile(path, 8, RecordFile::Mode::exclusive); }), err::path_file_access);
+  }
+  {
+    RecordFile exclusive(path, 8, RecordFile::Mode::exclusive);
+    EXPECT_EQ(error_of([&] { RecordFile(path, 8); }), err::path_file_access);
+  }
+  RecordFile again(path, 8, RecordFile::Mode::exclusive);  // every handle above is closed
+  fs::remove(path);
+}
+
 TEST(RecordFileTest, ThePlaceIsTheCallersStatement) {
   try {
     RecordFile("/nonexistent-dir/x", 16);
