@@ -3,7 +3,8 @@
 # From a shell prompt the user starts `vbtx`: the title screen, the document selection menu
 # with the demo case (F12 shows the Shift strip and hides it again), F4 selects every
 # document, Shift+F1 opens the viewer on the master document's first page, Shift+F6 goes back
-# to the selection menu with the selection kept, and Shift+F10 and Y end the system. The
+# to the selection menu with the selection kept (on the way F5 shows the help page that the
+# selection menu read from HELP.DAT), and Shift+F10 and Y end the system. The
 # shell must then be back with the terminal as it was: the program's exit status is 0, the
 # terminal settings (stty) are those from before the run and the pane has left the
 # alternate screen. The selection file on disk holds the four documents.
@@ -110,6 +111,13 @@ e2e_check "viewer shows page 1" e2e_wait_for "Page 1"
 # The first lines of samples/halvorsen-ackerly-vol1.txt, the master document of the demo case.
 e2e_check "first document's text" e2e_wait_for_any_case "SUPERIOR COURT OF THE STATE OF COLUMBIA"
 e2e_check "first document's text, line 12" e2e_wait_for_any_case "DEPOSITION OF DESMOND ACKERLY"
+
+# The help page the selection menu took from HELP.DAT reaches the viewer's F5.
+help_line=$(tr -d '\r' <"$dir/demo/HELP.DAT" | sed -n '/[^ ]/{s/^ *//;s/ *$//;p;q}')
+e2e_send F5
+e2e_check "F5 shows the help page of HELP.DAT" e2e_wait_for "$help_line"
+e2e_send Space
+e2e_check "any key goes back to the text" e2e_wait_for "Witness $witness"
 
 e2e_send "$(menu_key 6)"
 e2e_check "back in the selection menu" e2e_wait_for "CASE  $case_title"
