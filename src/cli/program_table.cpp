@@ -9,6 +9,9 @@
 #include "autosummary/auto_summary_program.h"
 #include "casefile/app/case_maintenance_program.h"
 #include "kwindex/keyword_index_program.h"
+#include "printing/print_file_program.h"
+#include "printing/print_queue_program.h"
+#include "reportmenu/report_menu_program.h"
 #include "selection/app/selection_menu.h"
 #include "selection/app/unbuilt_program.h"
 #include "selection/program.h"
@@ -32,6 +35,9 @@ std::unique_ptr<Program> make_suite_program(std::string_view name) {
   if (name == program_name::case_maintenance) return make_case_maintenance_program();
   if (name == program_name::keyword_index) return make_keyword_index_program();
   if (name == program_name::auto_summary) return make_auto_summary_program();
+  if (name == program_name::report_menu) return make_report_menu_program();
+  if (name == program_name::report_printer) return make_print_file_program();
+  if (name == program_name::print_queue) return make_print_queue_program();
   for (auto known : suite_programs)
     if (name == known) return std::make_unique<UnbuiltProgram>(std::string(name));
   return nullptr;

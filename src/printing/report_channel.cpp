@@ -8,6 +8,7 @@
 #include "platform/run_time_error.h"
 #include "platform/screen.h"
 #include "printing/error_line.h"
+#include "printing/print_screens.h"
 #include "printing/report_stream.h"
 #include "screen/edit_field.h"
 #include "screen/screen_routines.h"
@@ -428,7 +429,7 @@ bool ReportChannel::change_destination_summary() {
       std::filesystem::path path;
       bool exists = false;
       try {
-        path = report_file_host_path(session_.dos, session_.program_directory, file_name);
+        path = program_relative_path(session_, file_name);
         exists = std::filesystem::is_regular_file(path) && ::access(path.c_str(), R_OK) == 0;
       } catch (const RunTimeError&) {
         exists = false;
@@ -559,7 +560,7 @@ bool ReportChannel::change_destination_other() {
     std::filesystem::path path;
     bool exists = false;
     try {
-      path = report_file_host_path(session_.dos, session_.program_directory, file_name);
+      path = program_relative_path(session_, file_name);
       exists = std::filesystem::is_regular_file(path) && ::access(path.c_str(), R_OK) == 0;
     } catch (const RunTimeError&) {
       exists = false;

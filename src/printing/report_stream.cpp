@@ -89,11 +89,4 @@ void ReportStream::close(std::source_location place) {
   }
 }
 
-std::filesystem::path report_file_host_path(const DosPath& dos, const std::filesystem::path& directory,
-                                            std::string_view name, std::source_location place) {
-  if (name.size() >= 2 && name[1] == ':') return dos.host(name, place);
-  if (auto found = find_case_blind(directory, name)) return *found;
-  return directory / upper_case(name);
-}
-
 }  // namespace vbtx

@@ -52,11 +52,4 @@ class ReportStream {
   int column_ = 0;
 };
 
-// The host path of a report file name as the user typed it: a name with a drive letter and a
-// colon through the drive settings, any other name in `directory`; an existing file is found
-// whatever the case of its name, a new one gets the name in upper case.
-std::filesystem::path report_file_host_path(const DosPath& dos, const std::filesystem::path& directory,
-                                            std::string_view name,
-                                            std::source_location place = std::source_location::current());
-
 }  // namespace vbtx
