@@ -112,6 +112,8 @@ AutoSummary::AutoSummary(Session& session)
     : session_(session), keyboard_(session.keyboard), console_(session.screen, keyboard_) {
   field_.entry_colours = colour(ColourElement::master_keyword);
   field_.normal_colours = normal();
+  channel_ = std::make_unique<ReportChannel>(session_, ReportProgram::auto_summary);
+  sink_ = std::make_unique<AutoSummarySink>(*this);
 }
 
 AutoSummary::~AutoSummary() = default;
@@ -127,8 +129,6 @@ Chain AutoSummary::run() {
     return Chain::operating_system();
   }
   try {
-    channel_ = std::make_unique<ReportChannel>(session_, ReportProgram::auto_summary);
-    sink_ = std::make_unique<AutoSummarySink>(*this);
     keywords_from_block();
     load_settings();
     return main_loop();

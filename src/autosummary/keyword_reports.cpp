@@ -25,8 +25,7 @@ std::string field(std::string text, std::size_t width) {
 }  // namespace
 
 void AutoSummary::keyword_report() {
-  channel_->page_number = 1;
-  channel_->line_count = line_count_new_page;
+  channel_->begin_report();
   summary_header_mode_ = false;
   cover_page();
   last_window_end_ = no_window_yet;
@@ -45,7 +44,7 @@ void AutoSummary::cover_page() {
   out.page_header();
   const int count = keywords_.count();
   out.write_line("");
-  out.write_line(out.margin(7) + printed_number(session_.block.selection_list.count()) + "DOCUMENTS");
+  out.write_line(out.margin(7) + printed_number(session_.block.selection_list.count()) + " DOCUMENTS");
   for (int i = 0; i < 4; ++i) out.write_line("");
   out.write_line(out.margin(8) + "KEYWORDS");
   out.write_line(out.margin(8) + std::string(44, '-'));
@@ -80,6 +79,8 @@ std::optional<AutoSummary::OpenDocument> AutoSummary::open_document(int position
 void AutoSummary::not_found_line(int position) {
   ReportSink& out = *sink_;
   const DocumentRecord& r = current_record_;
+  // The lines take their page like a document heading, so they never fall onto the cover page.
+  out.check_page(6);
   out.write_line("");
   out.write_line(out.margin() + field(r.witness(), 18) + " Vol " + r.volume_text() + "    " + r.name() +
                  " NOT FOUND ON " + field(r.drive(), 2) + "  --  DOC#" + printed_number(position));

@@ -96,6 +96,16 @@ PassageEnd PassageWriter::run(long first_page, int first_line, std::int16_t last
   std::int16_t pending_key = 0;
   bool esc = false;
   bool ended = false;
+  // A page change is written when the passage goes on after it, so a window that ends with
+  // the last line of a page (or of the document) does not end with a "Page" line.
+  bool page_line_due = false;
+  const auto write_page_line = [&] {
+    if (!page_line_due) return;
+    page_line_due = false;
+    ++sink_.line_count();
+    sink_.write("\r\n" + sink_.margin() + "Page " + printed_number(page + header.first_page - 1));
+    no_space_ = 0;
+  };
   for (std::size_t i = *start; i < tokens.size(); ++i) {
     if (i != *start && i % text_file::tokens_per_record == 0 && sink_.esc_pressed()) {
       esc = true;
@@ -121,6 +131,7 @@ PassageEnd PassageWriter::run(long first_page, int first_line, std::int16_t last
         ended = true;
         break;
       }
+      write_page_line();
       sink_.check_page(0);
       if (!options_.summary_mode) {
         int flags = token.digit & 7;
@@ -143,6 +154,7 @@ PassageEnd PassageWriter::run(long first_page, int first_line, std::int16_t last
       line_started = true;
       continue;
     }
+    write_page_line();
     if (v == report_token::extra_line) {
       sink_.write("\r\n" + sink_.margin(2));
       no_space_ = 0;
@@ -150,9 +162,7 @@ PassageEnd PassageWriter::run(long first_page, int first_line, std::int16_t last
     }
     if (v == report_token::page_start) {
       ++page;
-      ++sink_.line_count();
-      sink_.write("\r\n" + sink_.margin() + "Page " + printed_number(page + header.first_page - 1));
-      no_space_ = 0;
+      page_line_due = true;
       continue;
     }
     std::string text;
