@@ -88,7 +88,10 @@ class ReportMenu {
   void show_prompt() {
     const ColourPair master = block_.colour_pairs[ColourElement::master_keyword];
     screen_.locate(23, 16);
-    screen_.print(prompt_text, master);
+    // The two columns of the typed entry are blanked with the prompt, so an earlier entry
+    // does not stand beside the next one.
+    screen_.print(std::string(prompt_text) + "  ", master);
+    screen_.locate(23, 16 + static_cast<int>(std::string_view(prompt_text).size()));
     screen_.show_cursor(false);
   }
 
