@@ -281,12 +281,8 @@ class PrintFilePrinter {
           stopped = true;
           break;
         }
-        if (key.is_character(' ')) {
-          const Key any = console_.wait_key();
-          if (any.is_character(keychar::esc)) {
-            // The key that ends a pause is only the end of the pause.
-          }
-        }
+        // A blank holds the output until the next key, which only ends the pause.
+        if (key.is_character(' ')) console_.wait_key();
       }
     }
     if (printer) {

@@ -22,7 +22,7 @@ class FakePrintQueue {
  public:
   explicit FakePrintQueue(std::filesystem::path directory) : dir(std::move(directory)) {
     std::filesystem::create_directories(dir);
-    write_script("lp", R"(#!/bin/sh
+    write_script("lp", R"SH(#!/bin/sh
 d=$(dirname "$0")
 echo "$*" >> "$d/lp.args"
 if [ -e "$d/full" ]; then echo "lp: Too many active jobs." >&2; exit 1; fi
@@ -39,8 +39,8 @@ done
 n=$(cat "$d/counter" 2>/dev/null || echo 0); n=$((n+1)); echo $n > "$d/counter"
 echo "fake-$n $title" >> "$d/queue"
 echo "request id is fake-$n (1 file(s))"
-)");
-    write_script("lpstat", R"(#!/bin/sh
+)SH");
+    write_script("lpstat", R"SH(#!/bin/sh
 d=$(dirname "$0")
 echo "$*" >> "$d/lpstat.args"
 case "$1" in
@@ -48,15 +48,15 @@ case "$1" in
   -o) [ -e "$d/queue" ] && while read id name; do echo "$id               user            1024   Mon 01 Jan 2024 10:00:00"; done < "$d/queue";;
 esac
 exit 0
-)");
-    write_script("cancel", R"(#!/bin/sh
+)SH");
+    write_script("cancel", R"SH(#!/bin/sh
 d=$(dirname "$0")
 echo "$*" >> "$d/cancel.args"
 for id in "$@"; do
   [ -e "$d/queue" ] && grep -v "^$id " "$d/queue" > "$d/queue.new"; mv "$d/queue.new" "$d/queue"
 done
 exit 0
-)");
+)SH");
   }
 
   // The queue as "ID NAME" lines.

@@ -55,8 +55,9 @@ TEST_F(PrintFileTest, AddsTheChosenFileAndPrintsItBehindABannerPage) {
   EXPECT_EQ(f.block.volume, "1");
   EXPECT_EQ(f.block.version, "REV 3.1 - KQ");
   const std::string rule = "  " + std::string(78, '=') + "\r\n";
-  const std::string banner = "\x0C\r\n" + std::string(20, '\0').replace(0, 20, "") +
-                             [] { std::string s; for (int i = 0; i < 10; ++i) s += "\r\n"; return s; }() + rule +
+  std::string ten_empty_lines;
+  for (int i = 0; i < 10; ++i) ten_empty_lines += "\r\n";
+  const std::string banner = "\x0C\r\n" + ten_empty_lines + rule +
                              "\r\n\r\n  " + "     DISK FILE REPORT -- SMITH  Part 1\r\n\r\n\r\n" + rule + "\x0C\r\n";
   EXPECT_EQ(f.printed(), banner + "Report line\r\n\x0C" "second page\r\n\x0C\r\n");
 }
