@@ -39,8 +39,13 @@ Key shift_watch(Console& console, FieldEditor& field, Key key) {
   Key next;
   if (strip_key) {
     next = console.wait_key();
-    // The strip key again only takes the strip away.
-    if (next.is_extended(strip_key_scan_code)) next = Key{};
+    // The strip key again only takes the strip away. F1-F10 right after it are the Shift
+    // keys of the strip it shows, as they are while a Shift key is held.
+    if (next.is_extended(strip_key_scan_code)) {
+      next = Key{};
+    } else if (next.kind == KeyKind::extended && next.code >= scan::f1 && next.code <= scan::f10) {
+      next.code += scan::shift_f1 - scan::f1;
+    }
   } else {
     while (console.shift_state() == ShiftState::down) {
       next = console.read_key(milliseconds(25));

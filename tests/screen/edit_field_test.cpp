@@ -285,6 +285,17 @@ TEST(ShiftWatchTest, WhereShiftCannotBeSeenTheStripKeyShowsTheStripUntilTheNextK
   EXPECT_EQ(w.strips, (std::vector<int>{0, 4}));
 }
 
+TEST(ShiftWatchTest, AFunctionKeyAfterTheStripKeyIsItsShiftKey) {
+  struct Case { int scan_code; int key_state; };
+  const Case cases[] = {{scan::f1, 21}, {scan::f1 + 5, 26}, {scan::f10, 30}, {scan::up, 11}};
+  for (const Case& c : cases) {
+    StripWatch w;
+    w.keys.shift_known(false);
+    w.keys.press_extended(strip_key_scan_code).press_extended(c.scan_code);
+    EXPECT_EQ(w.wait(), c.key_state) << c.scan_code;
+  }
+}
+
 TEST(ShiftWatchTest, TheStripKeyTwiceOnlyHidesTheStrip) {
   StripWatch w;
   w.keys.shift_known(false);
