@@ -16,6 +16,7 @@
 #include "selection/app/unbuilt_program.h"
 #include "selection/program.h"
 #include "startup/startup_program.h"
+#include "summary/keyword_summary_program.h"
 #include "viewer/app/viewer_program.h"
 
 namespace vbtx::cli {
@@ -38,6 +39,7 @@ std::unique_ptr<Program> make_suite_program(std::string_view name) {
   if (name == program_name::report_menu) return make_report_menu_program();
   if (name == program_name::report_printer) return make_print_file_program();
   if (name == program_name::print_queue) return make_print_queue_program();
+  if (name == program_name::keyword_summary) return make_keyword_summary_program();
   for (auto known : suite_programs)
     if (name == known) return std::make_unique<UnbuiltProgram>(std::string(name));
   return nullptr;

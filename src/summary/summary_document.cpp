@@ -1,0 +1,185 @@
+// The current document of the keyword summary, the change to the previous or next selected
+// document, the hit lists, and the keyword list's way into and out of the hand-over block.
+
+#include <algorithm>
+
+#include "casefile/case_file.h"
+#include "platform/byte_order.h"
+#include "summary/keyword_summary.h"
+#include "summary/summary_text.h"
+#include "viewer/search_scope.h"
+#include "viewer/video_probe.h"
+
+namespace vbtx {
+
+bool KeywordSummary::load_document(int position) {
+  HandOverBlock& block = session_.block;
+  const DocumentRecord record = read_document(session_.channels.case_file,
+                                              block.selection_list[position].document_number);
+  const std::filesystem::path base = document_base_path(session_.program_directory, record.base_name());
+  const int volume = record.volume();
+  std::optional<Document> opened;
+  try {
+    opened.emplace(Document::open(base, volume));
+  } catch (const DictionaryLoadFailure& failure) {
+    show_message(" Can't load " + failure.file_name() + "  Press Enter to Continue.  ");
+    session_.screen.tone();
+    field_.strip_number = -1;
+    wait_for_command_key(console_, field_, true, false);
+    return false;
+  } catch (const RunTimeError&) {
+    // A document whose files are missing or damaged is not loaded; the one shown stays.
+    tone();
+    return false;
+  }
+  document_ = std::make_unique<Document>(std::move(*opened));
+  document_base_ = base;
+  block.current_document = static_cast<std::int16_t>(position);
+  block.document_drive = record.file_drive();
+  const std::string name = record.name();
+  block.document_name = name.substr(0, name.find(' '));
+  block.volume = record.volume_digits();
+  session_.dictionary_segment = std::make_shared<const Dictionary>(document_->dictionary());
+  has_video_ = has_video_material(base, volume);
+  pages_.clear();
+  top_ = Place{};
+  current_g_ = 0;
+  selected_entry_ = 1;
+  concordance_first_row_ = 0;
+  extract_hits();
+  return true;
+}
+
+void KeywordSummary::next_document(int step) {
+  const int count = session_.block.selection_list.count();
+  if (count < 2) return;
+  int next = session_.block.current_document + step;
+  if (next > count) next = 1;
+  if (next < 1) next = count;
+  Screen& s = session_.screen;
+  const std::uint8_t box = colour(ColourElement::master_keyword).attribute();
+  s.put_text(10, 30, "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB", box);
+  s.put_text(11, 30, "\xBA Loading \xBA", box);
+  s.put_text(12, 30, "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC", box);
+  load_document(next);
+}
+
+void KeywordSummary::extract_hits() {
+  hit_words_.clear();
+  document_hit_words_.clear();
+  current_words_.clear();
+  hit_lines_.clear();
+  hit_line_set_.clear();
+  const int key = document_key();
+  for (int i = 1; i <= keywords_.count(); ++i) {
+    for (const MatchedWord& word : keywords_.entry(i).word_list) {
+      hit_words_.push_back(word);
+      if (word.document_key != key) continue;
+      document_hit_words_.insert(word.word_number);
+      if (i == keywords_.current()) current_words_.insert(word.word_number);
+    }
+  }
+  if (!keywords_.empty()) {
+    hit_lines_ = keywords_.entry(keywords_.current()).hits_in_document(key);
+    hit_line_set_.insert(hit_lines_.begin(), hit_lines_.end());
+  }
+}
+
+SearchScope KeywordSummary::search_scope() const {
+  SearchScope scope;
+  const SelectionList& list = session_.block.selection_list;
+  for (int i = 1; i <= list.count(); ++i) {
+    const SelectionEntry& entry = list[i];
+    SearchDocument document;
+    try {
+      const DocumentRecord record = read_document(session_.channels.case_file, entry.document_number);
+      document.base = document_base_path(session_.program_directory, record.base_name());
+      document.volume = record.volume();
+      document.witness = record.witness();
+    } catch (const RunTimeError&) {
+      // A record that cannot be read leaves a document the search cannot open; it skips it.
+    }
+    document.key = i;
+    document.number = entry.document_number;
+    document.serial = entry.serial;
+    document.indexed = entry.master_index_flag != 0;
+    scope.documents.push_back(std::move(document));
+  }
+  scope.case_document_count =
+      list.case_document_count() > 0 ? list.case_document_count() : session_.block.document_count;
+  if (session_.channels.master_dictionary.is_open()) scope.master_dictionary = session_.channels.master_dictionary.path();
+  if (session_.channels.master_index.is_open()) scope.master_index = session_.channels.master_index.path();
+  Screen* screen = &session_.screen;
+  const std::uint8_t attribute = colour(ColourElement::master_keyword).attribute();
+  scope.sorting_notice = [screen, attribute] { screen->put_text(25, 1, padded("Sorting ... Please wait.", 80), attribute); };
+  return scope;
+}
+
+PageHeaderText KeywordSummary::page_header_text() const {
+  PageHeaderText text;
+  text.single_document = session_.block.selection_list.count() == 1;
+  if (document_) {
+    text.witness = header().witness;
+    text.transcript_date = header().date;
+  }
+  return text;
+}
+
+namespace {
+
+std::vector<std::pair<std::int16_t, std::int16_t>> pairs_of(const std::string& bytes) {
+  std::vector<std::pair<std::int16_t, std::int16_t>> items;
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) items.emplace_back(get_int16(p + i), get_int16(p + i + 2));
+  return items;
+}
+
+std::string bytes_of(const std::vector<std::pair<std::int16_t, std::int16_t>>& items) {
+  std::string bytes(items.size() * 4, '\0');
+  auto* p = reinterpret_cast<std::uint8_t*>(bytes.data());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    put_int16(p + 4 * i, items[i].first);
+    put_int16(p + 4 * i + 2, items[i].second);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+void KeywordSummary::keywords_from_block() {
+  const HandOverBlock& block = session_.block;
+  keywords_.clear();
+  const int count = std::clamp<int>(block.keyword_count, 0, max_keywords);
+  for (int i = 1; i <= count; ++i) {
+    const int number = keywords_.append(block.keyword_texts[i]);
+    if (number == 0) break;
+    KeywordEntry& entry = keywords_.entry(number);
+    for (const auto& [key, word] : pairs_of(block.keyword_word_lists[i])) entry.word_list.push_back(MatchedWord{key, word});
+    for (const auto& [key, line] : pairs_of(block.keyword_hit_lists[i])) entry.hit_list.push_back(Hit{key, line});
+    entry.cut_mark = block.keyword_cut_marks[i] != 0;
+  }
+  keywords_.set_current(block.current_keyword);
+}
+
+void KeywordSummary::keywords_to_block() {
+  HandOverBlock& block = session_.block;
+  for (int i = 1; i <= max_keywords; ++i) {
+    block.keyword_texts[i].clear();
+    block.keyword_word_lists[i].clear();
+    block.keyword_hit_lists[i].clear();
+    block.keyword_cut_marks[i] = 0;
+    if (i > keywords_.count()) continue;
+    const KeywordEntry& entry = keywords_.entry(i);
+    std::vector<std::pair<std::int16_t, std::int16_t>> words, hits;
+    for (const MatchedWord& w : entry.word_list) words.emplace_back(w.document_key, w.word_number);
+    for (const Hit& h : entry.hit_list) hits.emplace_back(h.document_key, h.line);
+    block.keyword_texts[i] = entry.text;
+    block.keyword_word_lists[i] = bytes_of(words);
+    block.keyword_hit_lists[i] = bytes_of(hits);
+    block.keyword_cut_marks[i] = entry.cut_mark ? 1 : 0;
+  }
+  block.keyword_count = static_cast<std::int16_t>(keywords_.count());
+  block.current_keyword = static_cast<std::int16_t>(keywords_.current());
+}
+
+}  // namespace vbtx
