@@ -1,15 +1,11 @@
 #include "casefile/indexer/indexer.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
 #include <cstring>
-#include <map>
+#include <iterator>
 #include <system_error>
 
 #include "casefile/master_index.h"
@@ -70,11 +66,6 @@ auto guarded(int code, Step&& step) -> decltype(step()) {
 
 [[noreturn]] void fail(int code) { throw MergeFailure{code}; }
 
-struct DictionaryWord {
-  std::string_view text;
-  int number;
-};
-
 // The document's dictionary, read as the error codes 1-4 tell its steps apart.
 Dictionary read_document_dictionary(const fs::path& path, const IndexerFaultHook& hook) {
   RecordFile file = guarded(indexer_error::open_document_dictionary, [&] { return RecordFile(path, 1, RecordFile::Mode::input); });
@@ -98,23 +89,54 @@ Dictionary read_document_dictionary(const fs::path& path, const IndexerFaultHook
   return dictionary;
 }
 
-// The words that are merged, in byte order of their texts (equal texts by word number).
+struct DictionaryWord {
+  std::string_view text;
+  int number;
+};
+
+// A text that an entry of the master dictionary can carry: not empty, without the bytes 254
+// and 255 that delimit entries.
+bool mergeable(std::string_view text) {
+  return !text.empty() && text.find(static_cast<char>(layout::entry_start)) == std::string_view::npos &&
+         text.find(static_cast<char>(layout::text_end)) == std::string_view::npos;
+}
+
+bool word_before(const DictionaryWord& a, const DictionaryWord& b) {
+  return a.text != b.text ? a.text < b.text : a.number < b.number;
+}
+
+// The words that are merged, in byte order of their texts (equal texts by word number). A
+// sound dictionary's alphabetical table lists words 431 and above once each in this order and
+// is taken as it stands; any other table is not trusted, and the words are sorted.
 std::vector<DictionaryWord> words_to_merge(const Dictionary& dictionary) {
+  const int first = dictionary_file::common_words_end + 1;
+  const int count = std::max(0, dictionary.word_count() - dictionary_file::common_words_end);
   std::vector<DictionaryWord> words;
-  words.reserve(static_cast<std::size_t>(std::max(0, dictionary.word_count() - dictionary_file::common_words_end)));
-  for (int v = dictionary_file::common_words_end + 1; v <= dictionary.word_count(); ++v) {
-    const std::string_view text = dictionary.word_text(v);
-    if (text.empty() || text.find(static_cast<char>(layout::entry_start)) != std::string_view::npos ||
-        text.find(static_cast<char>(layout::text_end)) != std::string_view::npos)
-      continue;
-    words.push_back({text, v});
+  words.reserve(static_cast<std::size_t>(count));
+  if (dictionary.alphabetical_count() == count) {
+    std::vector<bool> seen(static_cast<std::size_t>(count), false);
+    bool in_order = true;
+    DictionaryWord previous{{}, 0};
+    for (int position = 1; position <= count && in_order; ++position) {
+      const int v = dictionary.read_alphabetical_word(position);
+      if (v < first || v > dictionary.word_count() || seen[static_cast<std::size_t>(v - first)]) {
+        in_order = false;
+        break;
+      }
+      seen[static_cast<std::size_t>(v - first)] = true;
+      const DictionaryWord w{dictionary.word_text(v), v};
+      if (position > 1 && !word_before(previous, w)) in_order = false;
+      previous = w;
+      if (mergeable(w.text)) words.push_back(w);
+    }
+    if (in_order) return words;
+    words.clear();
   }
-  // The alphabetical table already gives this order in a sound dictionary; sorting costs
-  // little and does not trust a foreign one.
-  if (!std::is_sorted(words.begin(), words.end(),
-                      [](const DictionaryWord& a, const DictionaryWord& b) { return a.text < b.text; }))
-    std::stable_sort(words.begin(), words.end(),
-                     [](const DictionaryWord& a, const DictionaryWord& b) { return a.text < b.text; });
+  for (int v = first; v <= dictionary.word_count(); ++v) {
+    const std::string_view text = dictionary.word_text(v);
+    if (mergeable(text)) words.push_back({text, v});
+  }
+  std::sort(words.begin(), words.end(), word_before);
   return words;
 }
 
@@ -124,25 +146,35 @@ struct Entry {
 };
 
 // The .DIC's entries in order, checked strictly: a merge must not build on a damaged
-// dictionary.
-std::vector<Entry> parse_master_dictionary(const std::vector<std::uint8_t>& bytes, long index_records) {
+// dictionary. An entry whose byte 255 or real does not follow in its block, an entry holding a
+// second byte 254, an empty word, words out of order or twice, and a first record that is not
+// a postings record of the .DIX are code 7. The words point into `bytes`.
+std::vector<Entry> parse_master_dictionary(std::span<const std::uint8_t> bytes, long index_records) {
   std::vector<Entry> entries;
   entries.reserve(bytes.size() / 12);
   for (std::size_t offset = 0; offset < bytes.size(); offset += layout::block_length) {
-    const std::size_t length = std::min(layout::block_length, bytes.size() - offset);
-    scan_dictionary_block(std::span(bytes.data() + offset, length), [&](const MasterEntry& e) {
-      if (!e.complete || e.word.empty()) fail(indexer_error::read_old_master_dictionary);
-      if (!entries.empty() && !(entries.back().word < e.word)) fail(indexer_error::read_old_master_dictionary);
-      long head = 0;
-      if (e.first_record != 0.0) {
-        if (!(e.first_record >= layout::postings::first_record) || e.first_record > static_cast<double>(index_records) ||
-            std::floor(e.first_record) != e.first_record)
-          fail(indexer_error::read_old_master_dictionary);
-        head = static_cast<long>(e.first_record);
-      }
-      entries.push_back({e.word, head});
-      return true;
-    });
+    const std::uint8_t* block = bytes.data() + offset;
+    const std::size_t n = std::min(layout::block_length, bytes.size() - offset);
+    std::size_t i = 0;
+    while (i < n) {
+      const auto* start = static_cast<const std::uint8_t*>(std::memchr(block + i, layout::entry_start, n - i));
+      if (start == nullptr) break;
+      const std::size_t text = static_cast<std::size_t>(start - block) + 1;
+      const auto* end =
+          text < n ? static_cast<const std::uint8_t*>(std::memchr(block + text, layout::text_end, n - text)) : nullptr;
+      if (end == nullptr) fail(indexer_error::read_old_master_dictionary);
+      const std::size_t text_end = static_cast<std::size_t>(end - block);
+      if (text_end == text || text_end + 1 + single_width > n ||
+          std::memchr(block + text, layout::entry_start, text_end - text) != nullptr)
+        fail(indexer_error::read_old_master_dictionary);
+      const std::string_view word(reinterpret_cast<const char*>(block + text), text_end - text);
+      if (!entries.empty() && !(entries.back().word < word)) fail(indexer_error::read_old_master_dictionary);
+      const auto head = get_record_number(end + 1);
+      if (!head || (*head != 0 && (*head < layout::postings::first_record || *head > index_records)))
+        fail(indexer_error::read_old_master_dictionary);
+      entries.push_back({word, *head});
+      i = text_end + 1 + single_width;
+    }
   }
   return entries;
 }
@@ -158,10 +190,15 @@ bool is_free_slot(const std::uint8_t* item) {
 }
 
 // The new master dictionary: entries packed into blocks in order; fills in the blocks in use
-// and the group table of `header`.
+// and the group table of `header`. The whole file is built in memory so that it is written in
+// one write.
 std::vector<std::uint8_t> build_master_dictionary(const std::vector<Entry>& entries, MasterIndexHeader& header) {
+  std::size_t total = 0;
+  for (const auto& e : entries) total += layout::entry_overhead + e.word.size();
   std::vector<std::uint8_t> out;
-  out.reserve(entries.size() * 16 + layout::block_length);
+  // Filler left at the end of a block is less than the largest entry; a fifth more than the
+  // entries themselves covers it for words of ordinary length, and the vector grows otherwise.
+  out.reserve(total + total / 5 + layout::block_length);
   out.resize(layout::block_length, layout::filler);
   std::size_t used = 0;  // bytes used in the last block
   long block = 1;
@@ -177,10 +214,10 @@ std::vector<std::uint8_t> build_master_dictionary(const std::vector<Entry>& entr
     if (group_start[static_cast<std::size_t>(g)] == 0) group_start[static_cast<std::size_t>(g)] = block;
     std::uint8_t* p = out.data() + (block - 1) * layout::block_length + used;
     *p++ = layout::entry_start;
-    std::copy(e.word.begin(), e.word.end(), p);
+    std::memcpy(p, e.word.data(), e.word.size());
     p += e.word.size();
     *p++ = layout::text_end;
-    put_single(p, static_cast<double>(e.head));
+    put_record_number(p, e.head);
     used += size;
   }
   // A group without words begins where the next group with words begins (or in the last
@@ -203,17 +240,107 @@ fs::path index_path_for(const fs::path& master_dictionary) {
   return dir / name;
 }
 
+// Head records that lie at most this many records apart are read and written as one run, the
+// records between them written back as they were read. A syscall costs about as much as
+// copying a few kilobytes, and a gap below one page dirties no page that the heads around it
+// do not dirty already.
+inline constexpr long head_run_gap = static_cast<long>(4096 / layout::record_length);
+
+// The existing head records a merge reads and changes, held as runs of consecutive records.
+class HeadRecords {
+ public:
+  // Reads every record of `records` (sorted, distinct, each within the file) in runs.
+  HeadRecords(const RecordFile& index, std::vector<long> records) : records_(std::move(records)) {
+    where_.reserve(records_.size());
+    for (std::size_t i = 0; i < records_.size();) {
+      std::size_t j = i + 1;
+      while (j < records_.size() && records_[j] - records_[j - 1] <= head_run_gap) ++j;
+      Run run;
+      run.first = records_[i];
+      const std::size_t length = static_cast<std::size_t>(records_[j - 1] - run.first + 1) * layout::record_length;
+      // A short read (a last record cut short) is padded with zeros.
+      run.bytes = guarded(indexer_error::read_master_case_index, [&] {
+        return index.read_bytes(static_cast<std::uint64_t>(run.first - 1) * layout::record_length, length);
+      });
+      for (std::size_t k = i; k < j; ++k)
+        where_.push_back({static_cast<std::uint32_t>(runs_.size()),
+                          static_cast<std::uint32_t>(records_[k] - run.first) * layout::record_length, false});
+      runs_.push_back(std::move(run));
+      i = j;
+    }
+  }
+
+  // The position of record `number`, which must be one of the records read.
+  std::size_t find(long number) const {
+    return static_cast<std::size_t>(std::lower_bound(records_.begin(), records_.end(), number) - records_.begin());
+  }
+  const std::uint8_t* bytes(std::size_t i) const {
+    return runs_[where_[i].run].bytes.data() + where_[i].offset;
+  }
+  // The record at position i for a change: its bytes as read are kept for a restore, and its
+  // run is written back.
+  std::uint8_t* change(std::size_t i) {
+    Place& at = where_[i];
+    Run& run = runs_[at.run];
+    std::uint8_t* record = run.bytes.data() + at.offset;
+    if (!at.changed) {
+      at.changed = true;
+      run.changed = true;
+      std::array<std::uint8_t, layout::record_length> original;
+      std::memcpy(original.data(), record, layout::record_length);
+      originals_.push_back({i, original});
+    }
+    return record;
+  }
+
+  // Writes every changed run; `written` is set before each write so that a failure restores
+  // the run it may have left half written.
+  void write(RecordFile& index) {
+    for (auto& run : runs_) {
+      if (!run.changed) continue;
+      run.written = true;
+      index.write_bytes(static_cast<std::uint64_t>(run.first - 1) * layout::record_length, run.bytes);
+    }
+  }
+  // Writes back the runs written, as they were read.
+  void restore(RecordFile& index) {
+    for (const auto& [i, original] : originals_) {
+      const Place& at = where_[i];
+      std::memcpy(runs_[at.run].bytes.data() + at.offset, original.data(), layout::record_length);
+    }
+    for (const auto& run : runs_)
+      if (run.written) index.write_bytes(static_cast<std::uint64_t>(run.first - 1) * layout::record_length, run.bytes);
+  }
+
+ private:
+  struct Run {
+    long first = 0;
+    std::vector<std::uint8_t> bytes;
+    bool changed = false;
+    bool written = false;
+  };
+  struct Place {
+    std::uint32_t run;
+    std::uint32_t offset;  // in the run's bytes
+    bool changed;
+  };
+
+  std::vector<long> records_;
+  std::vector<Place> where_;  // [i]: where records_[i] lies
+  std::vector<Run> runs_;
+  std::vector<std::pair<std::size_t, std::array<std::uint8_t, layout::record_length>>> originals_;
+};
+
 // What a merge changed in the .DIX, so that a failure can take it back.
 struct IndexUndo {
   std::uint64_t original_size = 0;
   std::array<std::uint8_t, 2 * layout::record_length> original_header{};
   bool header_written = false;
-  // Existing records as they were before this merge put items into them.
-  std::vector<std::pair<long, std::array<std::uint8_t, layout::record_length>>> records;
+  HeadRecords* heads = nullptr;
 
-  void restore(RecordFile& index) const noexcept {
+  void restore(RecordFile& index) noexcept {
     try {
-      for (const auto& [number, bytes] : records) index.write(number, bytes);
+      if (heads != nullptr) heads->restore(index);
       if (header_written) index.write_bytes(0, original_header);
       index.truncate(original_size);
       index.flush();
@@ -221,39 +348,6 @@ struct IndexUndo {
       // Nothing more can be done: the run reports the merge's own error code.
     }
   }
-};
-
-// A read-only view of the .DIX as it was when the merge began, so that reading the head
-// records of many chains costs no system call each. Writes made through the file are seen in
-// the view. When the file cannot be mapped the view is empty and the records are read from
-// the file.
-class IndexView {
- public:
-  IndexView(const fs::path& path, std::uint64_t size) : size_(size) {
-    if (size == 0) return;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    void* p = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
-    ::close(fd);
-    if (p != MAP_FAILED) data_ = static_cast<const std::uint8_t*>(p);
-  }
-  ~IndexView() {
-    if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), size_);
-  }
-  IndexView(const IndexView&) = delete;
-  IndexView& operator=(const IndexView&) = delete;
-
-  // Copies record n when it lies whole within the view; false otherwise.
-  bool read(long n, std::span<std::uint8_t> out) const {
-    const std::uint64_t offset = static_cast<std::uint64_t>(n - 1) * layout::record_length;
-    if (data_ == nullptr || n < 1 || offset + out.size() > size_) return false;
-    std::memcpy(out.data(), data_ + offset, out.size());
-    return true;
-  }
-
- private:
-  const std::uint8_t* data_ = nullptr;
-  std::uint64_t size_ = 0;
 };
 
 int merge(const fs::path& master_dictionary, const fs::path& document_dictionary, int serial,
@@ -288,105 +382,98 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
 
   const fs::path new_path = master_dictionary.parent_path() / layout::new_dictionary_name;
   bool new_file_made = false;
+  std::optional<HeadRecords> heads;
   try {
     const std::vector<Entry> old_entries = parse_master_dictionary(old_bytes, index_records);
     guarded(indexer_error::read_old_master_dictionary, [&] {
       if (hook) hook(IndexerStage::master_read);
     });
 
-    // Merge the two sorted lists; each of the document's words adds one item to a chain.
+    // Merge the two sorted lists. Each of the document's words adds one item to the chain of
+    // its entry: `additions` lists them in word order as (entry, word number).
     std::vector<Entry> entries;
     entries.reserve(old_entries.size() + words.size());
+    std::vector<std::pair<std::size_t, int>> additions;
+    additions.reserve(words.size());
+    std::size_t o = 0;
+    for (const auto& w : words) {
+      // A spelling the document's dictionary holds twice joins the entry made for the first.
+      if (entries.empty() || entries.back().word != w.text) {
+        while (o < old_entries.size() && old_entries[o].word < w.text) entries.push_back(old_entries[o++]);
+        if (o < old_entries.size() && old_entries[o].word == w.text) {
+          entries.push_back(old_entries[o++]);
+        } else {
+          entries.push_back({w.text, 0});
+        }
+      }
+      additions.push_back({entries.size() - 1, w.number});
+    }
+    entries.insert(entries.end(), old_entries.begin() + static_cast<std::ptrdiff_t>(o), old_entries.end());
+
+    // The heads of the existing chains, read in runs.
+    std::vector<long> head_numbers;
+    head_numbers.reserve(additions.size());
+    for (const auto& [e, number] : additions)
+      if (entries[e].head != 0) head_numbers.push_back(entries[e].head);
+    std::sort(head_numbers.begin(), head_numbers.end());
+    head_numbers.erase(std::unique(head_numbers.begin(), head_numbers.end()), head_numbers.end());
+    heads.emplace(index, std::move(head_numbers));
+
     const long first_new_record = index_records + 1;
     std::vector<std::uint8_t> appended;  // records first_new_record, first_new_record + 1, ...
+    appended.reserve(additions.size() / 4 * layout::record_length);
     auto new_record = [&](int number, long link) {
+      const long record = first_new_record + static_cast<long>(appended.size() / layout::record_length);
+      // Every record number must stay exact as a real.
+      if (record > max_record_number) fail(indexer_error::write_master_case_index);
       const std::size_t at = appended.size();
       appended.resize(at + layout::record_length);
       std::uint8_t* r = appended.data() + at;
       put_item(r, serial, number);
       for (int i = 1; i < layout::postings::items_per_record; ++i)
         put_item(r + i * layout::postings::item_width, layout::postings::padding_serial, 0);
-      put_single(r + layout::postings::link, static_cast<double>(link));
-      return first_new_record + static_cast<long>(at / layout::record_length);
+      put_record_number(r + layout::postings::link, link);
+      return record;
     };
-    std::array<std::uint8_t, layout::record_length> record;
-    // Existing head records that take an item, written back in runs once all are known.
-    std::map<long, std::array<std::uint8_t, layout::record_length>> modified;
-    const IndexView view(index_path, undo.original_size);
-    auto add_item = [&](Entry& entry, int number) {
-      if (entry.head >= first_new_record) {
-        std::uint8_t* r = appended.data() + (entry.head - first_new_record) * layout::record_length;
-        for (int i = 0; i < layout::postings::items_per_record; ++i) {
-          std::uint8_t* item = r + i * layout::postings::item_width;
-          if (is_free_slot(item)) {
-            put_item(item, serial, number);
-            return;
-          }
-        }
-        entry.head = new_record(number, entry.head);
-        return;
-      }
+    for (const auto& [e, number] : additions) {
+      Entry& entry = entries[e];
       if (entry.head == 0) {
         entry.head = new_record(number, 0);
-        return;
-      }
-      // The head as this merge has left it so far, or as the file holds it.
-      auto changed = modified.find(entry.head);
-      if (changed == modified.end()) {
-        if (!view.read(entry.head, record))
-          guarded(indexer_error::read_master_case_index, [&] { index.read(entry.head, record); });
-      } else {
-        record = changed->second;
-      }
-      int free_slot = -1;
-      for (int i = 0; i < layout::postings::items_per_record; ++i) {
-        const std::uint8_t* item = record.data() + i * layout::postings::item_width;
-        if (get_int16(item) == serial && get_int16(item + 2) == number) return;  // merged before
-        if (free_slot < 0 && is_free_slot(item)) free_slot = i;
-      }
-      if (free_slot < 0) {
-        entry.head = new_record(number, entry.head);
-        return;
-      }
-      if (changed == modified.end()) undo.records.push_back({entry.head, record});
-      put_item(record.data() + free_slot * layout::postings::item_width, serial, number);
-      modified[entry.head] = record;
-    };
-
-    std::size_t o = 0;
-    for (const auto& w : words) {
-      while (o < old_entries.size() && old_entries[o].word < w.text) entries.push_back(old_entries[o++]);
-      if (!entries.empty() && entries.back().word == w.text) {
-        add_item(entries.back(), w.number);  // a spelling the document's dictionary holds twice
         continue;
       }
-      if (o < old_entries.size() && old_entries[o].word == w.text) {
-        entries.push_back(old_entries[o++]);
-      } else {
-        entries.push_back({w.text, 0});
-      }
-      add_item(entries.back(), w.number);
-    }
-    while (o < old_entries.size()) entries.push_back(old_entries[o++]);
-
-    guarded(indexer_error::write_master_case_index, [&] {
-      // Heads that lie next to one another (a run of records appended by one earlier merge)
-      // go out in one write.
-      std::vector<std::uint8_t> run;
-      long run_first = 0, run_next = 0;
-      auto write_run = [&] {
-        if (!run.empty()) index.write_bytes(static_cast<std::uint64_t>(run_first - 1) * layout::record_length, run);
-        run.clear();
-      };
-      for (const auto& [number, bytes] : modified) {
-        if (run.empty() || number != run_next) {
-          write_run();
-          run_first = number;
+      const bool appended_head = entry.head >= first_new_record;
+      const std::size_t at = appended_head ? 0 : heads->find(entry.head);
+      const std::uint8_t* r = appended_head
+                                  ? appended.data() + (entry.head - first_new_record) * layout::record_length
+                                  : heads->bytes(at);
+      int free_slot = -1;
+      bool merged_before = false;
+      for (int i = 0; i < layout::postings::items_per_record; ++i) {
+        const std::uint8_t* item = r + i * layout::postings::item_width;
+        // An item the head already holds was merged by an earlier call cut short.
+        if (!appended_head && get_int16(item) == serial && get_int16(item + 2) == number) {
+          merged_before = true;
+          break;
         }
-        run.insert(run.end(), bytes.begin(), bytes.end());
-        run_next = number + 1;
+        if (free_slot < 0 && is_free_slot(item)) {
+          free_slot = i;
+          if (appended_head) break;
+        }
       }
-      write_run();
+      if (merged_before) continue;
+      if (free_slot < 0) {
+        entry.head = new_record(number, entry.head);
+        continue;
+      }
+      std::uint8_t* changed = appended_head
+                                  ? appended.data() + (entry.head - first_new_record) * layout::record_length
+                                  : heads->change(at);
+      put_item(changed + free_slot * layout::postings::item_width, serial, number);
+    }
+
+    undo.heads = &*heads;
+    guarded(indexer_error::write_master_case_index, [&] {
+      heads->write(index);
       if (!appended.empty())
         index.write_bytes(static_cast<std::uint64_t>(index_records) * layout::record_length, appended);
       if (hook) hook(IndexerStage::postings_written);

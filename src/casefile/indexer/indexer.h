@@ -19,11 +19,17 @@
 // The master dictionary is written anew into NEW-DICT.TMP beside the .DIC, with entries packed
 // into the blocks in byte order of their texts, then renamed over the .DIC. Records 1 and 2
 // of the .DIX (next free record, blocks in use, the group table) are written in one write
-// before that rename. A merge therefore costs the master dictionary read and written once plus
-// one record read (through a read-only mapping of the .DIX) and written for each of the
-// document's words, whatever the size of the chains. The files are not forced to the disk
+// before that rename. A merge therefore costs the master dictionary read in one read, walked
+// once beside the document's sorted words and written in one write, plus the head record of
+// each of the document's words read and written back once, whatever the size of the chains.
+// The heads are read and written in runs: heads that lie less than a page apart go in one
+// read and one write together with the records between them, which are written back as they
+// were read. New records are appended in one write. The files are not forced to the disk
 // (no fsync): a program stopped between two writes leaves a consistent index, and the rename
 // replaces the .DIC in one step.
+//
+// Record numbers are kept exact: a merge that would append a record beyond the largest record
+// number a real holds exactly (2^24 - 1) fails with code 11 and changes nothing.
 //
 // Failure. Any failure ends the merge with its error code and undoes what was written: the
 // items put into existing records are taken out again, appended records cut off, records 1
