@@ -496,7 +496,8 @@ TEST_F(CasemoveTest, ShiftStripWhileShiftIsHeldAndAfterTheStripKey) {
   start_with_destination("");
   keys.shift_down().then([&] { held = row(25); }).shift_up().idle();
   keys.then([&] { released = row(25); });
-  keys.press_extended(134).then([&] { after_key = row(25); }).press_extended(f10);
+  // F12 shows the strip; F12 again hides it (a function key would count as its Shift key).
+  keys.press_extended(134).then([&] { after_key = row(25); }).press_extended(134).press_extended(f10);
   run();
   EXPECT_EQ(held, std::string(shift_key_strip_text) + " ");
   EXPECT_EQ(released, std::string(key_strip_text) + " ");
