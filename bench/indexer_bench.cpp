@@ -36,6 +36,7 @@ struct RunFigures {
   double wall_s = 0;
   double user_s = 0;
   double system_s = 0;
+  long page_faults = 0;  // minor faults: memory the program touched afresh
   double first_ms = 0;  // mean time per document over the first tenth of the run
   double last_ms = 0;   // ... and over the last tenth
   int indexed = 0;
@@ -67,6 +68,7 @@ RunFigures index_once(const vbtx::bench::Corpus& corpus) {
   getrusage(RUSAGE_SELF, &after);
   f.user_s = seconds(after.ru_utime) - seconds(before.ru_utime);
   f.system_s = seconds(after.ru_stime) - seconds(before.ru_stime);
+  f.page_faults = after.ru_minflt - before.ru_minflt;
   f.indexed = run.indexed;
   f.error_code = run.error_code;
   const std::size_t tenth = std::max<std::size_t>(1, per_document.size() / 10);
@@ -117,8 +119,8 @@ int main(int argc, char** argv) {
     const auto dic_size = fs::file_size(vbtx::master_dictionary_path(corpus.directory, vbtx::bench::case_id));
     const auto dix_size = fs::file_size(vbtx::master_index_path(corpus.directory, vbtx::bench::case_id));
     std::printf("indexing all volumes from an empty index: %.2f s (target < 10 s; median of %d), "
-                "%.2f s in the program, %.2f s in the system\n",
-                f.wall_s, runs, f.user_s, f.system_s);
+                "%.2f s in the program, %.2f s in the system, %ld page faults\n",
+                f.wall_s, runs, f.user_s, f.system_s, f.page_faults);
     std::printf("per document: %.2f ms over the first tenth, %.2f ms over the last tenth\n", f.first_ms, f.last_ms);
     std::printf("%d documents indexed, error code %d; .DIC %ju bytes, .DIX %ju bytes\n", f.indexed, f.error_code,
                 static_cast<std::uintmax_t>(dic_size), static_cast<std::uintmax_t>(dix_size));

@@ -6,6 +6,8 @@
 #include <optional>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <span>
 #include <system_error>
 
 #include "casefile/master_index.h"
@@ -108,13 +110,13 @@ bool word_before(const DictionaryWord& a, const DictionaryWord& b) {
 // The words that are merged, in byte order of their texts (equal texts by word number). A
 // sound dictionary's alphabetical table lists words 431 and above once each in this order and
 // is taken as it stands; any other table is not trusted, and the words are sorted.
-std::vector<DictionaryWord> words_to_merge(const Dictionary& dictionary) {
+void words_to_merge(const Dictionary& dictionary, std::vector<DictionaryWord>& words, std::vector<bool>& seen) {
   const int first = dictionary_file::common_words_end + 1;
   const int count = std::max(0, dictionary.word_count() - dictionary_file::common_words_end);
-  std::vector<DictionaryWord> words;
+  words.clear();
   words.reserve(static_cast<std::size_t>(count));
   if (dictionary.alphabetical_count() == count) {
-    std::vector<bool> seen(static_cast<std::size_t>(count), false);
+    seen.assign(static_cast<std::size_t>(count), false);
     bool in_order = true;
     DictionaryWord previous{{}, 0};
     for (int position = 1; position <= count && in_order; ++position) {
@@ -129,7 +131,7 @@ std::vector<DictionaryWord> words_to_merge(const Dictionary& dictionary) {
       previous = w;
       if (mergeable(w.text)) words.push_back(w);
     }
-    if (in_order) return words;
+    if (in_order) return;
     words.clear();
   }
   for (int v = first; v <= dictionary.word_count(); ++v) {
@@ -137,7 +139,6 @@ std::vector<DictionaryWord> words_to_merge(const Dictionary& dictionary) {
     if (mergeable(text)) words.push_back({text, v});
   }
   std::sort(words.begin(), words.end(), word_before);
-  return words;
 }
 
 struct Entry {
@@ -149,8 +150,8 @@ struct Entry {
 // dictionary. An entry whose byte 255 or real does not follow in its block, an entry holding a
 // second byte 254, an empty word, words out of order or twice, and a first record that is not
 // a postings record of the .DIX are code 7. The words point into `bytes`.
-std::vector<Entry> parse_master_dictionary(std::span<const std::uint8_t> bytes, long index_records) {
-  std::vector<Entry> entries;
+void parse_master_dictionary(std::span<const std::uint8_t> bytes, long index_records, std::vector<Entry>& entries) {
+  entries.clear();
   entries.reserve(bytes.size() / 12);
   for (std::size_t offset = 0; offset < bytes.size(); offset += layout::block_length) {
     const std::uint8_t* block = bytes.data() + offset;
@@ -176,7 +177,6 @@ std::vector<Entry> parse_master_dictionary(std::span<const std::uint8_t> bytes, 
       i = text_end + 1 + single_width;
     }
   }
-  return entries;
 }
 
 void put_item(std::uint8_t* item, int serial, int word_number) {
@@ -192,10 +192,11 @@ bool is_free_slot(const std::uint8_t* item) {
 // The new master dictionary: entries packed into blocks in order; fills in the blocks in use
 // and the group table of `header`. The whole file is built in memory so that it is written in
 // one write.
-std::vector<std::uint8_t> build_master_dictionary(const std::vector<Entry>& entries, MasterIndexHeader& header) {
+void build_master_dictionary(const std::vector<Entry>& entries, MasterIndexHeader& header,
+                             std::vector<std::uint8_t>& out) {
   std::size_t total = 0;
   for (const auto& e : entries) total += layout::entry_overhead + e.word.size();
-  std::vector<std::uint8_t> out;
+  out.clear();
   // Filler left at the end of a block is less than the largest entry; a fifth more than the
   // entries themselves covers it for words of ordinary length, and the vector grows otherwise.
   out.reserve(total + total / 5 + layout::block_length);
@@ -230,7 +231,6 @@ std::vector<std::uint8_t> build_master_dictionary(const std::vector<Entry>& entr
   for (int g = layout::groups::word_groups + 1; g <= layout::groups::table_entries; ++g)
     header.group_table[static_cast<std::size_t>(g - 1)] = static_cast<std::int16_t>(block);
   header.blocks_in_use = static_cast<double>(block);
-  return out;
 }
 
 fs::path index_path_for(const fs::path& master_dictionary) {
@@ -247,25 +247,35 @@ fs::path index_path_for(const fs::path& master_dictionary) {
 inline constexpr long head_run_gap = static_cast<long>(4096 / layout::record_length);
 
 // The existing head records a merge reads and changes, held as runs of consecutive records.
+// The object is reused from merge to merge; each read() starts afresh.
 class HeadRecords {
  public:
-  // Reads every record of `records` (sorted, distinct, each within the file) in runs.
-  HeadRecords(const RecordFile& index, std::vector<long> records) : records_(std::move(records)) {
+  // The record numbers to read: the caller fills them in before read().
+  std::vector<long>& records() { return records_; }
+
+  // Reads every record of records() (sorted, distinct, each within the file) in runs.
+  void read(const RecordFile& index) {
+    where_.clear();
+    originals_.clear();
+    used_runs_ = 0;
     where_.reserve(records_.size());
     for (std::size_t i = 0; i < records_.size();) {
       std::size_t j = i + 1;
       while (j < records_.size() && records_[j] - records_[j - 1] <= head_run_gap) ++j;
-      Run run;
+      if (used_runs_ == runs_.size()) runs_.emplace_back();
+      Run& run = runs_[used_runs_];
       run.first = records_[i];
+      run.changed = false;
+      run.written = false;
       const std::size_t length = static_cast<std::size_t>(records_[j - 1] - run.first + 1) * layout::record_length;
       // A short read (a last record cut short) is padded with zeros.
       run.bytes = guarded(indexer_error::read_master_case_index, [&] {
         return index.read_bytes(static_cast<std::uint64_t>(run.first - 1) * layout::record_length, length);
       });
       for (std::size_t k = i; k < j; ++k)
-        where_.push_back({static_cast<std::uint32_t>(runs_.size()),
-                          static_cast<std::uint32_t>(records_[k] - run.first) * layout::record_length, false});
-      runs_.push_back(std::move(run));
+        where_.push_back({static_cast<std::uint32_t>(used_runs_),
+                          static_cast<std::size_t>(records_[k] - run.first) * layout::record_length, false});
+      ++used_runs_;
       i = j;
     }
   }
@@ -296,7 +306,7 @@ class HeadRecords {
   // Writes every changed run; `written` is set before each write so that a failure restores
   // the run it may have left half written.
   void write(RecordFile& index) {
-    for (auto& run : runs_) {
+    for (auto& run : std::span(runs_.data(), used_runs_)) {
       if (!run.changed) continue;
       run.written = true;
       index.write_bytes(static_cast<std::uint64_t>(run.first - 1) * layout::record_length, run.bytes);
@@ -308,7 +318,7 @@ class HeadRecords {
       const Place& at = where_[i];
       std::memcpy(runs_[at.run].bytes.data() + at.offset, original.data(), layout::record_length);
     }
-    for (const auto& run : runs_)
+    for (const auto& run : std::span(runs_.data(), used_runs_))
       if (run.written) index.write_bytes(static_cast<std::uint64_t>(run.first - 1) * layout::record_length, run.bytes);
   }
 
@@ -321,13 +331,14 @@ class HeadRecords {
   };
   struct Place {
     std::uint32_t run;
-    std::uint32_t offset;  // in the run's bytes
+    std::size_t offset;  // in the run's bytes
     bool changed;
   };
 
   std::vector<long> records_;
   std::vector<Place> where_;  // [i]: where records_[i] lies
-  std::vector<Run> runs_;
+  std::vector<Run> runs_;  // the first used_runs_ are this merge's
+  std::size_t used_runs_ = 0;
   std::vector<std::pair<std::size_t, std::array<std::uint8_t, layout::record_length>>> originals_;
 };
 
@@ -350,10 +361,33 @@ struct IndexUndo {
   }
 };
 
+}  // namespace
+
+// The buffers of a merge. Each merge clears them before use; only their capacity is kept.
+struct IndexerWorkspace::Buffers {
+  std::vector<DictionaryWord> words;
+  std::vector<bool> seen;
+  std::vector<std::uint8_t> old_dictionary;
+  std::vector<Entry> old_entries;
+  std::vector<Entry> entries;
+  std::vector<std::pair<std::size_t, int>> additions;  // (entry, word number)
+  HeadRecords heads;
+  std::vector<std::uint8_t> appended;
+  std::vector<std::uint8_t> new_dictionary;
+};
+
+IndexerWorkspace::IndexerWorkspace() : buffers_(std::make_unique<Buffers>()) {}
+IndexerWorkspace::~IndexerWorkspace() = default;
+IndexerWorkspace::IndexerWorkspace(IndexerWorkspace&&) noexcept = default;
+IndexerWorkspace& IndexerWorkspace::operator=(IndexerWorkspace&&) noexcept = default;
+
+namespace {
+
 int merge(const fs::path& master_dictionary, const fs::path& document_dictionary, int serial,
-          const IndexerFaultHook& hook) {
+          IndexerWorkspace::Buffers& b, const IndexerFaultHook& hook) {
   const Dictionary dictionary = read_document_dictionary(document_dictionary, hook);
-  const std::vector<DictionaryWord> words = words_to_merge(dictionary);
+  words_to_merge(dictionary, b.words, b.seen);
+  const std::vector<DictionaryWord>& words = b.words;
 
   const fs::path index_path = index_path_for(master_dictionary);
   if (!file_exists(index_path)) fail(indexer_error::open_master_case_index);
@@ -372,7 +406,7 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
   RecordFile old_dictionary = guarded(indexer_error::open_old_master_dictionary, [&] {
     return RecordFile(master_dictionary, layout::block_length, RecordFile::Mode::input);
   });
-  const std::vector<std::uint8_t> old_bytes = guarded(indexer_error::read_old_master_dictionary, [&] {
+  b.old_dictionary = guarded(indexer_error::read_old_master_dictionary, [&] {
     const auto size = old_dictionary.size_bytes();
     auto bytes = old_dictionary.read_bytes(0, static_cast<std::size_t>(size));
     if (bytes.size() != size) throw RunTimeError(err::input_past_end);
@@ -382,18 +416,20 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
 
   const fs::path new_path = master_dictionary.parent_path() / layout::new_dictionary_name;
   bool new_file_made = false;
-  std::optional<HeadRecords> heads;
   try {
-    const std::vector<Entry> old_entries = parse_master_dictionary(old_bytes, index_records);
+    parse_master_dictionary(b.old_dictionary, index_records, b.old_entries);
+    const std::vector<Entry>& old_entries = b.old_entries;
     guarded(indexer_error::read_old_master_dictionary, [&] {
       if (hook) hook(IndexerStage::master_read);
     });
 
     // Merge the two sorted lists. Each of the document's words adds one item to the chain of
     // its entry: `additions` lists them in word order as (entry, word number).
-    std::vector<Entry> entries;
+    std::vector<Entry>& entries = b.entries;
+    entries.clear();
     entries.reserve(old_entries.size() + words.size());
-    std::vector<std::pair<std::size_t, int>> additions;
+    auto& additions = b.additions;
+    additions.clear();
     additions.reserve(words.size());
     std::size_t o = 0;
     for (const auto& w : words) {
@@ -411,16 +447,19 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
     entries.insert(entries.end(), old_entries.begin() + static_cast<std::ptrdiff_t>(o), old_entries.end());
 
     // The heads of the existing chains, read in runs.
-    std::vector<long> head_numbers;
+    std::vector<long>& head_numbers = b.heads.records();
+    head_numbers.clear();
     head_numbers.reserve(additions.size());
     for (const auto& [e, number] : additions)
       if (entries[e].head != 0) head_numbers.push_back(entries[e].head);
     std::sort(head_numbers.begin(), head_numbers.end());
     head_numbers.erase(std::unique(head_numbers.begin(), head_numbers.end()), head_numbers.end());
-    heads.emplace(index, std::move(head_numbers));
+    HeadRecords& heads = b.heads;
+    heads.read(index);
 
     const long first_new_record = index_records + 1;
-    std::vector<std::uint8_t> appended;  // records first_new_record, first_new_record + 1, ...
+    std::vector<std::uint8_t>& appended = b.appended;  // records first_new_record, first_new_record + 1, ...
+    appended.clear();
     appended.reserve(additions.size() / 4 * layout::record_length);
     auto new_record = [&](int number, long link) {
       const long record = first_new_record + static_cast<long>(appended.size() / layout::record_length);
@@ -442,10 +481,10 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
         continue;
       }
       const bool appended_head = entry.head >= first_new_record;
-      const std::size_t at = appended_head ? 0 : heads->find(entry.head);
+      const std::size_t at = appended_head ? 0 : heads.find(entry.head);
       const std::uint8_t* r = appended_head
                                   ? appended.data() + (entry.head - first_new_record) * layout::record_length
-                                  : heads->bytes(at);
+                                  : heads.bytes(at);
       int free_slot = -1;
       bool merged_before = false;
       for (int i = 0; i < layout::postings::items_per_record; ++i) {
@@ -467,13 +506,13 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
       }
       std::uint8_t* changed = appended_head
                                   ? appended.data() + (entry.head - first_new_record) * layout::record_length
-                                  : heads->change(at);
+                                  : heads.change(at);
       put_item(changed + free_slot * layout::postings::item_width, serial, number);
     }
 
-    undo.heads = &*heads;
+    undo.heads = &heads;
     guarded(indexer_error::write_master_case_index, [&] {
-      heads->write(index);
+      heads.write(index);
       if (!appended.empty())
         index.write_bytes(static_cast<std::uint64_t>(index_records) * layout::record_length, appended);
       if (hook) hook(IndexerStage::postings_written);
@@ -485,7 +524,8 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
                                                                layout::record_length));
     header.next_free_record = static_cast<double>(total_records + 1);
     header.link = 0.0;
-    const std::vector<std::uint8_t> new_bytes = build_master_dictionary(entries, header);
+    build_master_dictionary(entries, header, b.new_dictionary);
+    const std::vector<std::uint8_t>& new_bytes = b.new_dictionary;
 
     RecordFile new_dictionary = guarded(indexer_error::create_new_master_dictionary, [&] {
       RecordFile f(new_path, layout::block_length, RecordFile::Mode::random);
@@ -527,8 +567,14 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
 
 int merge_document(const fs::path& master_dictionary, const fs::path& document_dictionary, int serial,
                    const IndexerFaultHook& fault_hook) {
+  IndexerWorkspace workspace;
+  return merge_document(master_dictionary, document_dictionary, serial, workspace, fault_hook);
+}
+
+int merge_document(const fs::path& master_dictionary, const fs::path& document_dictionary, int serial,
+                   IndexerWorkspace& workspace, const IndexerFaultHook& fault_hook) {
   try {
-    return merge(master_dictionary, document_dictionary, serial, fault_hook);
+    return merge(master_dictionary, document_dictionary, serial, *workspace.buffers_, fault_hook);
   } catch (const MergeFailure& f) {
     return f.code;
   }

@@ -41,6 +41,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,9 +92,32 @@ using IndexerFaultHook = std::function<void(IndexerStage)>;
 void run_indexer(const std::filesystem::path& master_dictionary, const std::filesystem::path& document_dictionary,
                  std::int16_t serial, std::int16_t work_segment, std::int16_t& error_code);
 
+// The memory a merge works in. A caller that merges many documents (the indexing run) keeps
+// one workspace for all of them, so that the buffers of a merge (the master dictionary and its
+// entries, the head records, the new dictionary) keep their capacity from one merge to the
+// next instead of being allocated and cleared anew for each document. No data is carried
+// from one merge to the next: every merge reads the files afresh.
+class IndexerWorkspace {
+ public:
+  IndexerWorkspace();
+  ~IndexerWorkspace();
+  IndexerWorkspace(IndexerWorkspace&&) noexcept;
+  IndexerWorkspace& operator=(IndexerWorkspace&&) noexcept;
+
+  struct Buffers;
+
+ private:
+  std::unique_ptr<Buffers> buffers_;
+  friend int merge_document(const std::filesystem::path&, const std::filesystem::path&, int, IndexerWorkspace&,
+                            const IndexerFaultHook&);
+};
+
 // The same merge with a fault hook; returns the error code.
 int merge_document(const std::filesystem::path& master_dictionary, const std::filesystem::path& document_dictionary,
                    int serial, const IndexerFaultHook& fault_hook = {});
+// The same in a workspace kept by the caller.
+int merge_document(const std::filesystem::path& master_dictionary, const std::filesystem::path& document_dictionary,
+                   int serial, IndexerWorkspace& workspace, const IndexerFaultHook& fault_hook = {});
 
 // One document the indexing run reaches: the line case maintenance shows for it, and how its
 // merge ended.

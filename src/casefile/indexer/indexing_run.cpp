@@ -47,6 +47,7 @@ IndexingRunResult index_case(const fs::path& program_directory, std::string_view
   const fs::path master_dictionary = master_dictionary_path(program_directory, case_id);
 
   const int count = read_case_header(case_file).document_count();
+  IndexerWorkspace workspace;
   for (int i = 1; i <= count; ++i) {
     DocumentRecord record = read_document(case_file, i);
     if (record.master_index_flag() == 1) continue;
@@ -60,7 +61,7 @@ IndexingRunResult index_case(const fs::path& program_directory, std::string_view
     document.line = "Indexing " + drive + name + " vol " + volume + "  doc #" + spaced(i) + "   " +
                     spaced(document.words) + " words.";
     if (observer) observer(document, false);
-    document.error_code = merge_document(master_dictionary, d_file, record.serial(), fault_hook);
+    document.error_code = merge_document(master_dictionary, d_file, record.serial(), workspace, fault_hook);
     if (document.error_code == indexer_error::none) {
       mark_indexed(case_file, i);
       ++result.indexed;
