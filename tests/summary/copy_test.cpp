@@ -244,6 +244,26 @@ TEST_F(CopyTest, NextDocumentContinuesTheReportOnTheSamePage) {
   EXPECT_EQ(lines[16], "\f");
 }
 
+TEST_F(CopyTest, VideoAddressesStandBeforeTheLineNumbersWhenAsked) {
+  // The .Z file: 5-byte records, the address of line G in record G + 205.
+  std::string video(5 * 210, ' ');
+  video.replace(5 * (2 + 205 - 1), 5, "ABOCD");
+  std::ofstream(f.path("DOC1.Z1"), std::ios::binary) << video;
+  f.keys.press_extended(scan::f1 + 4);
+  f.keys.type("1").press_character(keychar::enter).type("2").press_character(keychar::enter);
+  f.keys.type("1").press_character(keychar::enter).type("2").press_character(keychar::enter);
+  f.keys.press_character(keychar::enter);
+  f.keys.then([this] { EXPECT_EQ(f.text(25, 5, 25), "Print Video addresses  ? "); });
+  f.keys.type("y").type("y");
+  f.copy("1", "2", "1", "2", '\r', 'n').type("y");  // the second copy without addresses
+  f.exit();
+  f.run();
+  const std::vector<std::string> lines = f.printed();
+  ASSERT_GE(lines.size(), 17u);
+  EXPECT_EQ(lines[10], "[12034]  2 Q. Did you sign the Contract. ");
+  EXPECT_EQ(lines[15], " 2 Q. Did you sign the Contract. ");
+}
+
 TEST_F(CopyTest, NewPageFormFeedAndTheNextHeaderEjectAnEmptyPage) {
   f.copy("1", "1", "1", "1");
   f.keys.press_extended(scan::f1 + 3);  // F4 NwPg
