@@ -230,7 +230,7 @@ void KeywordSummary::write_block(const CopyRange& range) {
     pending_flags = 0;
   };
   TokenPosition p = *start;
-  for (bool ended = false; !ended;) {
+  for (;;) {
     if (p.record > text.last_text_record()) {
       // The text ends before the stop position: the last line's annotations are still
       // written, so that nothing of the range is lost.
@@ -303,7 +303,6 @@ void KeywordSummary::write_block(const CopyRange& range) {
     p = p.next();
     // Step 4: after each record, Esc shortens the block to the line being written.
     if (p.slot == 0 && keyboard_.esc_pressed() && current_g > 0) stop = std::min(stop, current_g - 1 - 32000);
-    (void)ended;
   }
   // Step 5: the block's line end.
   channel.write_line();
