@@ -237,6 +237,98 @@ TEST_F(IndexerTest, DamagedFilesGiveTheirErrorCodes) {
   }
 }
 
+// Many documents whose words have different frequencies leave the chain heads of one merge
+// scattered over the .DIX, near one another and far apart, so that they are read and written
+// in several runs. Every chain must read back whole after every merge, and a merge that fails
+// after writing its heads must leave both files as they were, byte for byte.
+TEST_F(IndexerTest, ScatteredChainHeadsStayWholeAndAFailureRestoresThem) {
+  std::vector<std::string> vocabulary;
+  for (int i = 0; i < 400; ++i) vocabulary.push_back("w" + std::to_string(1000 + i));
+  // Word i occurs in about one document in 1 + i % 9.
+  auto words_of = [&](int serial) {
+    std::vector<std::string> words;
+    for (int i = 0; i < 400; ++i)
+      if ((i * 31 + serial * 17) % (1 + i % 9) == 0) words.push_back(vocabulary[static_cast<std::size_t>(i)]);
+    return words;
+  };
+  std::map<std::string, std::multiset<std::pair<int, int>>> expected;
+  const int documents = 80;
+  for (int serial = 1; serial <= documents; ++serial) {
+    const auto words = words_of(serial);
+    ASSERT_EQ(merge_document(dic(), document("D" + std::to_string(serial), words), serial), 0) << serial;
+    for (std::size_t k = 0; k < words.size(); ++k) expected[words[k]].insert({serial, 431 + static_cast<int>(k)});
+    if (serial % 20 == 0) ASSERT_EQ(index_contents(), expected) << "after document " << serial;
+  }
+
+  // The heads the next document's words lie in: some close together, some far apart.
+  const auto next = words_of(documents + 1);
+  std::vector<long> heads;
+  {
+    RecordFile d(dic(), 4096, RecordFile::Mode::input), x(dix(), 128, RecordFile::Mode::input);
+    MasterIndexReader reader(d, x, read_master_index_header(x));
+    for (const auto& w : next) heads.push_back(static_cast<long>(*reader.find_word(w)));
+  }
+  std::sort(heads.begin(), heads.end());
+  heads.erase(std::unique(heads.begin(), heads.end()), heads.end());
+  int near = 0, far = 0;
+  for (std::size_t i = 1; i < heads.size(); ++i) {
+    const long gap = heads[i] - heads[i - 1];
+    if (gap > 1 && gap <= 32) ++near;
+    if (gap > 32) ++far;
+  }
+  EXPECT_GT(near, 0);
+  EXPECT_GT(far, 0);
+
+  const auto d_next = document("NEXT", next);
+  const std::string dic_before = file_bytes(dic()), dix_before = file_bytes(dix());
+  EXPECT_EQ(merge_document(dic(), d_next, documents + 1,
+                           [](IndexerStage s) {
+                             if (s == IndexerStage::header_written) throw RunTimeError(err::disk_full);
+                           }),
+            indexer_error::rename_new_master_dictionary);
+  EXPECT_EQ(file_bytes(dic()), dic_before);
+  EXPECT_EQ(file_bytes(dix()), dix_before);
+  ASSERT_EQ(merge_document(dic(), d_next, documents + 1), 0);
+  for (std::size_t k = 0; k < next.size(); ++k) expected[next[k]].insert({documents + 1, 431 + static_cast<int>(k)});
+  EXPECT_EQ(index_contents(), expected);
+}
+
+// The alphabetical table of a document's dictionary gives the order of its words; a table that
+// is out of order or names a word twice is not trusted, and every word is still merged once.
+TEST_F(IndexerTest, AForeignAlphabeticalTableIsNotTrusted) {
+  const struct {
+    const char* what;
+    std::function<void(std::uint8_t* table)> damage;
+  } cases[] = {
+      {"as written", [](std::uint8_t*) {}},
+      {"first two swapped",
+       [](std::uint8_t* t) {
+         std::swap(t[0], t[2]);
+         std::swap(t[1], t[3]);
+       }},
+      {"a word twice", [](std::uint8_t* t) { put_int16(t + 2, get_int16(t)); }},
+  };
+  int serial = 0;
+  for (const auto& c : cases) {
+    ++serial;
+    const std::string name = "DOC" + std::to_string(serial);
+    const auto d = document(name, {"pear", "apple", "fig", "kiwi"});
+    std::string bytes = read_file(d);
+    auto* block = reinterpret_cast<std::uint8_t*>(bytes.data()) + dictionary_file::image_header_length;
+    const auto table = static_cast<std::size_t>(get_single(block + dictionary_file::alphabetical_offset_offset));
+    c.damage(block + table);
+    replace_file(d, bytes);
+    ASSERT_EQ(merge_document(dic(), d, serial), 0) << c.what;
+  }
+  using Items = std::multiset<std::pair<int, int>>;
+  const auto contents = index_contents();
+  EXPECT_EQ(contents.size(), 4u);
+  EXPECT_EQ(contents.at("pear"), (Items{{1, 431}, {2, 431}, {3, 431}}));
+  EXPECT_EQ(contents.at("apple"), (Items{{1, 432}, {2, 432}, {3, 432}}));
+  EXPECT_EQ(contents.at("fig"), (Items{{1, 433}, {2, 433}, {3, 433}}));
+  EXPECT_EQ(contents.at("kiwi"), (Items{{1, 434}, {2, 434}, {3, 434}}));
+}
+
 TEST_F(IndexerTest, ALoopingChainDoesNotHangTheMerge) {
   // The merge reads only the head record of a chain, so a chain that loops back on itself is
   // no obstacle to adding an item; the readers refuse the loop.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,33 @@ TEST(MasterIndexTest, OpenReadsTheHeaderOfANewIndex) {
   EXPECT_EQ(h.blocks_in_use, 1.0);
   EXPECT_EQ(h.link, 0.0);
   for (int g = 1; g <= 30; ++g) EXPECT_EQ(h.group_entry(g), 1) << g;
+}
+
+// Record numbers are written without floating point; the bytes must be those of the real, and
+// reading must agree with the real wherever the real is a whole record number.
+TEST(MasterIndexTest, RecordNumbersAreCodedExactlyAsReals) {
+  std::vector<long> values = {0, 1, 2, 3, 4, 5, 127, 128, 129, 255, 256, 4095, 32767, 32768, 65535, 65536, 1000003,
+                              max_record_number - 1, max_record_number};
+  for (long v = 1; v < (1L << 24); v = v * 3 + 1) values.push_back(v);
+  for (long v : values) {
+    std::uint8_t ours[4], real[4];
+    put_record_number(ours, v);
+    put_single(real, static_cast<double>(v));
+    EXPECT_EQ(std::vector<std::uint8_t>(ours, ours + 4), std::vector<std::uint8_t>(real, real + 4)) << v;
+    EXPECT_EQ(get_record_number(real), std::optional<long>(v)) << v;
+  }
+  EXPECT_THROW(put_record_number(std::vector<std::uint8_t>(4).data(), max_record_number + 1), RunTimeError);
+  EXPECT_THROW(put_record_number(std::vector<std::uint8_t>(4).data(), -1), RunTimeError);
+  // Reals that name no record: fractions, negative numbers, 2^24 and more.
+  for (double d : {0.5, 2.5, 3.25, 1e-3, -1.0, -3.0, 16777216.0, 1e9}) {
+    std::uint8_t real[4];
+    put_single(real, d);
+    EXPECT_EQ(get_record_number(real), std::nullopt) << d;
+  }
+  // An exponent of 0 is 0 whatever the mantissa bytes hold, as get_single reads it.
+  const std::uint8_t zero_exponent[4] = {0x12, 0x34, 0xD6, 0x00};
+  EXPECT_EQ(get_single(zero_exponent), 0.0);
+  EXPECT_EQ(get_record_number(zero_exponent), std::optional<long>(0));
 }
 
 TEST(MasterIndexTest, WordGroups) {
