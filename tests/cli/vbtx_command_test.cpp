@@ -1,0 +1,334 @@
+// The commands for users and scripts, run as the real vbtx executable in a scratch program
+// directory: `vbtx case new|add|list`, `vbtx index`, `vbtx search`, and the exit statuses of
+// `vbtx import` and `vbtx export`.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/vbtx_runner.h"
+#include "platform/files.h"
+#include "viewer/document_image.h"
+#include "viewer/document_writer.h"
+
+namespace vbtx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CommandDirectory;
+using testing::CommandRun;
+
+// A volume whose page first_page + p, line l + 1 holds the words pages[p][l] (one line may
+// hold several words, separated by blanks).
+DocumentImage volume(const std::string& witness, int first_page, const std::vector<std::vector<std::string>>& pages) {
+  DocumentImage image;
+  image.reporting_firm = "ACME REPORTING";
+  image.case_name = "SMITH V. JONES";
+  image.witness = witness;
+  image.date = "01/02/93";
+  image.reporter = "MARY LOU";
+  image.lines_per_page = 25;
+  image.first_page = first_page;
+  for (int i = 0; i < 300; ++i) image.words.push_back("common" + std::to_string(1000 + i));
+  auto word_number = [&](const std::string& w) {
+    auto at = std::find(image.words.begin() + 300, image.words.end(), w);
+    if (at == image.words.end()) at = image.words.insert(image.words.end(), w);
+    return token_value::first_word + static_cast<int>(at - image.words.begin());
+  };
+  for (const auto& lines : pages) {
+    ImagePage page;
+    int number = 0;
+    for (const auto& text : lines) {
+      ImageLine line;
+      line.number = ++number;
+      std::size_t from = 0;
+      while (from < text.size()) {
+        std::size_t blank = text.find(' ', from);
+        if (blank == std::string::npos) blank = text.size();
+        if (blank > from) line.tokens.push_back({word_number(text.substr(from, blank - from)), 0});
+        from = blank + 1;
+      }
+      page.lines.push_back(line);
+    }
+    image.pages.push_back(page);
+  }
+  return image;
+}
+
+// Where a line of `vbtx case list` holds the index mark "*".
+constexpr std::size_t mark_column = 57;
+
+class VbtxCommandTest : public ::testing::Test {
+ protected:
+  CommandRun vbtx(const std::vector<std::string>& args) { return testing::run_vbtx(dir.path(), args, io.path()); }
+
+  // ADAMS volume 1 (witness JOHN ADAMS, pages from 10) and BROWN volume 1 (MARY BROWN).
+  void write_documents() {
+    write_document_set(volume("JOHN ADAMS", 10, {{"apple pear", "contract", "apple"}}), dir.path(), "ADAMS", 1);
+    write_document_set(volume("MARY BROWN", 1, {{"pear"}, {"apple"}}), dir.path(), "BROWN", 1);
+  }
+  // Case SMITH with ADAMS and BROWN, not yet indexed.
+  void make_case() {
+    write_documents();
+    ASSERT_EQ(vbtx({"case", "new", "SMITH", "SMITH V. JONES"}).status, 0);
+    ASSERT_EQ(vbtx({"case", "add", "SMITH", "ADAMS", "1"}).status, 0);
+    ASSERT_EQ(vbtx({"case", "add", "SMITH", "BROWN", "1"}).status, 0);
+  }
+  // The document lines of `vbtx case list SMITH` (behind the title and the column header).
+  std::vector<std::string> listed_documents() {
+    const CommandRun list = vbtx({"case", "list", "SMITH"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    auto lines = list.lines();
+    EXPECT_GE(lines.size(), 2u);
+    if (lines.size() < 2) return {};
+    return std::vector<std::string>(lines.begin() + 2, lines.end());
+  }
+
+  CommandDirectory dir;  // the program directory
+  CommandDirectory io;   // the output streams of the runs
+};
+
+TEST_F(VbtxCommandTest, CaseIndexAndSearchFromNewCaseToHits) {
+  write_documents();
+  CommandRun r = vbtx({"case", "new", "smith", "SMITH V. JONES"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Case file SMITH has been created\n");
+  for (const char* name : {"SMITH.CAS", "SMITH.DIC", "SMITH.DIX", "VBTX.CTL"}) EXPECT_TRUE(file_exists(dir / name)) << name;
+
+  // BROWN is added first; the listing is in witness order all the same.
+  for (const char* name : {"BROWN", "ADAMS"}) {
+    r = vbtx({"case", "add", "SMITH", name, "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "THIS DOCUMENT HAS BEEN ADDED TO THE CASE FILE.\n");
+  }
+  r = vbtx({"case", "list", "SMITH"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> before = {
+      "    SMITH V. JONES",
+      "       WITNESS           VOL#  T-DATE   -- PAGES --        FILENAME            ",
+      "     1 JOHN ADAMS         1   01/02/93    10  to    10   *  ADAMS             ",
+      "     2 MARY BROWN         1   01/02/93     1  to     2   *  BROWN             ",
+  };
+  EXPECT_EQ(r.lines(), before);
+
+  r = vbtx({"index", "SMITH"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{"Indexing ADAMS vol 1  doc # 1     3  words.",
+                                                 "Indexing BROWN vol 1  doc # 2     2  words.",
+                                                 "2 documents indexed."}));
+  // The "*" marks are gone, and a second run has nothing to do.
+  auto after = before;
+  after[2][mark_column] = ' ';
+  after[3][mark_column] = ' ';
+  EXPECT_EQ(vbtx({"case", "list", "SMITH"}).lines(), after);
+  r = vbtx({"index", "SMITH"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "0 documents indexed.\n");
+
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> lines;
+  } searches[] = {
+      {{"search", "SMITH", "apple"},
+       {"   1  JOHN ADAMS           1     10: 1", "   1  JOHN ADAMS           1     10: 3",
+        "   2  MARY BROWN           1      2: 1", "3 hits"}},
+      {{"search", "SMITH", "apple", "--no-index"},
+       {"   1  JOHN ADAMS           1     10: 1", "   1  JOHN ADAMS           1     10: 3",
+        "   2  MARY BROWN           1      2: 1", "3 hits"}},
+      {{"search", "SMITH", "apple", "--select", "2"}, {"   2  MARY BROWN           1      2: 1", "1 hits"}},
+      {{"search", "SMITH", "con*"}, {"   1  JOHN ADAMS           1     10: 2", "1 hits"}},
+      {{"search", "SMITH", "apple pear"}, {"   1  JOHN ADAMS           1     10: 1", "1 hits"}},
+      {{"search", "SMITH", "zebra"}, {"0 hits"}},
+  };
+  for (const auto& s : searches) {
+    r = vbtx(s.args);
+    EXPECT_EQ(r.status, 0) << s.args[2] << ": " << r.err;
+    EXPECT_EQ(r.lines(), s.lines) << s.args[2];
+  }
+}
+
+TEST_F(VbtxCommandTest, AnExistingCaseIdIsRefusedAndLeftAlone) {
+  make_case();
+  const std::string cas = read_file(dir / "SMITH.CAS"), ctl = read_file(dir / "VBTX.CTL");
+  for (const char* id : {"SMITH", "smith"}) {
+    const CommandRun r = vbtx({"case", "new", id, "ANOTHER TITLE"});
+    EXPECT_EQ(r.status, 2) << id;
+    EXPECT_EQ(r.err, "vbtx case: This CASE ID already exists\n") << id;
+    EXPECT_EQ(r.out, "") << id;
+  }
+  EXPECT_EQ(read_file(dir / "SMITH.CAS"), cas);
+  EXPECT_EQ(read_file(dir / "VBTX.CTL"), ctl);
+  EXPECT_EQ(listed_documents().size(), 2u);
+}
+
+TEST_F(VbtxCommandTest, AddAllTakesTheDocumentSetsOfADirectoryInNameOrder) {
+  ASSERT_EQ(vbtx({"case", "new", "SMITH", "SMITH V. JONES"}).status, 0);
+  fs::create_directories(dir / "DOCS");
+  // Written out of order; the witnesses sort the other way round from the names.
+  write_document_set(volume("ZED", 1, {{"pear"}}), dir / "DOCS", "CLARK", 1);
+  write_document_set(volume("YVES", 1, {{"pear"}}), dir / "DOCS", "ADAMS", 2);
+  write_document_set(volume("XAVIER", 1, {{"pear"}}), dir / "DOCS", "BAKER", 1);
+  write_document_set(volume("WALTER", 1, {{"pear"}}), dir / "DOCS", "ADAMS", 1);
+  std::string added = " THIS DOCUMENT HAS BEEN ADDED TO THE CASE FILE.";
+  CommandRun r = vbtx({"case", "add", "SMITH", "--all", "DOCS"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{"DOCS\\ADAMS vol 1:" + added, "DOCS\\ADAMS vol 2:" + added,
+                                                 "DOCS\\BAKER vol 1:" + added, "DOCS\\CLARK vol 1:" + added}));
+  // The case lists them by witness.
+  const auto listed = listed_documents();
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_NE(listed[0].find("WALTER"), std::string::npos);
+  EXPECT_NE(listed[3].find("ZED"), std::string::npos);
+  EXPECT_NE(listed[3].find("DOCS\\CLARK"), std::string::npos);
+
+  // Adding the directory again refuses every set as a duplicate and changes nothing.
+  const std::string cas = read_file(dir / "SMITH.CAS");
+  r = vbtx({"case", "add", "SMITH", "--all", "DOCS"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.lines().size(), 4u);
+  for (const auto& line : r.lines()) EXPECT_NE(line.find("This Document ID is already in this case file."), std::string::npos);
+  EXPECT_EQ(read_file(dir / "SMITH.CAS"), cas);
+
+  // The sets were indexed from their directory.
+  r = vbtx({"index", "SMITH"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines().back(), "4 documents indexed.");
+  EXPECT_EQ(vbtx({"search", "SMITH", "pear"}).lines().back(), "4 hits");
+}
+
+TEST_F(VbtxCommandTest, AFailingDocumentStopsTheIndexingRunAndKeepsItsMark) {
+  make_case();
+  // BROWN's dictionary is cut short.
+  replace_file(dir / "BROWN.D1", read_file(dir / "BROWN.D1").substr(0, 20));
+  CommandRun r = vbtx({"index", "SMITH"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vbtx index: Unable to read header from document dictionary.\n");
+  EXPECT_EQ(r.lines().size(), 2u);  // both documents were reached
+  const auto listed = listed_documents();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0][mark_column], ' ') << listed[0];
+  EXPECT_EQ(listed[1][mark_column], '*') << listed[1];
+
+  // Mended, the document is the one merged by the next run.
+  write_document_set(volume("MARY BROWN", 1, {{"pear"}, {"apple"}}), dir.path(), "BROWN", 1);
+  r = vbtx({"index", "SMITH"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{"Indexing BROWN vol 1  doc # 2     2  words.", "1 documents indexed."}));
+}
+
+TEST_F(VbtxCommandTest, ACutHitListEndsWithThePlusMark) {
+  // 220 pages of 25 lines, each holding the word once: 5500 occurrences.
+  std::vector<std::vector<std::string>> pages(220, std::vector<std::string>(25, "objection"));
+  write_document_set(volume("LONG WITNESS", 1, pages), dir.path(), "LONG", 1);
+  ASSERT_EQ(vbtx({"case", "new", "SMITH", "SMITH V. JONES"}).status, 0);
+  ASSERT_EQ(vbtx({"case", "add", "SMITH", "LONG", "1"}).status, 0);
+  const CommandRun r = vbtx({"search", "SMITH", "objection"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto lines = r.lines();
+  ASSERT_EQ(lines.size(), 5001u);
+  EXPECT_EQ(lines.front(), "   1  LONG WITNESS         1      1: 1");
+  EXPECT_EQ(lines.back(), "5000+ hits");
+}
+
+TEST_F(VbtxCommandTest, AnImportedTranscriptCanBeAddedIndexedAndSearched) {
+  const std::string sample = std::string(VBTX_SOURCE_DIR) + "/samples/halvorsen-ackerly-vol1.txt";
+  CommandRun r = vbtx({"import", sample, "--name", "ACKERLY", "--volume", "1", "--witness", "DESMOND ACKERLY",
+                       "--date", "04/09/24"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* name : {"ACKERLY.X1", "ACKERLY.T1", "ACKERLY.D1", "ACKERLY.E1"})
+    EXPECT_TRUE(file_exists(dir / name)) << name;
+  r = vbtx({"export", "ACKERLY", "1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("18 Reported by: Ruth Vandermeer"), std::string::npos);
+
+  ASSERT_EQ(vbtx({"case", "new", "HALVORSN", "HALVORSEN V. BRIGHTWATER"}).status, 0);
+  ASSERT_EQ(vbtx({"case", "add", "HALVORSN", "ACKERLY", "1"}).status, 0);
+  ASSERT_EQ(vbtx({"index", "HALVORSN"}).status, 0);
+  r = vbtx({"search", "HALVORSN", "vandermeer"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto lines = r.lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.back(), std::to_string(lines.size() - 1) + " hits");
+  EXPECT_EQ(lines.front().substr(0, 29), "   1  DESMOND ACKERLY      1 ");
+}
+
+// Every refusal: the exit status, the message on standard error, nothing on standard output.
+TEST_F(VbtxCommandTest, BadInputIsRefusedWithAMessage) {
+  make_case();
+  const std::string sample = std::string(VBTX_SOURCE_DIR) + "/samples/halvorsen-ackerly-vol1.txt";
+  ASSERT_EQ(vbtx({"import", sample, "--name", "ACKERLY", "--volume", "1"}).status, 0);
+  const std::string ackerly = read_file(dir / "ACKERLY.X1");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string message;  // a part of standard error
+  } cases[] = {
+      {{"case"}, 2, "Usage: vbtx case"},
+      {{"case", "frob", "SMITH"}, 2, "vbtx case: unknown subcommand \"frob\""},
+      {{"case", "new", "SMITH"}, 2, "vbtx case: `case new` takes an ID and a title."},
+      {{"case", "new", "TOOLONGID", "TITLE"}, 2, "vbtx case: CASE ID may be 1-8 characters in length."},
+      {{"case", "new", "A.B", "TITLE"}, 2, "vbtx case: CASE ID may be 1-8 characters in length."},
+      {{"case", "new", "JONES", ""}, 2, "vbtx case: The case title may be 1-26 characters in length."},
+      {{"case", "new", "JONES", "A TITLE LONGER THAN TWENTY-SIX"}, 2, "1-26 characters"},
+      {{"case", "add", "SMITH", "ADAMS", "100"}, 2, "vbtx case: VOL # is a numeric value from 1-99."},
+      {{"case", "add", "SMITH", "ADAMS", "x"}, 2, "vbtx case: VOL # is a numeric value from 1-99."},
+      {{"case", "add", "SMITH", "ADAMS"}, 2, "`case add` takes an ID, a document ID and a volume."},
+      {{"case", "add", "SMITH", "ADAMS", "1"}, 2, "vbtx case: This Document ID is already in this case file."},
+      {{"case", "add", "SMITH", "NOBODY", "1"}, 2, "vbtx case: File not found"},
+      {{"case", "add", "SMITH", "AD AMS", "1"}, 2, "vbtx case: Document ID may be 1-8 characters in length."},
+      {{"case", "add", "JONES", "ADAMS", "1"}, 2, "vbtx case: Case file JONES not found."},
+      {{"case", "add", "SMITH", "--all", "NO-SUCH-DIR"}, 2, "is not a directory."},
+      {{"case", "list", "JONES"}, 2, "vbtx case: Case file JONES not found."},
+      {{"case", "list", "SMITH", "--dir", "/no/such/dir"}, 2, "/no/such/dir is not a directory."},
+      {{"index"}, 2, "Usage: vbtx index"},
+      {{"index", "JONES"}, 2, "vbtx index: Case file JONES not found."},
+      {{"search", "SMITH"}, 2, "Usage: vbtx search"},
+      {{"search", "JONES", "apple"}, 2, "vbtx search: there is no case JONES"},
+      {{"search", "TOOLONGID", "apple"}, 2, "vbtx search: a case ID has 1 to 8 characters"},
+      {{"search", "SMITH", "apple", "--select", "1,x"}, 2, "vbtx search: --select takes document numbers"},
+      {{"search", "SMITH", "apple", "--select", "2,2"}, 2, "vbtx search: --select names a document twice"},
+      {{"search", "SMITH", "apple", "--select", "9"}, 2, "vbtx search: document 9 is not in case SMITH"},
+      {{"search", "SMITH", "apple", "--frob"}, 2, "vbtx search: unknown option --frob"},
+      {{"import"}, 2, "Usage: vbtx import"},
+      {{"import", "no-such-file.txt", "--name", "X", "--volume", "1"}, 2, "vbtx import: cannot read the transcript"},
+      {{"import", sample, "--name", "X", "--volume", "0"}, 2, "vbtx import: --volume must be a number from 1 to 99"},
+      {{"import", sample, "--name", "X", "--volume", "1", "--date", "13/01/24"}, 2, "vbtx import: --date must be MM/DD/YY"},
+      {{"import", sample, "--name", "NAME.X", "--volume", "1"}, 2, "vbtx import: --name: "},
+      {{"import", sample, "--name", "X", "--volume", "1", "--frob"}, 2, "vbtx import: unknown option --frob"},
+      {{"import", sample, "--name", "ACKERLY", "--volume", "1"}, 2, "vbtx import: the transcript is refused: "},
+      {{"export"}, 2, "Usage: vbtx export"},
+      {{"export", "ACKERLY", "0"}, 2, "vbtx export: the volume must be a number from 1 to 99"},
+      {{"export", "ACKERLY", "1", "--frob"}, 2, "vbtx export: unknown option --frob"},
+      {{"export", "NOBODY", "1"}, 1, "vbtx export: NOBODY: File not found"},
+  };
+  for (const auto& c : cases) {
+    std::string what;
+    for (const auto& a : c.args) what += a + " ";
+    const CommandRun r = vbtx(c.args);
+    EXPECT_EQ(r.status, c.status) << what << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << what << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << what;
+  }
+  // Nothing the refusals touched has changed.
+  EXPECT_EQ(read_file(dir / "ACKERLY.X1"), ackerly);
+  EXPECT_FALSE(file_exists(dir / "X.X1"));
+  EXPECT_FALSE(file_exists(dir / "JONES.CAS"));
+  const auto listed = listed_documents();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_NE(listed[0].find('*'), std::string::npos);
+}
+
+TEST_F(VbtxCommandTest, HelpGoesToStandardOutputWithStatusZero) {
+  for (const char* command : {"case", "index", "search", "import", "export"}) {
+    const CommandRun r = vbtx({command, "--help"});
+    EXPECT_EQ(r.status, 0) << command;
+    EXPECT_EQ(r.out.rfind("Usage: vbtx " + std::string(command), 0), 0u) << command << ": " << r.out;
+    EXPECT_EQ(r.err, "") << command;
+  }
+}
+
+}  // namespace
+}  // namespace vbtx
