@@ -9,14 +9,50 @@ namespace vbtx::importer {
 
 namespace {
 
-std::string line_text(const DisplayLine& line, const Dictionary& dictionary) {
+bool is_character(const Token& t) {
+  return t.value >= token_value::first_character && t.value <= token_value::last_character;
+}
+
+// Punctuation that closes up to the token before it, and punctuation that the next token
+// closes up to.
+bool closes_up(char c) { return c == ',' || c == '.' || c == ';' || c == ':' || c == '!' || c == '?' || c == ')' || c == ']' || c == '}' || c == '%'; }
+bool opens(char c) { return c == '(' || c == '[' || c == '{' || c == '$'; }
+
+// The tokens of a line with the spacing of the source: one blank between tokens, except that
+// closing punctuation follows the token before it directly, opening punctuation and an
+// opening double quote are followed directly by the next token, a closing double quote
+// follows directly, and a run of dashes ("--", which the converter stores as two character
+// tokens) stays together. Double quotes open and close in turn over the page (`quotes`
+// counts them); one at the start of a line opens and one at the end closes. The blanks
+// carry no information (the text imports again to the same tokens).
+std::string line_text(const DisplayLine& line, const Dictionary& dictionary, int& quotes) {
   std::string out;
-  for (const Token& t : line.tokens) {
-    if (!out.empty()) out.push_back(' ');
-    if (t.value >= token_value::first_character && t.value <= token_value::last_character)
-      out += apply_token_digit(std::string(1, token_character(t.value)), t.digit);
-    else
+  bool glue_next = true;  // no blank before the next token
+  const std::size_t count = line.tokens.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Token& t = line.tokens[i];
+    bool glue = glue_next;
+    glue_next = false;
+    if (is_character(t)) {
+      const char c = token_character(t.value);
+      const bool plain = t.digit == 0;  // no capital or punctuation of its own
+      const Token* before = i > 0 ? &line.tokens[i - 1] : nullptr;
+      if (plain && closes_up(c)) glue = true;
+      if (plain && opens(c)) glue_next = true;
+      if (c == '-' && before && is_character(*before) && token_character(before->value) == '-' && before->digit == 0)
+        glue = true;
+      if (c == '"') {
+        const bool opening = i == 0 || (i + 1 < count && quotes % 2 == 0);
+        quotes = opening ? 1 : 0;
+        if (opening) glue_next = true;
+        else glue = true;
+      }
+      if (!glue && !out.empty()) out.push_back(' ');
+      out += apply_token_digit(std::string(1, c), t.digit);
+    } else {
+      if (!glue && !out.empty()) out.push_back(' ');
       out += dictionary.print_word(t.value, t.digit);
+    }
   }
   return out;
 }
@@ -36,10 +72,11 @@ ExportCounts export_document(const std::filesystem::path& base, int volume, std:
   ExportCounts counts;
   for (long index = 1; index <= header.page_count(); ++index) {
     PageText page = document.read_page(static_cast<int>(index));
+    int quotes = 0;
     out << "Page " << header.first_page + index - 1 << "\n";
     for (const DisplayLine& line : page.lines) {
       counts.damaged_lines += line.damaged;
-      std::string text = line_text(line, document.dictionary());
+      std::string text = line_text(line, document.dictionary(), quotes);
       if (line.start == LineStart::numbered) {
         char number[8];
         std::snprintf(number, sizeof number, "%2d", line.number);

@@ -2,9 +2,10 @@
 // The text of a document volume read back through the document readers, as page/line text:
 // a few lines of document information, then for every page a "Page N" heading followed by its
 // lines, numbered lines with their number in two columns, unnumbered lines indented by five
-// blanks, and a blank line after the page. Tokens are written as the viewer shows them: one
-// blank after each, the capital and punctuation of the digit applied. The output can be
-// imported again and gives the same text.
+// blanks, and a blank line after the page. Tokens are written with the capital and
+// punctuation of their digit and spaced as the transcript spaces them ("Inc.,", "--",
+// "\"quoted\"", "(a)"), where the viewer puts one blank after every token. The output can be
+// imported again and gives the same tokens.
 
 #include <filesystem>
 #include <ostream>

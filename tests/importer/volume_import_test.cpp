@@ -88,7 +88,7 @@ TEST_F(ImportTest, ExportGivesBackEveryPageAndLine) {
             "Lines per page: 4\n\n"
             "Page 41\n"
             " 1 Q. Did you see Exhibit 12?\n"
-            " 2 A. Yes, I \" think \" so.\n"
+            " 2 A. Yes, I \"think\" so.\n"
             " 3\n"
             "     a wrapped line\n"
             " 4 Mr. Lee: Objection.\n\n"
@@ -99,6 +99,41 @@ TEST_F(ImportTest, ExportGivesBackEveryPageAndLine) {
   std::string e = read_file(dir_ / "SMITH.E3");
   ASSERT_GE(e.size(), 128u * 16);
   EXPECT_EQ(e.substr(16, 4), "V3.0");
+}
+
+// The export spaces punctuation as the transcript did, although the tokens keep none of it.
+TEST_F(ImportTest, ExportSpacesPunctuationAsTheSource) {
+  struct Case {
+    const char* source;
+    const char* exported;
+  };
+  const Case cases[] = {
+      {"Acme Inc., and Smith Co.; then", "Acme Inc., and Smith Co.; then"},
+      {"we \xE2\x80\x94\xE2\x80\x94 before", "we -- before"},
+      {"we -- before your Honor --", "we -- before your Honor --"},
+      {"Smith - Direct", "Smith - Direct"},
+      {"he said, \"I don't know.\" Then", "he said, \"I don't know.\" Then"},
+      {"\"Yes,\" he said \"no\"", "\"Yes,\" he said \"no\""},
+      {"(Exhibit 12 marked.) and [sic] 50% at $5", "(Exhibit 12 marked.) and [sic] 50% at $5"},
+      {"well... so", "well... so"},
+      {"Q. Where?", "Q. Where?"},
+  };
+  std::string text;
+  int n = 0;
+  for (const Case& c : cases) text += std::to_string(++n) + " " + c.source + "\n";
+  import_transcript_text(text, dir_, "PUNCT", 1, {});
+  std::string out = exported("PUNCT", 1);
+  n = 0;
+  for (const Case& c : cases) {
+    char number[4];
+    std::snprintf(number, sizeof number, "%2d", ++n);
+    EXPECT_NE(out.find(std::string("\n") + number + " " + c.exported + "\n"), std::string::npos) << c.source << "\n" << out;
+  }
+  // And it imports again to the same tokens.
+  import_transcript_text(out, dir_ / "again", "PUNCT", 1, {});
+  std::ostringstream again;
+  export_document(dir_ / "again" / "PUNCT", 1, again);
+  EXPECT_EQ(again.str(), out);
 }
 
 TEST_F(ImportTest, SampleVolumesComeBackWordForWordAndReimportTheSame) {
