@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "autosummary/issue_text.h"
-#include "autosummary/lookahead_keyboard.h"
 #include "autosummary/report_sink.h"
 #include "autosummary/transcript_tokens.h"
 #include "casefile/case_file.h"
 #include "platform/console.h"
 #include "printing/report_channel.h"
 #include "screen/edit_field.h"
+#include "screen/esc_watch_keyboard.h"
 #include "screen/saved_screens.h"
 #include "selection/hand_over_block.h"
 #include "selection/program.h"
@@ -144,7 +144,7 @@ class AutoSummary {
   std::optional<OpenDocument> summary_document(int position);
 
   Session& session_;
-  LookaheadKeyboard keyboard_;
+  EscWatchKeyboard keyboard_;
   Console console_;
   FieldEditor field_;
   ScreenStack stack_;
