@@ -8,6 +8,7 @@
 #include "autosummary/auto_summary_program.h"
 #include "platform/byte_order.h"
 #include "platform/run_time_error.h"
+#include "printing/error_line.h"
 #include "screen/pick_list.h"
 #include "selection/hand_over_block.h"
 #include "viewer/search_scope.h"
@@ -57,28 +58,14 @@ std::string bytes_of_words(const std::vector<MatchedWord>& items) {
 }  // namespace
 
 std::string auto_summary_error_message(int error_number) {
-  switch (error_number) {
-    case 5: return "Illegal function call ";
-    case 7: return "Out of Memory ";
-    case 14: return "Out of string space ";
-    case 24: return "Devive timeout ";
-    case 25: return "Device fault ";
-    case 27: return "Out of paper ";
-    case 52: return "Bad file number ";
-    case 53: return "File not found ";
-    case 61: return "Disk full ";
-    case 62: return "Input past end ";
-    case 63: return "Bad record number ";
-    case 64: return "Bad file name ";
-    case 67: return "Too many files ";
-    case 68: return "Device unavailable ";
-    case 70: return "Disk write protect ";
-    case 71: return "Disk not ready ";
-    case 72: return "Disk media ";
-    case 75: return "Path/file access ";
-    case 76: return "Path not found ";
-    default: return "# " + std::to_string(error_number) + " ";
-  }
+  // Where VBTX009's error table differs from the common one.
+  static constexpr ErrorMessage auto_summary_messages[] = {
+      {5, "Illegal function call "},
+      {24, "Devive timeout "},
+      {62, "Input past end "},
+      {63, "Bad record number "},
+  };
+  return printing_error_message(error_number, auto_summary_messages);
 }
 
 // The report writers' view of the channel: the page header is the keyword reports' or, while
@@ -138,8 +125,7 @@ Chain AutoSummary::run() {
     return exit.next();
   } catch (const RunTimeError& error) {
     Screen& s = session_.screen;
-    const std::string line = auto_summary_error_message(error.number()) + "error in line " +
-                             std::to_string(error.place()) + " -- Any key to RESTART or <ESC> to ABORT";
+    const std::string line = printing_error_line(auto_summary_error_message(error.number()), error.place());
     s.put_text(25, 1, padded(line, 80), colour(ColourElement::master_keyword).attribute());
     s.tone();
     const Key key = console_.wait_key();

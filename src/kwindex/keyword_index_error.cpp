@@ -1,32 +1,24 @@
 #include "kwindex/keyword_index_error.h"
 
+#include "printing/error_line.h"
+
 namespace vbtx {
 
+namespace {
+
+// Where VBTX004's error table differs from the common one.
+constexpr ErrorMessage keyword_index_messages[] = {
+    {24, "Devive timeout "},
+};
+
+}  // namespace
+
 std::string keyword_index_error_message(int error_number) {
-  switch (error_number) {
-    case 7: return "Out of Memory ";
-    case 14: return "Out of string space ";
-    case 24: return "Devive timeout ";
-    case 25: return "Device fault ";
-    case 27: return "Out of paper ";
-    case 52: return "Bad file number ";
-    case 53: return "File not found ";
-    case 61: return "Disk full ";
-    case 64: return "Bad file name ";
-    case 67: return "Too many files ";
-    case 68: return "Device unavailable ";
-    case 70: return "Disk write protect ";
-    case 71: return "Disk not ready ";
-    case 72: return "Disk media ";
-    case 75: return "Path/file access ";
-    case 76: return "Path not found ";
-    default: return "# " + std::to_string(error_number) + " ";
-  }
+  return printing_error_message(error_number, keyword_index_messages);
 }
 
 std::string keyword_index_error_line(int error_number, int line_reference) {
-  return keyword_index_error_message(error_number) + "error in line " + std::to_string(line_reference) +
-         " -- Any key to RESTART or <ESC> to ABORT";
+  return printing_error_line(keyword_index_error_message(error_number), line_reference);
 }
 
 }  // namespace vbtx

@@ -24,6 +24,12 @@ std::string printing_error_message(int error_number) {
   }
 }
 
+std::string printing_error_message(int error_number, std::span<const ErrorMessage> own_messages) {
+  for (const ErrorMessage& entry : own_messages)
+    if (entry.number == error_number) return std::string(entry.text);
+  return printing_error_message(error_number);
+}
+
 std::string printing_error_line(const std::string& message, int line_reference) {
   return message + "error in line " + std::to_string(line_reference) + restart_or_abort;
 }

@@ -3,7 +3,9 @@
 // in line ", the line reference and " -- Any key to RESTART or <ESC> to ABORT", shown on
 // row 25.
 
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace vbtx {
 
@@ -12,6 +14,16 @@ inline constexpr const char* restart_or_abort = " -- Any key to RESTART or <ESC>
 // The message of an error number ("File not found "), or "# " + number + " " for a number the
 // table does not hold.
 std::string printing_error_message(int error_number);
+
+// One entry of a program's own error table.
+struct ErrorMessage {
+  int number;
+  std::string_view text;
+};
+
+// The message of a program whose table differs from the common one: the program's own entry
+// for the number where it has one, otherwise printing_error_message.
+std::string printing_error_message(int error_number, std::span<const ErrorMessage> own_messages);
 
 // The whole line: message, "error in line ", the line reference and restart_or_abort.
 std::string printing_error_line(int error_number, int line_reference);

@@ -34,11 +34,12 @@ std::string summary_strip(int strip, bool keyword_window_on) {
 }
 
 std::string summary_error_message(int error_number) {
-  switch (error_number) {
-    case 24: return "Devive timeout ";
-    case 68: return "Printer unavailable ";
-    default: return printing_error_message(error_number);
-  }
+  // Where VBTX006's error table differs from the common one.
+  static constexpr ErrorMessage summary_messages[] = {
+      {24, "Devive timeout "},
+      {68, "Printer unavailable "},
+  };
+  return printing_error_message(error_number, summary_messages);
 }
 
 std::string summary_error_line(int error_number, int line_reference) {
