@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "screen/pick_list.h"
 #include "viewer/keyword_list_file.h"
+#include "viewer/keyword_list_listing.h"
 #include "viewer/search.h"
 
 namespace vbtx {
@@ -109,17 +110,8 @@ void AutoSummary::load_command() {
     s.put_text(25, 34, "Load", colour(ColourElement::master_keyword).attribute());
     std::vector<std::string> lines;
     try {
-      // The program directory is reached through a drive of its own, so the listing is of
-      // that directory whatever the process's current directory is.
-      const std::string directory = std::filesystem::absolute(session_.program_directory).string();
-      const SettingReader settings = session_.settings;
-      const DosPath paths([directory, settings](const std::string& name) -> std::optional<std::string> {
-        if (name == "VBTX_DRIVE_P") return directory;
-        return settings ? settings(name) : std::nullopt;
-      });
-      const std::filesystem::path listing = session_.program_file(bx_list_name);
-      write_bx_list(paths, "P:\\*.KWL", listing);
-      lines = read_bx_list(listing);
+      lines = keyword_list_file_listing(session_.program_directory, session_.settings,
+                                        session_.program_file(bx_list_name));
     } catch (const RunTimeError&) {
       // A listing that cannot be made is an empty one.
     }

@@ -3,11 +3,12 @@
 // report runs, document by document, so the editor itself does not search.
 
 #include "kwindex/keyword_index.h"
-#include "kwindex/keyword_list_files.h"
+#include "filescan/filescan.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "screen/pick_list.h"
 #include "viewer/keyword_list_file.h"
+#include "viewer/keyword_list_listing.h"
 
 namespace vbtx {
 
@@ -141,7 +142,8 @@ void KeywordIndex::load_keywords_command() {
     s.put_text(25, 35, "Load", a);
     std::vector<std::string> lines;
     try {
-      lines = keyword_list_file_listing(session_);
+      lines = keyword_list_file_listing(session_.program_directory, session_.settings,
+                                        session_.program_file(bx_list_name));
     } catch (const RunTimeError&) {
       // A listing that cannot be made is an empty one.
     }

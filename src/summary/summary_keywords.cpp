@@ -1,11 +1,9 @@
 // The keyword list screen of the keyword summary and its editor: Add Wrd, Delete, Clear, Load,
 // Save, Edit and the keyword-window switch. Every keyword added, loaded or edited is searched
-// at once over the selected documents. The listing of keyword list files for Load is made here
-// with FILESCAN in-process, as the viewer makes its own.
+// at once over the selected documents.
 
 #include <new>
 
-#include "filescan/bx_list.h"
 #include "filescan/filescan.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
@@ -13,26 +11,13 @@
 #include "summary/keyword_summary.h"
 #include "summary/summary_text.h"
 #include "viewer/keyword_list_file.h"
+#include "viewer/keyword_list_listing.h"
 
 namespace vbtx {
 
 namespace {
 
 constexpr int first_keyword_row = 4;
-
-// The entry lines of FILESCAN's listing of *.KWL in the program directory, each beginning with
-// the list's name.
-std::vector<std::string> keyword_list_files(const Session& session) {
-  const std::string directory = std::filesystem::absolute(session.program_directory).string();
-  const SettingReader settings = session.settings;
-  const DosPath paths([directory, settings](const std::string& name) -> std::optional<std::string> {
-    if (name == "VBTX_DRIVE_P") return directory;
-    return settings ? settings(name) : std::nullopt;
-  });
-  const std::filesystem::path listing = session.program_file(bx_list_name);
-  write_bx_list(paths, "P:\\*.KWL", listing);
-  return read_bx_list(listing);
-}
 
 bool keyword_text_acceptable(const std::string& text) {
   return !text.empty() && text.front() != '+' && text.front() != '^';
@@ -179,7 +164,8 @@ void KeywordSummary::load_keywords_command() {
   s.put_text(25, 35, "Load", colour(ColourElement::master_keyword).attribute());
   std::vector<std::string> lines;
   try {
-    lines = keyword_list_files(session_);
+    lines = keyword_list_file_listing(session_.program_directory, session_.settings,
+                                      session_.program_file(bx_list_name));
   } catch (const RunTimeError&) {
     // A listing that cannot be made is an empty one.
   }
