@@ -231,14 +231,18 @@ void Viewer::draw_text_window() {
   document_->header().current_page_number = header().first_page + top_.page_index - 1;
 }
 
+// The keyword window is columns 69-80 of rows 2 to 22 whichever the height of the text
+// window: keyword i stands on row i + 2, so all twenty keywords are shown, those from 17 on
+// beside the concordance window when that is on.
 void Viewer::draw_keyword_window() {
   if (!keyword_window_) return;
   Screen& s = session_.screen;
   const std::uint8_t window = colour(ColourElement::keyword_window).attribute();
-  s.fill(2, right_column_ + 2, text_rows_ + 1, 80, Cell{' ', window});
+  constexpr int last_keyword_row = max_keywords + 2;
+  s.fill(2, right_column_ + 2, std::max(text_rows_ + 1, last_keyword_row), 80, Cell{' ', window});
   s.put_text(2, 69, right_aligned(header().first_page, 5) + "-" + right_aligned(header().last_page, 5),
              colour(ColourElement::border).attribute());
-  for (int i = 1; i <= keywords_.count() && i + 2 <= text_rows_ + 1; ++i) {
+  for (int i = 1; i <= keywords_.count() && i <= max_keywords; ++i) {
     const std::uint8_t digit = (i == keywords_.current() ? normal() : colour(ColourElement::master_keyword)).attribute();
     s.put_text(i + 2, 69, std::string(1, static_cast<char>('0' + i % 10)), digit);
     s.put_text(i + 2, 70, keywords_.entry(i).text.substr(0, 10), window);
@@ -278,6 +282,8 @@ void Viewer::draw_concordance_window() {
   }
   s.put_text(concordance_window_top, 1, title.substr(0, 67), colours.attribute());
   draw_concordance(concordance_window_top + 1, 4, concordance_first_row_);
+  // The clear took the rows of the keyword window beside it; they are drawn again.
+  draw_keyword_window();
 }
 
 void Viewer::draw_text_screen() {
