@@ -26,78 +26,15 @@
 #include "platform/screen.h"
 #include "selection/hand_over_block.h"
 #include "selection/session.h"
+#include "support/report_fixture.h"
 #include "viewer/document_set.h"
 #include "viewer/document_writer.h"
 
 namespace vbtx::testing {
 
-using PageLines = std::vector<std::vector<std::string>>;
-
-inline int digit_of(std::string& word) {
-  int digit = 0;
-  if (word.size() > 1) {
-    const char last = word.back();
-    const std::string marks = ".,?:";
-    const auto at = marks.find(last);
-    if (at != std::string::npos) {
-      digit = static_cast<int>(at) + 1;
-      word.pop_back();
-    }
-  }
-  if (!word.empty() && word[0] >= 'A' && word[0] <= 'Z') digit += 5;
-  for (char& c : word)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return digit;
-}
-
 inline DocumentImage make_document(const PageLines& pages, const std::string& witness = "JONES",
                                    int lines_per_page = 25, int first_page = 1) {
-  DocumentImage image;
-  image.reporting_firm = "FIRM";
-  image.case_name = "CASE";
-  image.witness = witness;
-  image.date = "01/02/93";
-  image.reporter = "REPORTER";
-  image.lines_per_page = lines_per_page;
-  image.first_page = first_page;
-  for (int i = 0; i < 300; ++i) image.words.push_back("common" + std::to_string(i));
-  std::map<std::string, int> numbers;
-  for (const auto& page_lines : pages) {
-    ImagePage page;
-    int number = 0;
-    for (std::string text : page_lines) {
-      ImageLine line;
-      if (!text.empty() && text[0] == '+') {
-        line.numbered = false;
-        text.erase(0, 1);
-      } else {
-        line.number = ++number;
-      }
-      std::size_t from = 0;
-      while (from < text.size()) {
-        std::size_t space = text.find(' ', from);
-        if (space == std::string::npos) space = text.size();
-        std::string word = text.substr(from, space - from);
-        from = space + 1;
-        if (word.empty()) continue;
-        if (word == "[" || word == "]") {
-          line.tokens.push_back({word[0] - 31, 0});
-          continue;
-        }
-        const int digit = digit_of(word);
-        if (word == "q" || word == "a") {
-          line.tokens.push_back({word[0] - 31, digit});
-          continue;
-        }
-        auto [it, inserted] = numbers.try_emplace(word, 131 + static_cast<int>(image.words.size()));
-        if (inserted) image.words.push_back(word);
-        line.tokens.push_back({it->second, digit});
-      }
-      page.lines.push_back(std::move(line));
-    }
-    image.pages.push_back(std::move(page));
-  }
-  return image;
+  return make_text_document(pages, witness, lines_per_page, first_page, true);
 }
 
 class AutoSummaryFixture {
@@ -129,37 +66,14 @@ class AutoSummaryFixture {
   std::filesystem::path path(const std::string& name) const { return directory / name; }
 
   void write_case(const std::vector<DocumentImage>& images) {
-    {
-      RecordFile file(path("SMITH.CAS"), case_layout::record_length);
-      create_case_file(file, "SMITH V. JONES");
-      for (std::size_t i = 0; i < images.size(); ++i) {
-        const std::string name = "DOC" + std::to_string(i + 1);
-        write_document_set(images[i], directory, name, 1);
-        DocumentRecord::Fields f;
-        f.name = name;
-        f.volume = 1;
-        f.witness = images[i].witness;
-        f.date = images[i].date;
-        f.first_page = images[i].first_page;
-        f.last_page = images[i].first_page + static_cast<int>(images[i].pages.size()) - 1;
-        f.first_page_text = std::to_string(f.first_page);
-        f.last_page_text = std::to_string(f.last_page);
-        add_document(file, DocumentRecord::make_new(f), "SMITH V. JONES");
-      }
-    }
+    write_case_documents(directory, images);
     channels.case_file = RecordFile(path("SMITH.CAS"), case_layout::record_length);
-    block.selection_list.set_count(static_cast<int>(images.size()));
-    for (std::size_t i = 0; i < images.size(); ++i)
-      block.selection_list[static_cast<int>(i) + 1].document_number = static_cast<std::int16_t>(i + 1);
-    block.selection_list.set_case_document_count(static_cast<int>(images.size()));
-    block.document_count = static_cast<std::int16_t>(images.size());
+    select_every_document(block, static_cast<int>(images.size()));
   }
 
   // Adds an annotation to line `line` of page index `page_index` of DOCn.
   void annotate(int document, int page_index, int line, AnnotationType type, const std::string& text) {
-    Document d = Document::open(directory / ("DOC" + std::to_string(document)), 1);
-    const int g = (page_index - 1) * d.header().lines_per_page + line;
-    add_line_annotation(d.annotation_file(), d.text_file(), d.header().x, g, type, text);
+    annotate_document(directory, document, page_index, line, type, text);
   }
 
   void set_keywords(const std::vector<std::string>& texts) {
@@ -195,20 +109,8 @@ class AutoSummaryFixture {
 
   // The printer's output as lines (split at CR LF).
   std::vector<std::string> printed() const {
-    std::vector<std::string> lines;
-    if (!file_exists(path("PRINTER.OUT"))) return lines;
-    const std::string bytes = read_file(path("PRINTER.OUT"));
-    std::size_t from = 0;
-    for (;;) {
-      const std::size_t at = bytes.find("\r\n", from);
-      if (at == std::string::npos) {
-        lines.push_back(bytes.substr(from));
-        break;
-      }
-      lines.push_back(bytes.substr(from, at - from));
-      from = at + 2;
-    }
-    return lines;
+    if (!file_exists(path("PRINTER.OUT"))) return {};
+    return crlf_lines(read_file(path("PRINTER.OUT")));
   }
   std::string printed_text() const {
     return file_exists(path("PRINTER.OUT")) ? read_file(path("PRINTER.OUT")) : std::string();

@@ -25,6 +25,7 @@
 #include "platform/screen.h"
 #include "selection/hand_over_block.h"
 #include "selection/session.h"
+#include "support/report_fixture.h"
 #include "viewer/document_writer.h"
 #include "viewer/search_fixture.h"
 
@@ -86,25 +87,8 @@ class KwindexFixture {
   // Writes DOC1 ... from the images, the case file listing them and its master index, and
   // selects the documents of `selected` (every one when empty) in that order.
   void write_case(const std::vector<DocumentImage>& images, std::vector<int> selected = {}) {
-    {
-      RecordFile file(path("SMITH.CAS"), case_layout::record_length);
-      create_case_file(file, "SMITH V. JONES");
-      for (std::size_t i = 0; i < images.size(); ++i) {
-        const std::string name = "DOC" + std::to_string(i + 1);
-        write_document_set(images[i], directory, name, 1);
-        DocumentRecord::Fields f;
-        f.name = name;
-        f.volume = 1;
-        f.witness = images[i].witness;
-        f.date = images[i].date;
-        f.first_page = images[i].first_page;
-        f.last_page = images[i].first_page + static_cast<int>(images[i].pages.size()) - 1;
-        f.first_page_text = std::to_string(f.first_page);
-        f.last_page_text = std::to_string(f.last_page);
-        // Documents keep the order written: the witnesses of a fixture rise.
-        add_document(file, DocumentRecord::make_new(f), "SMITH V. JONES");
-      }
-    }
+    // Documents keep the order written: the witnesses of a fixture rise.
+    write_case_documents(directory, images);
     create_master_index(directory, "SMITH");
     index_case(directory, "SMITH");
     channels.case_file = RecordFile(path("SMITH.CAS"), case_layout::record_length);

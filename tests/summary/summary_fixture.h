@@ -26,6 +26,7 @@
 #include "platform/screen.h"
 #include "selection/hand_over_block.h"
 #include "selection/session.h"
+#include "support/report_fixture.h"
 #include "setup/control_file.h"
 #include "setup/control_file_layout.h"
 #include "summary/keyword_summary.h"
@@ -34,60 +35,9 @@
 
 namespace vbtx::testing {
 
-using PageLines = std::vector<std::vector<std::string>>;
-
 inline DocumentImage make_document(const PageLines& pages, const std::string& witness = "JONES",
                                    int lines_per_page = 25, int first_page = 1) {
-  DocumentImage image;
-  image.reporting_firm = "FIRM";
-  image.case_name = "CASE";
-  image.witness = witness;
-  image.date = "01/02/93";
-  image.reporter = "REPORTER";
-  image.lines_per_page = lines_per_page;
-  image.first_page = first_page;
-  for (int i = 0; i < 300; ++i) image.words.push_back("common" + std::to_string(i));
-  std::map<std::string, int> numbers;
-  for (const auto& page_lines : pages) {
-    ImagePage page;
-    int number = 0;
-    for (std::string text : page_lines) {
-      ImageLine line;
-      if (!text.empty() && text[0] == '+') {
-        line.numbered = false;
-        text.erase(0, 1);
-      } else {
-        line.number = ++number;
-      }
-      std::size_t from = 0;
-      while (from < text.size()) {
-        std::size_t space = text.find(' ', from);
-        if (space == std::string::npos) space = text.size();
-        std::string word = text.substr(from, space - from);
-        from = space + 1;
-        if (word.empty()) continue;
-        if (word == "[" || word == "]") {
-          line.tokens.push_back({word[0] - 31, 0});
-          continue;
-        }
-        int digit = 0;
-        const std::string marks = ".,?:";
-        if (word.size() > 1 && marks.find(word.back()) != std::string::npos) {
-          digit = static_cast<int>(marks.find(word.back())) + 1;
-          word.pop_back();
-        }
-        if (word[0] >= 'A' && word[0] <= 'Z') digit += 5;
-        for (char& c : word)
-          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        auto [it, inserted] = numbers.try_emplace(word, 131 + static_cast<int>(image.words.size()));
-        if (inserted) image.words.push_back(word);
-        line.tokens.push_back({it->second, digit});
-      }
-      page.lines.push_back(std::move(line));
-    }
-    image.pages.push_back(std::move(page));
-  }
-  return image;
+  return make_text_document(pages, witness, lines_per_page, first_page, false);
 }
 
 class SummaryFixture {
@@ -133,37 +83,14 @@ class SummaryFixture {
   std::filesystem::path path(const std::string& name) const { return directory / name; }
 
   void write_case(const std::vector<DocumentImage>& images) {
-    {
-      RecordFile file(path("SMITH.CAS"), case_layout::record_length);
-      create_case_file(file, "SMITH V. JONES");
-      for (std::size_t i = 0; i < images.size(); ++i) {
-        const std::string name = "DOC" + std::to_string(i + 1);
-        write_document_set(images[i], directory, name, 1);
-        DocumentRecord::Fields f;
-        f.name = name;
-        f.volume = 1;
-        f.witness = images[i].witness;
-        f.date = images[i].date;
-        f.first_page = images[i].first_page;
-        f.last_page = images[i].first_page + static_cast<int>(images[i].pages.size()) - 1;
-        f.first_page_text = std::to_string(f.first_page);
-        f.last_page_text = std::to_string(f.last_page);
-        add_document(file, DocumentRecord::make_new(f), "SMITH V. JONES");
-      }
-    }
+    write_case_documents(directory, images);
     channels.case_file = RecordFile(path("SMITH.CAS"), case_layout::record_length);
-    block.selection_list.set_count(static_cast<int>(images.size()));
-    for (std::size_t i = 0; i < images.size(); ++i)
-      block.selection_list[static_cast<int>(i) + 1].document_number = static_cast<std::int16_t>(i + 1);
-    block.selection_list.set_case_document_count(static_cast<int>(images.size()));
-    block.document_count = static_cast<std::int16_t>(images.size());
+    select_every_document(block, static_cast<int>(images.size()));
   }
 
   // Adds an annotation to line `line` of page index `page_index` of DOCn.
   void annotate(int document, int page_index, int line, AnnotationType type, const std::string& text) {
-    Document d = Document::open(directory / ("DOC" + std::to_string(document)), 1);
-    const int g = (page_index - 1) * d.header().lines_per_page + line;
-    add_line_annotation(d.annotation_file(), d.text_file(), d.header().x, g, type, text);
+    annotate_document(directory, document, page_index, line, type, text);
   }
 
   // Keys: Shift+F2, F1 and the keyword with Enter for each text, F10 back to the summary screen.
@@ -194,19 +121,7 @@ class SummaryFixture {
     return chain;
   }
 
-  static std::vector<std::string> lines_of(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    for (;;) {
-      const std::size_t at = bytes.find("\r\n", from);
-      if (at == std::string::npos) {
-        lines.push_back(bytes.substr(from));
-        return lines;
-      }
-      lines.push_back(bytes.substr(from, at - from));
-      from = at + 2;
-    }
-  }
+  static std::vector<std::string> lines_of(const std::string& bytes) { return crlf_lines(bytes); }
   std::string file_text(const std::string& name) const {
     return file_exists(path(name)) ? read_file(path(name)) : std::string();
   }
