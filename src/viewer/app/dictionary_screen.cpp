@@ -36,6 +36,7 @@ void Viewer::draw_dictionary_list() {
   Screen& s = session_.screen;
   const ColourPair colours = colour(ColourElement::text_window);
   s.fill(4, 1, 23, 80, Cell{' ', normal().attribute()});
+  if (!dictionary_searched_) return;
   if (dictionary_list_.empty()) {
     s.put_text(4, 5, "** NO OCCURRENCES **", colours.attribute());
     return;
@@ -50,6 +51,7 @@ void Viewer::draw_dictionary_list() {
 }
 
 void Viewer::draw_dictionary_pointer(bool taken) {
+  if (!dictionary_searched_) return;
   Screen& s = session_.screen;
   const std::uint8_t a = normal().attribute();
   s.put_text(entry_row(pointer_), entry_column(pointer_) - 3, std::string(" ") + pointer_character, a);
@@ -136,6 +138,7 @@ void Viewer::dictionary_search(bool more) {
     }
   }
   pointer_ = 1;
+  dictionary_searched_ = true;
   draw_dictionary_list();
   draw_dictionary_pointer(false);
 }
@@ -150,12 +153,19 @@ void Viewer::dictionary_select() {
   std::string text(document_->dictionary().word_text(dictionary_list_[static_cast<std::size_t>(pointer_ - 1)].word));
   if (pattern_mode_ == 1 || pattern_mode_ == 3) text.insert(0, "*");
   if (pattern_mode_ == 2 || pattern_mode_ == 3) text.push_back('*');
-  add_keyword(text);
+  if (!add_keyword(text)) {
+    // Refused for want of memory: the keyword list screen's redraw is replaced by this one.
+    draw_dictionary_screen();
+    draw_dictionary_list();
+    draw_dictionary_pointer(false);
+    return;
+  }
   draw_dictionary_pointer(true);
 }
 
 void Viewer::dictionary_screen() {
   dictionary_list_.clear();
+  dictionary_searched_ = false;
   continuation_ = 0;
   pointer_ = 1;
   draw_dictionary_screen();
@@ -188,6 +198,7 @@ void Viewer::dictionary_screen() {
       main_menu(key);
       if (!leave_) {
         dictionary_list_.clear();
+        dictionary_searched_ = false;
         continuation_ = 0;
         pointer_ = 1;
         draw_dictionary_screen();

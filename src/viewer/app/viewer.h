@@ -251,6 +251,9 @@ class Viewer {
   int pattern_mode_ = 0;
   bool occurrence_switch_ = false;
   std::vector<DictionaryEntry> dictionary_list_;
+  // Whether a search has filled the list since the screen was entered: until then the list
+  // area stays empty rather than saying that nothing matched.
+  bool dictionary_searched_ = false;
   long continuation_ = 0;
   int pointer_ = 1;
 

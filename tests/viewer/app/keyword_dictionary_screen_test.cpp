@@ -84,5 +84,36 @@ TEST(DictionaryScreen, PrefixPatternListsTheWordsAndSelectAddsAKeyword) {
   EXPECT_EQ(f.block.keyword_texts[1], "heard*");
 }
 
+// Before any search the list area is empty, also after the keys that only redraw the screen
+// (Shift+F3 on this screen, QUIT answered N); after a search they leave its list standing.
+TEST(DictionaryScreen, RedrawBeforeASearchShowsNoListAndAfterOneKeepsIt) {
+  ViewerFixture f;
+  f.write_case({make_image({{"hear hearing heard", "other words"}})});
+  auto list_area_empty = [&] {
+    for (int r = 4; r <= 23; ++r) EXPECT_EQ(f.row(r), std::string(80, ' ')) << r << screen_dump(f.screen);
+  };
+  f.keys.press_extended(scan::shift_f1 + 2)
+      .then(list_area_empty)
+      .press_extended(scan::shift_f1 + 2)
+      .then(list_area_empty)
+      .press_extended(scan::shift_f10)
+      .type("n")
+      .then(list_area_empty)
+      .press_extended(scan::f1)
+      .type("hear*")
+      .press_character(keychar::enter)
+      .press_extended(scan::shift_f1 + 2)
+      .then([&] {
+        EXPECT_EQ(f.text(4, 5, 4), "hear") << screen_dump(f.screen);
+        EXPECT_EQ(f.screen.character(4, 3), 16);
+      })
+      .press_extended(scan::f1)
+      .type("zzz")
+      .press_character(keychar::enter)
+      .then([&] { EXPECT_EQ(f.text(4, 5, 20), "** NO OCCURRENCES **"); });
+  f.quit();
+  f.run();
+}
+
 }  // namespace
 }  // namespace vbtx::testing
