@@ -11,6 +11,7 @@
 #include "printing/error_line.h"
 #include "screen/pick_list.h"
 #include "selection/hand_over_block.h"
+#include "viewer/keyword_list_editing.h"
 #include "viewer/search_scope.h"
 
 namespace vbtx {
@@ -25,34 +26,6 @@ std::string padded(std::string_view text, std::size_t width) {
   std::string out(text.substr(0, width));
   out.resize(width, ' ');
   return out;
-}
-
-template <class Item>
-std::vector<Item> items_of(const std::string& bytes) {
-  std::vector<Item> items;
-  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) items.push_back(Item{get_int16(p + i), get_int16(p + i + 2)});
-  return items;
-}
-
-std::string bytes_of_hits(const std::vector<Hit>& items) {
-  std::string bytes(items.size() * 4, '\0');
-  auto* p = reinterpret_cast<std::uint8_t*>(bytes.data());
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    put_int16(p + 4 * i, items[i].document_key);
-    put_int16(p + 4 * i + 2, items[i].line);
-  }
-  return bytes;
-}
-
-std::string bytes_of_words(const std::vector<MatchedWord>& items) {
-  std::string bytes(items.size() * 4, '\0');
-  auto* p = reinterpret_cast<std::uint8_t*>(bytes.data());
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    put_int16(p + 4 * i, items[i].document_key);
-    put_int16(p + 4 * i + 2, items[i].word_number);
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -164,8 +137,8 @@ void AutoSummary::keywords_from_block() {
     const int number = keywords_.append(block.keyword_texts[i]);
     if (number == 0) break;
     KeywordEntry& entry = keywords_.entry(number);
-    entry.word_list = items_of<MatchedWord>(block.keyword_word_lists[i]);
-    entry.hit_list = items_of<Hit>(block.keyword_hit_lists[i]);
+    entry.word_list = matched_words_from_bytes(block.keyword_word_lists[i]);
+    entry.hit_list = hits_from_bytes(block.keyword_hit_lists[i]);
     entry.cut_mark = block.keyword_cut_marks[i] != 0;
   }
   keywords_.set_current(block.current_keyword);
@@ -177,7 +150,7 @@ void AutoSummary::keywords_to_block() {
     if (i <= keywords_.count()) {
       const KeywordEntry& entry = keywords_.entry(i);
       block.keyword_texts[i] = entry.text;
-      block.keyword_word_lists[i] = bytes_of_words(entry.word_list);
+      block.keyword_word_lists[i] = bytes_of_matched_words(entry.word_list);
       block.keyword_hit_lists[i] = bytes_of_hits(entry.hit_list);
       block.keyword_cut_marks[i] = entry.cut_mark ? 1 : 0;
     } else {

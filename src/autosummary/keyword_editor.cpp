@@ -10,6 +10,7 @@
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "screen/pick_list.h"
+#include "viewer/keyword_list_editing.h"
 #include "viewer/keyword_list_file.h"
 #include "viewer/keyword_list_listing.h"
 #include "viewer/search.h"
@@ -19,10 +20,6 @@ namespace vbtx {
 namespace {
 
 constexpr int first_keyword_row = 4;
-
-bool keyword_text_acceptable(const std::string& text) {
-  return !text.empty() && text.front() != '+' && text.front() != '^';
-}
 
 }  // namespace
 
@@ -88,14 +85,12 @@ void AutoSummary::save_command() {
     s.put_text(25, 1, prompt, colour(ColourElement::master_keyword).attribute());
     const std::optional<std::string> name = read_field(25, 41, 8);
     if (!name) return;
-    if (name->empty() || name->find_first_of(". \\") != std::string::npos || !is_8_3_name(*name + ".KWL")) {
+    if (!keyword_list_name_acceptable(*name)) {
       s.tone();
       continue;
     }
-    KeywordListRecord record;
-    for (int i = 1; i <= keywords_.count(); ++i) record.texts.push_back(keywords_.entry(i).text);
     try {
-      write_keyword_list_file(session_.program_file(upper_case(*name) + ".KWL"), record);
+      write_keyword_list_file(session_.program_file(upper_case(*name) + ".KWL"), keyword_list_record(keywords_));
     } catch (const RunTimeError&) {
       s.tone();
       continue;

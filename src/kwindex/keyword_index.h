@@ -93,7 +93,6 @@ class KeywordIndex {
   void draw_keyword_row(int number);
   void draw_destination();
   void move_pointer(int number);
-  bool keyword_text_acceptable(const std::string& text) const;
   void add_word_command();
   void delete_keyword_command();
   void clear_keywords_command();

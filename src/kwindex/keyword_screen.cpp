@@ -7,6 +7,7 @@
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "screen/pick_list.h"
+#include "viewer/keyword_list_editing.h"
 #include "viewer/keyword_list_file.h"
 #include "viewer/keyword_list_listing.h"
 
@@ -66,10 +67,6 @@ void KeywordIndex::draw_keyword_screen() {
   show_strip(keyword_strip);
 }
 
-bool KeywordIndex::keyword_text_acceptable(const std::string& text) const {
-  return !text.empty() && text.front() != '+' && text.front() != '^';
-}
-
 void KeywordIndex::add_word_command() {
   if (keywords_.full()) {
     session_.screen.tone();
@@ -117,14 +114,12 @@ void KeywordIndex::save_keywords_command() {
                colour(ColourElement::master_keyword).attribute());
     const std::optional<std::string> name = read_field(25, 41, 8);
     if (!name) return;
-    if (name->empty() || name->find_first_of(". \\") != std::string::npos || !is_8_3_name(*name + ".KWL")) {
+    if (!keyword_list_name_acceptable(*name)) {
       s.tone();
       continue;
     }
-    KeywordListRecord record;
-    for (int i = 1; i <= keywords_.count(); ++i) record.texts.push_back(keywords_.entry(i).text);
     try {
-      write_keyword_list_file(session_.program_file(upper_case(*name) + ".KWL"), record);
+      write_keyword_list_file(session_.program_file(upper_case(*name) + ".KWL"), keyword_list_record(keywords_));
     } catch (const RunTimeError&) {
       s.tone();
       continue;

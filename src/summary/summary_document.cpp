@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "casefile/case_file.h"
-#include "platform/byte_order.h"
 #include "summary/keyword_summary.h"
 #include "summary/summary_text.h"
+#include "viewer/keyword_list_editing.h"
 #include "viewer/search_scope.h"
 #include "viewer/video_probe.h"
 
@@ -125,27 +125,6 @@ PageHeaderText KeywordSummary::page_header_text() const {
   return text;
 }
 
-namespace {
-
-std::vector<std::pair<std::int16_t, std::int16_t>> pairs_of(const std::string& bytes) {
-  std::vector<std::pair<std::int16_t, std::int16_t>> items;
-  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) items.emplace_back(get_int16(p + i), get_int16(p + i + 2));
-  return items;
-}
-
-std::string bytes_of(const std::vector<std::pair<std::int16_t, std::int16_t>>& items) {
-  std::string bytes(items.size() * 4, '\0');
-  auto* p = reinterpret_cast<std::uint8_t*>(bytes.data());
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    put_int16(p + 4 * i, items[i].first);
-    put_int16(p + 4 * i + 2, items[i].second);
-  }
-  return bytes;
-}
-
-}  // namespace
-
 void KeywordSummary::keywords_from_block() {
   const HandOverBlock& block = session_.block;
   keywords_.clear();
@@ -154,8 +133,8 @@ void KeywordSummary::keywords_from_block() {
     const int number = keywords_.append(block.keyword_texts[i]);
     if (number == 0) break;
     KeywordEntry& entry = keywords_.entry(number);
-    for (const auto& [key, word] : pairs_of(block.keyword_word_lists[i])) entry.word_list.push_back(MatchedWord{key, word});
-    for (const auto& [key, line] : pairs_of(block.keyword_hit_lists[i])) entry.hit_list.push_back(Hit{key, line});
+    entry.word_list = matched_words_from_bytes(block.keyword_word_lists[i]);
+    entry.hit_list = hits_from_bytes(block.keyword_hit_lists[i]);
     entry.cut_mark = block.keyword_cut_marks[i] != 0;
   }
   keywords_.set_current(block.current_keyword);
@@ -170,12 +149,9 @@ void KeywordSummary::keywords_to_block() {
     block.keyword_cut_marks[i] = 0;
     if (i > keywords_.count()) continue;
     const KeywordEntry& entry = keywords_.entry(i);
-    std::vector<std::pair<std::int16_t, std::int16_t>> words, hits;
-    for (const MatchedWord& w : entry.word_list) words.emplace_back(w.document_key, w.word_number);
-    for (const Hit& h : entry.hit_list) hits.emplace_back(h.document_key, h.line);
     block.keyword_texts[i] = entry.text;
-    block.keyword_word_lists[i] = bytes_of(words);
-    block.keyword_hit_lists[i] = bytes_of(hits);
+    block.keyword_word_lists[i] = bytes_of_matched_words(entry.word_list);
+    block.keyword_hit_lists[i] = bytes_of_hits(entry.hit_list);
     block.keyword_cut_marks[i] = entry.cut_mark ? 1 : 0;
   }
   block.keyword_count = static_cast<std::int16_t>(keywords_.count());

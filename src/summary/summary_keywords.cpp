@@ -10,6 +10,7 @@
 #include "screen/pick_list.h"
 #include "summary/keyword_summary.h"
 #include "summary/summary_text.h"
+#include "viewer/keyword_list_editing.h"
 #include "viewer/keyword_list_file.h"
 #include "viewer/keyword_list_listing.h"
 
@@ -18,10 +19,6 @@ namespace vbtx {
 namespace {
 
 constexpr int first_keyword_row = 4;
-
-bool keyword_text_acceptable(const std::string& text) {
-  return !text.empty() && text.front() != '+' && text.front() != '^';
-}
 
 }  // namespace
 
@@ -142,14 +139,12 @@ void KeywordSummary::save_keywords_command() {
                colour(ColourElement::master_keyword).attribute());
     const std::optional<std::string> name = read_field(25, 41, 8);
     if (!name) return;
-    if (name->empty() || name->find_first_of(". \\:") != std::string::npos || !is_8_3_name(*name + ".KWL")) {
+    if (!keyword_list_name_acceptable(*name)) {
       tone();
       continue;
     }
-    KeywordListRecord record;
-    for (int i = 1; i <= keywords_.count(); ++i) record.texts.push_back(keywords_.entry(i).text);
     try {
-      write_keyword_list_file(session_.program_file(upper_case(*name) + ".KWL"), record);
+      write_keyword_list_file(session_.program_file(upper_case(*name) + ".KWL"), keyword_list_record(keywords_));
     } catch (const RunTimeError&) {
       // A write-protected disk (or any failing write) is handled here: the name is asked again.
       tone();
