@@ -1,6 +1,7 @@
 #include "importer/transcript_parser.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "importer/ascii_text.h"
@@ -365,6 +366,14 @@ class Parser {
     current_ = RawPage{};
     auto first = std::find_if(page.lines.begin(), page.lines.end(), [](auto& l) { return l.numbered; });
     auto last = std::find_if(page.lines.rbegin(), page.lines.rend(), [](auto& l) { return l.numbered; });
+    // A page whose numbering starts at 2 has lost the number of its first line: the line
+    // directly above line 2 is that line (the page's header lines come before it).
+    if (first != page.lines.end() && first->number == 2 && first != page.lines.begin() && !std::prev(first)->numbered) {
+      --first;
+      first->numbered = true;
+      first->number = 1;
+      page.repairs.emplace_back(1, "line without a number before line 2 taken as line 1");
+    }
     if (first == page.lines.end()) {
       page.lines.clear();
     } else {
