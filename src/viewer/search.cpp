@@ -105,8 +105,12 @@ std::optional<SerialSet> serials_with_matches(const SearchExpression& expression
 
 // The text hits of one document: the terms combined by distance. Without `collect_hits` only
 // the word list is made and no occurrence chain is read.
+//
+// A damaged occurrence file (a chain that breaks off, a line outside the document's
+// `last_line` lines) is error 63: the document is left out as a whole.
 std::vector<std::int16_t> search_text(const SearchExpression& expression, const Dictionary& dictionary,
-                                      const XFile& x, int key, bool collect_hits, std::vector<MatchedWord>& words) {
+                                      const XFile& x, long last_line, int key, bool collect_hits,
+                                      std::vector<MatchedWord>& words) {
   std::vector<std::int16_t> running;
   bool first_term = true;
   for (const auto& term : expression.terms) {
@@ -116,6 +120,11 @@ std::vector<std::int16_t> search_text(const SearchExpression& expression, const 
         words.push_back({static_cast<std::int16_t>(key), static_cast<std::int16_t>(word)});
         if (!collect_hits) return;
         auto occurrences = x.read_occurrences(word);
+        if (occurrences.broken)
+          throw RunTimeError(err::bad_record_number, std::source_location::current(), "broken occurrence chain");
+        for (std::int16_t line : occurrences.lines)
+          if (line_of_stored(line) < 1 || line_of_stored(line) > last_line)
+            throw RunTimeError(err::bad_record_number, std::source_location::current(), "occurrence outside the document");
         hits.insert(hits.end(), occurrences.lines.begin(), occurrences.lines.end());
       });
     }
@@ -178,7 +187,11 @@ SearchReport search_expression(const SearchExpression& expression, KeywordEntry&
       if (read_text) {
         Dictionary dictionary = load_dictionary(file_of(document, document.d_path, document_file::d));
         XFile x(file_of(document, document.x_path, document_file::x));
-        running = search_text(expression, dictionary, x, document.key, !beyond_cut, entry.word_list);
+        // The header is read as loading the document reads it: a header that cannot be used
+        // makes the document unreadable, and its page count bounds the lines of the chains.
+        const XHeader header = x.read_header();
+        const long last_line = header.page_count() * header.lines_per_page;
+        running = search_text(expression, dictionary, x, last_line, document.key, !beyond_cut, entry.word_list);
       }
       if (read_annotations) {
         AnnotationFile annotations(file_of(document, document.e_path, document_file::e));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <fstream>
 
 #include "viewer/annotation_file.h"
@@ -139,6 +141,44 @@ TEST_F(SearchTest, DamagedOrMissingDocumentsAreLeftOutAndTheSearchGoesOn) {
   EXPECT_EQ(report.failed_documents, (std::vector<int>{2, 3}));
   std::vector<Hit> expected = {{1, at(1, 4)}, {1, at(1, 6)}, {4, at(1, 1)}};
   EXPECT_EQ(e.hit_list, expected);
+}
+
+// A document whose occurrence file has no usable header, whose chain breaks off, or whose
+// chain holds a line outside the document is damaged: it is reported and adds no hits.
+TEST_F(SearchTest, DamagedOccurrenceFilesAreReportedNotSearchedAsIfSound) {
+  struct Case {
+    const char* name;
+    std::function<void(std::fstream&)> damage;
+  };
+  auto put16 = [](std::fstream& f, long at, int v) {
+    f.seekp(at);
+    f.put(static_cast<char>(v & 0xFF)).put(static_cast<char>((v >> 8) & 0xFF));
+  };
+  const Case cases[] = {
+      {"lines per page 0", [&](std::fstream& f) { put16(f, 82, 0); }},
+      {"chain link past the file", [&](std::fstream& f) {
+         // Every chain head points far beyond the file.
+         f.seekp(0, std::ios::end);
+         long records = static_cast<long>(f.tellp()) / 28;
+         for (long r = 61; r <= records; ++r) put16(f, (r - 1) * 28 + 26, 30000);
+       }},
+      {"line beyond the last page", [&](std::fstream& f) {
+         f.seekp(0, std::ios::end);
+         long records = static_cast<long>(f.tellp()) / 28;
+         for (long r = 61; r <= records; ++r) put16(f, (r - 1) * 28 + 4, 9000 - 32000);
+       }},
+  };
+  for (const Case& c : cases) {
+    write_document_set(make_image({{"car", "car car", "", "car"}, {"car"}}, "DAMAGED"), dir_, "DAMAGED", 1);
+    {
+      std::fstream f(document_file_path(dir_ / "DAMAGED", 'X', 1), std::ios::in | std::ios::out | std::ios::binary);
+      c.damage(f);
+    }
+    SearchReport report;
+    auto e = search("car", scope_of({document(1, "DAMAGED"), document(2, "SMITH")}), &report);
+    EXPECT_EQ(report.failed_documents, (std::vector<int>{1})) << c.name;
+    for (const Hit& h : e.hit_list) EXPECT_EQ(h.document_key, 2) << c.name;
+  }
 }
 
 TEST_F(SearchTest, ChainsThatLoopOrPointOutsideTheFileDoNotHang) {
