@@ -163,6 +163,7 @@ void Viewer::draw_view_row(int screen_row, const PageView& view, const ViewRow& 
   const ColourPair text_colours = colour(ColourElement::text_window);
   const std::uint8_t enhancement = colour(ColourElement::enhancement).attribute();
   const int right = right_column_;
+  const ColourPair arrow_colours{(text_colours.foreground & 7) + 8, text_colours.background};
   auto put_cut = [&](int column, const std::string& text, std::uint8_t attribute) {
     if (column > right) return;
     s.put_text(screen_row, column, text.substr(0, static_cast<std::size_t>(right - column + 1)), attribute);
@@ -173,7 +174,12 @@ void Viewer::draw_view_row(int screen_row, const PageView& view, const ViewRow& 
       if (view.page.marked) put_cut(4 + static_cast<int>(row.text.size()), "  [Marker]", enhancement);
       return;
     case ViewRow::Kind::annotation:
+      // A note line of 64 characters does not fit beside the keyword window: like a long
+      // text line it ends with the arrow, so the reader knows there is more.
       put_cut(4, row.text, enhancement);
+      if (3 + static_cast<int>(row.text.size()) > right) {
+        s.put_text(screen_row, right + 1, std::string(1, right_arrow), arrow_colours.attribute());
+      }
       return;
     case ViewRow::Kind::text: break;
   }
@@ -184,7 +190,6 @@ void Viewer::draw_view_row(int screen_row, const PageView& view, const ViewRow& 
     s.put_text(screen_row, 1, right_aligned(line.number, 2), number_colours.attribute());
   }
   const Dictionary& dictionary = document_->dictionary();
-  const ColourPair arrow_colours{(text_colours.foreground & 7) + 8, text_colours.background};
   int column = 4;
   for (const Token& token : line.tokens) {
     if (column > right) {

@@ -174,5 +174,32 @@ TEST(NoteEditorScreen, EditShowsTheParagraphsAndStoringRewrapsThem) {
   EXPECT_EQ(stored_note(f, 3), wrap_note_for_storage("new " + paragraph));
 }
 
+// A stored note line of 64 characters does not fit beside the keyword window: it ends with
+// the arrow at column 68, as a long text line does; with the window off it stands whole.
+TEST(NoteEditorScreen, NoteLineCutBesideTheKeywordWindowEndsWithTheArrow) {
+  ViewerFixture f;
+  f.write_case({make_image(pages())});
+  const std::string first = "abcdefghi " + std::string(53, 'x');  // stored with its space: 64 characters
+  note_command(f, 'a', 1);
+  f.keys.type(first + " short")
+      .press_extended(scan::f1 + 8)
+      .then([&] {
+        EXPECT_EQ(f.text(3, 4, 64), ("[N] " + first).substr(0, 64)) << screen_dump(f.screen);
+        EXPECT_EQ(f.screen.character(3, 68), 26);
+        EXPECT_EQ(f.attribute(3, 68), ColourPair(15, 0).attribute());
+        EXPECT_EQ(f.text(4, 4, 9), "    short");
+        EXPECT_EQ(f.screen.character(4, 68), ' ');
+      })
+      .press_extended(scan::shift_f1 + 1)
+      .press_extended(scan::f1 + 7)  // keyword window off
+      .press_extended(scan::f10)
+      .then([&] {
+        EXPECT_EQ(f.text(3, 4, 68), "[N] " + first + " ") << screen_dump(f.screen);
+        EXPECT_EQ(f.screen.character(3, 80), ' ');
+      });
+  f.quit();
+  f.run();
+}
+
 }  // namespace
 }  // namespace vbtx::testing
