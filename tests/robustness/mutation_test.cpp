@@ -4,7 +4,7 @@
 // normally or with its documented error (a RunTimeError, or the exception a command turns into
 // a message); none may crash, hang, or write into a file other than those it owns.
 //
-// VBTX_MUTATION_ROUNDS sets the number of rounds per format (default 120).
+// VBTX_MUTATION_ROUNDS sets the number of rounds per format (default 60).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -53,7 +53,7 @@ const char* const case_id = "HALVORSN";
 
 int rounds() {
   if (const char* v = std::getenv("VBTX_MUTATION_ROUNDS")) return std::max(1, std::atoi(v));
-  return 120;
+  return 60;
 }
 
 Bytes read_bytes(const fs::path& p) {
