@@ -1,6 +1,7 @@
 #include "platform/printer_stream.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -123,29 +124,49 @@ void PrinterStream::write_line(std::string_view text, std::source_location place
   write(line, place);
 }
 
-bool PrinterStream::finish() {
-  bool ok = true;
+PrinterStream::Finish PrinterStream::finish() {
+  Finish result = Finish::ok;
   if (fd_ >= 0) {
-    if (to_file_ && ::fsync(fd_) != 0 && errno != EINVAL) ok = false;
-    if (::close(fd_) != 0) ok = false;
+    if (to_file_ && ::fsync(fd_) != 0 && errno != EINVAL) result = Finish::failed;
+    if (::close(fd_) != 0) result = Finish::failed;
     fd_ = -1;
   }
   if (child_ > 0) {
+    // The command is polled until it ends or the wait limit is over; then it is stopped and
+    // reaped, so that no process is left behind.
+    const auto deadline = std::chrono::steady_clock::now() + wait_limit_;
     int status = 0;
-    while (::waitpid(child_, &status, 0) < 0) {
-      if (errno != EINTR) {
+    for (;;) {
+      const pid_t done = ::waitpid(child_, &status, WNOHANG);
+      if (done == child_) break;
+      if (done < 0 && errno != EINTR) {
         status = 1;
         break;
       }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        ::kill(child_, SIGKILL);
+        while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        }
+        result = Finish::timed_out;
+        break;
+      }
+      ::usleep(10000);
     }
     child_ = -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
+    if (result == Finish::ok && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) result = Finish::failed;
   }
-  return ok;
+  return result;
 }
 
 void PrinterStream::close(std::source_location place) {
-  if (!finish()) throw RunTimeError(err::device_fault, place, printer_device_name);
+  switch (finish()) {
+    case Finish::ok:
+      return;
+    case Finish::timed_out:
+      throw RunTimeError(err::device_timeout, place, printer_device_name);
+    case Finish::failed:
+      throw RunTimeError(err::device_fault, place, printer_device_name);
+  }
 }
 
 }  // namespace vbtx

@@ -14,11 +14,14 @@
 // away or the device refuses the bytes, 27 (out of paper) when the file's disk is full, 24
 // (device timeout) when the device does not take the bytes in time. Closing waits for the
 // command; a command that ends with a failure is error 25 as well, so a print job that did
-// not reach the printer is never reported as printed.
+// not reach the printer is never reported as printed. A command that has not ended when the
+// wait limit is over is stopped, and closing is error 24 (device timeout): a printer command
+// that hangs never hangs the program with it.
 //
 // The stream never raises SIGPIPE: a command that ends before it has read everything makes
 // the next write fail with error 25.
 
+#include <chrono>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -55,13 +58,17 @@ class PrinterStream {
   // for. A command that fails is error 25. Closing a closed stream does nothing.
   void close(std::source_location place = std::source_location::current());
   bool is_open() const { return fd_ >= 0; }
+  // How long closing waits for the command to end (60 seconds unless set).
+  void set_wait_limit(std::chrono::milliseconds limit) { wait_limit_ = limit; }
 
  private:
-  // Closes the descriptor and reaps the command; returns false when the command failed.
-  bool finish();
+  enum class Finish { ok, failed, timed_out };
+  // Closes the descriptor and reaps the command, stopping it when it outlasts the wait limit.
+  Finish finish();
   int fd_ = -1;
   pid_t child_ = -1;
   bool to_file_ = false;
+  std::chrono::milliseconds wait_limit_{std::chrono::seconds(60)};
 };
 
 }  // namespace vbtx

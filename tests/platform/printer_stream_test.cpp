@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -98,6 +99,23 @@ TEST_F(PrinterStreamTest, ACommandThatFailsIsADeviceFaultNotAPrintedJob) {
     number = e.number();
   }
   EXPECT_EQ(number, err::device_fault);
+}
+
+TEST_F(PrinterStreamTest, ACommandThatNeverEndsIsStoppedAndIsADeviceTimeout) {
+  // The command neither reads its input nor ends: closing must not wait for it for ever.
+  values["VBTX_PRINTER"] = "sleep 600";
+  int number = 0;
+  const auto started = std::chrono::steady_clock::now();
+  try {
+    PrinterStream printer(settings());
+    printer.set_wait_limit(std::chrono::milliseconds(200));
+    printer.write_line("CASE FILE >>  one short job");
+    printer.close();
+  } catch (const RunTimeError& e) {
+    number = e.number();
+  }
+  EXPECT_EQ(number, err::device_timeout);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
 TEST_F(PrinterStreamTest, AFullDiskUnderAFilePrinterIsOutOfPaper) {
