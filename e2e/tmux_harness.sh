@@ -37,6 +37,37 @@ e2e_start() {
 e2e_screen() { e2e_tmux capture-pane -p -t "$e2e_session"; }
 # The screen with colours as escape sequences.
 e2e_screen_with_colours() { e2e_tmux capture-pane -p -e -t "$e2e_session"; }
+# e2e_cell_colours ROW COLUMN: the colours of one cell as the SGR numbers of its foreground
+# and background ("97 42"; 39 and 49 for the terminal's defaults). A cell after the last
+# character tmux reports for the row has the colours that row ended with.
+e2e_cell_colours() {
+  local LC_ALL=C.UTF-8
+  local line fg=39 bg=49 column=0 i=0 params p
+  line=$(e2e_screen_with_colours | sed -n "${1}p")
+  local n=${#line}
+  while [ "$i" -lt "$n" ]; do
+    if [ "${line:i:1}" = $'\e' ] && [ "${line:i+1:1}" = "[" ]; then
+      params=${line:i+2}
+      params=${params%%m*}
+      i=$((i + 3 + ${#params}))
+      [ -z "$params" ] && params=0
+      local IFS=';'
+      for p in $params; do
+        case $p in
+          0) fg=39 bg=49 ;;
+          3[0-9] | 9[0-7]) fg=$p ;;
+          4[0-9] | 10[0-7]) bg=$p ;;
+        esac
+      done
+      continue
+    fi
+    column=$((column + 1))
+    if [ "$column" -eq "$2" ]; then break; fi
+    i=$((i + 1))
+  done
+  echo "$fg $bg"
+}
+
 # Row N (1-25) of the screen.
 e2e_row() { e2e_screen | sed -n "${1}p"; }
 

@@ -78,6 +78,13 @@ e2e_check "the line keeps its place" wait_row 2 "15 container seals?"
 e2e_check "[I] line under the line" wait_row 3 "   [I] SEALS"
 e2e_check "[N] line under it" wait_row 4 "   [N] seal note"
 e2e_check "text strip again" e2e_wait_for "1=Nxt-KW 2=Nxt-MK 3=GoTo"
+# Colours: the number of the hit line stands out from the number of a line without a hit,
+# and the annotation lines share one colour of their own, not the colour of the text.
+same_colours() { [ "$(e2e_cell_colours "$1" "$2")" = "$(e2e_cell_colours "$3" "$4")" ]; }
+e2e_check "a line without a hit below them" row_starts 5 "16 "
+e2e_check "hit line number in the keyword colours" eval '! same_colours 2 2 5 2'
+e2e_check "[I] and [N] lines in one colour" same_colours 3 4 4 4
+e2e_check "annotation lines not in the text colours" eval '! same_colours 3 4 5 4'
 
 # Leaving for the selection menu.
 e2e_send S-F6
