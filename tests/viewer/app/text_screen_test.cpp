@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "viewer/app/viewer_fixture.h"
+#include "platform/files.h"
 #include "viewer/text_file.h"
 
 namespace vbtx::testing {
@@ -152,6 +153,76 @@ TEST_F(TextScreenTest, MissingTextFileGoesToTheErrorReportAndEscAborts) {
   });
   f.keys.press_character(keychar::esc);
   EXPECT_TRUE(f.run().ends_system());
+}
+
+// Digits typed on the text screen choose the current keyword: one or two digits, taken with
+// Enter or a third key; a number beyond the list changes nothing. Ctrl+PgDn and Ctrl+PgUp
+// step through the list, and every change of keyword selects concordance entry 1 again.
+TEST_F(TextScreenTest, DigitsAndCtrlPageKeysChooseTheKeywordAndResetTheConcordance) {
+  f.write_case({make_image(two_pages())});
+  f.keys.press_extended(scan::shift_f1 + 1);
+  for (const char* word : {"witness", "then", "contract", "more", "second", "last", "here", "nothing", "left",
+                           "page", "signed", "line"}) {
+    f.keys.press_extended(scan::f1).type(word).press_character(keychar::enter);
+  }
+  auto current_is = [&](const std::string& text) {
+    return [&, text] { EXPECT_EQ(f.text(19, 1, 16 + text.size()), " Concordance of " + text) << screen_dump(f.screen); };
+  };
+  f.keys.press_extended(scan::f10)
+      .then(current_is("line"))
+      .type("3")
+      .press_character(keychar::enter)
+      .then(current_is("contract"))
+      .then([&] {
+        // Its two hits, the first selected.
+        EXPECT_EQ(f.text(20, 2, 17), "    1: 1     2: 1");
+        EXPECT_EQ(f.attribute(20, 2), master_colours.attribute());
+      })
+      .press_extended(scan::ctrl_right)
+      .then([&] { EXPECT_EQ(f.attribute(20, 11), master_colours.attribute()); })
+      .press_extended(scan::ctrl_page_down)
+      .then(current_is("more"))
+      .press_extended(scan::ctrl_page_up)
+      .then(current_is("contract"))
+      .then([&] {
+        EXPECT_EQ(f.attribute(20, 2), master_colours.attribute());
+        EXPECT_NE(f.attribute(20, 11), master_colours.attribute());
+      })
+      .type("11")
+      .press_extended(scan::down)  // the third key takes the number and is used itself
+      .then(current_is("signed"))
+      .type("123")                 // a third digit takes the two before it
+      .then(current_is("line"))
+      .type("10")
+      .press_character(keychar::enter)
+      .then(current_is("page"))
+      .type("99")
+      .press_character(keychar::enter)
+      .then(current_is("page"))
+      .type("0")
+      .press_character(keychar::enter)
+      .then(current_is("page"));
+  f.quit();
+  f.run();
+  EXPECT_EQ(f.block.current_keyword, 10);
+}
+
+// Leaving with an empty keyword list still writes SYSTEM.KWL, with a count of 0; with one
+// document selected Shift+F7 and Shift+F8 keep the page that is shown.
+TEST_F(TextScreenTest, OneDocumentKeepsItsPageAndAnEmptyListIsSavedWithCountZero) {
+  f.write_case({make_image(two_pages())});
+  f.keys.press_extended(scan::page_down)
+      .press_extended(scan::shift_f1 + 7)
+      .press_extended(scan::shift_f1 + 6)
+      .then([&] { EXPECT_EQ(f.text(2, 4, 6), "Page 2") << screen_dump(f.screen); })
+      .press_extended(scan::shift_f1 + 5);
+  const Chain chain = f.run();
+  EXPECT_FALSE(chain.ends_system());
+  EXPECT_EQ(f.block.start_marker, 12);
+  ASSERT_EQ(std::filesystem::file_size(f.path("SYSTEM.KWL")), 21u * 46u);
+  const std::string bytes = read_file(f.path("SYSTEM.KWL"));
+  EXPECT_EQ(bytes[20 * 46], 0);
+  EXPECT_EQ(bytes[20 * 46 + 1], 0);
 }
 
 }  // namespace
