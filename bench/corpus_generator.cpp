@@ -28,7 +28,7 @@ constexpr int first_own_word = 131 + importer::common_word_count;  // 431
 constexpr const char* stamp_name = "CORPUS.OK";
 constexpr int stamp_version = 1;
 
-std::string stamp_text(const CorpusSpec& s) {
+std::string stamp_text(const CorpusShape& s) {
   std::ostringstream out;
   out << "corpus " << stamp_version << " volumes " << s.volumes << " pages " << s.pages << " lines "
       << s.lines_per_page << " core " << s.core_words << " own " << s.own_words << " vocabulary " << s.vocabulary
@@ -38,12 +38,12 @@ std::string stamp_text(const CorpusSpec& s) {
 
 // The vocabulary: pronounceable words of two to four syllables, none of them a common word,
 // the rare word or a word beginning with the page prefix. Rank 0 is the most frequent.
-const std::vector<std::string>& vocabulary(const CorpusSpec& spec) {
+const std::vector<std::string>& vocabulary(const CorpusShape& shape) {
   static std::mutex lock;
   static std::vector<std::string> words;
   static int made_for = -1;
   std::lock_guard<std::mutex> hold(lock);
-  if (made_for == spec.vocabulary) return words;
+  if (made_for == shape.vocabulary) return words;
   static const char* onsets[] = {"b", "c", "d", "f", "g", "h", "j", "k", "l", "m", "n", "p", "r", "s", "t", "v",
                                  "w", "br", "cl", "dr", "fl", "gr", "pl", "st", "tr", "sh", "ch"};
   static const char* vowels[] = {"a", "e", "i", "o", "u", "ai", "ea", "ou"};
@@ -52,7 +52,7 @@ const std::vector<std::string>& vocabulary(const CorpusSpec& spec) {
   for (auto w : importer::common_words()) taken.insert(std::string(w));
   words.clear();
   std::mt19937 random(4242);
-  while (static_cast<int>(words.size()) < spec.vocabulary) {
+  while (static_cast<int>(words.size()) < shape.vocabulary) {
     int syllables = 2 + static_cast<int>(random() % 3);
     std::string w;
     for (int i = 0; i < syllables; ++i) {
@@ -63,7 +63,7 @@ const std::vector<std::string>& vocabulary(const CorpusSpec& spec) {
     if (w == rare_word || w.rfind(page_prefix, 0) == 0 || !taken.insert(w).second) continue;
     words.push_back(w);
   }
-  made_for = spec.vocabulary;
+  made_for = shape.vocabulary;
   return words;
 }
 
@@ -99,17 +99,17 @@ fs::path volume_text_path(const Corpus& corpus, int index) {
   return corpus.text_directory / (volume_base_name(index) + ".TXT");
 }
 
-DocumentImage make_volume(const CorpusSpec& spec, int index) {
-  const auto& all = vocabulary(spec);
-  std::mt19937 random(spec.seed * 7919u + static_cast<unsigned>(index));
+DocumentImage make_volume(const CorpusShape& shape, int index) {
+  const auto& all = vocabulary(shape);
+  std::mt19937 random(shape.seed * 7919u + static_cast<unsigned>(index));
 
   // The volume's vocabulary: the core in rank order, then words of its own in a random order
   // of ranks (so that they are less frequent than the core).
   std::vector<int> ranks;
-  for (int i = 0; i < spec.core_words; ++i) ranks.push_back(i);
+  for (int i = 0; i < shape.core_words; ++i) ranks.push_back(i);
   std::set<int> own;
-  while (static_cast<int>(own.size()) < spec.own_words)
-    own.insert(spec.core_words + static_cast<int>(random() % static_cast<unsigned>(spec.vocabulary - spec.core_words)));
+  while (static_cast<int>(own.size()) < shape.own_words)
+    own.insert(shape.core_words + static_cast<int>(random() % static_cast<unsigned>(shape.vocabulary - shape.core_words)));
   std::vector<int> own_ranks(own.begin(), own.end());
   std::shuffle(own_ranks.begin(), own_ranks.end(), random);
   ranks.insert(ranks.end(), own_ranks.begin(), own_ranks.end());
@@ -120,7 +120,7 @@ DocumentImage make_volume(const CorpusSpec& spec, int index) {
   image.witness = "WITNESS " + volume_base_name(index).substr(2);
   image.date = "03/15/93";
   image.reporter = "A. REPORTER";
-  image.lines_per_page = spec.lines_per_page;
+  image.lines_per_page = shape.lines_per_page;
   image.first_page = 1;
   for (auto w : importer::common_words()) image.words.emplace_back(w);
   // Word numbers: 431 + position in `ranks`, then the page words, then the rare word.
@@ -131,17 +131,17 @@ DocumentImage make_volume(const CorpusSpec& spec, int index) {
   const int rare_number = page_word_base + static_cast<int>(page_words.size());
   if (rare) image.words.push_back(rare_word);
 
-  const Zipf zipf_vocabulary(spec.core_words + spec.own_words);
+  const Zipf zipf_vocabulary(shape.core_words + shape.own_words);
   const Zipf zipf_common(importer::common_word_count);
   std::vector<std::pair<int, int>> rare_places;  // page, line
   if (rare)
     for (int k = 0; k < 3; ++k)
-      rare_places.emplace_back(static_cast<int>(random() % spec.pages), static_cast<int>(random() % spec.lines_per_page));
+      rare_places.emplace_back(static_cast<int>(random() % shape.pages), static_cast<int>(random() % shape.lines_per_page));
 
-  for (int p = 0; p < spec.pages; ++p) {
+  for (int p = 0; p < shape.pages; ++p) {
     ImagePage page;
-    const int page_word_line = static_cast<int>(random() % spec.lines_per_page);
-    for (int l = 0; l < spec.lines_per_page; ++l) {
+    const int page_word_line = static_cast<int>(random() % shape.lines_per_page);
+    for (int l = 0; l < shape.lines_per_page; ++l) {
       ImageLine line;
       line.number = l + 1;
       line.tokens.push_back({character_value(l % 2 == 0 ? 'Q' : 'A'), 1});  // "Q." / "A."
@@ -162,22 +162,22 @@ DocumentImage make_volume(const CorpusSpec& spec, int index) {
   return image;
 }
 
-Corpus make_corpus(const fs::path& directory, const CorpusSpec& spec, int threads) {
+Corpus make_corpus(const fs::path& directory, const CorpusShape& shape, int threads) {
   Corpus corpus;
   corpus.directory = directory;
   corpus.text_directory = directory / "text";
-  corpus.volumes = spec.volumes;
-  for (int i = 0; i < spec.volumes; ++i)
+  corpus.volumes = shape.volumes;
+  for (int i = 0; i < shape.volumes; ++i)
     if (i % rare_every == 0) corpus.rare_volumes.push_back(i + 1);
-  corpus.frequent_1 = vocabulary(spec)[0];
-  corpus.frequent_2 = vocabulary(spec)[1];
+  corpus.frequent_1 = vocabulary(shape)[0];
+  corpus.frequent_2 = vocabulary(shape)[1];
 
   const fs::path stamp = directory / stamp_name;
   {
     std::ifstream in(stamp);
     std::stringstream kept;
     kept << in.rdbuf();
-    if (in && kept.str() == stamp_text(spec)) return corpus;
+    if (in && kept.str() == stamp_text(shape)) return corpus;
   }
   corpus.generated = true;
   fs::remove_all(directory);
@@ -188,8 +188,8 @@ Corpus make_corpus(const fs::path& directory, const CorpusSpec& spec, int thread
   std::string failure;
   auto work = [&] {
     try {
-      for (int i = next++; i < spec.volumes && !failed; i = next++) {
-        write_document_set(make_volume(spec, i), directory, volume_base_name(i), 1);
+      for (int i = next++; i < shape.volumes && !failed; i = next++) {
+        write_document_set(make_volume(shape, i), directory, volume_base_name(i), 1);
         std::ofstream text(volume_text_path(corpus, i), std::ios::binary);
         importer::export_document(directory / volume_base_name(i), 1, text);
       }
@@ -206,23 +206,23 @@ Corpus make_corpus(const fs::path& directory, const CorpusSpec& spec, int thread
   {
     RecordFile cases(directory / (std::string(case_id) + case_file_extension), case_layout::record_length);
     create_case_file(cases, "SYNTHETIC BENCHMARK");
-    for (int i = 0; i < spec.volumes; ++i) {
+    for (int i = 0; i < shape.volumes; ++i) {
       DocumentRecord::Fields f;
       f.name = volume_base_name(i);
       f.volume = 1;
       f.witness = "WITNESS " + volume_base_name(i).substr(2);
       f.date = "03/15/93";
       f.first_page = 1;
-      f.last_page = spec.pages;
+      f.last_page = shape.pages;
       f.first_page_text = "   1";
-      f.last_page_text = std::to_string(spec.pages);
+      f.last_page_text = std::to_string(shape.pages);
       f.reporter = "A. REPORTER";
       f.firm = "BENCH REPORTING";
       add_document(cases, DocumentRecord::make_new(f), "SYNTHETIC BENCHMARK");
     }
   }
   create_master_index(directory, case_id);
-  std::ofstream(stamp) << stamp_text(spec);
+  std::ofstream(stamp) << stamp_text(shape);
   return corpus;
 }
 

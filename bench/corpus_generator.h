@@ -23,7 +23,7 @@
 
 namespace vbtx::bench {
 
-struct CorpusSpec {
+struct CorpusShape {
   int volumes = 1000;
   int pages = 200;
   int lines_per_page = 25;
@@ -55,11 +55,11 @@ std::string volume_base_name(int index);
 std::filesystem::path volume_text_path(const Corpus& corpus, int index);
 
 // The in-memory volume `index` of a corpus.
-DocumentImage make_volume(const CorpusSpec& spec, int index);
+DocumentImage make_volume(const CorpusShape& shape, int index);
 
 // Makes (or finds kept) the corpus in `directory`: document sets, the case file BENCH.CAS with
 // every volume in order, an empty master index, and the exported text. `threads` volumes are
 // written at the same time.
-Corpus make_corpus(const std::filesystem::path& directory, const CorpusSpec& spec, int threads = 4);
+Corpus make_corpus(const std::filesystem::path& directory, const CorpusShape& shape, int threads = 4);
 
 }  // namespace vbtx::bench

@@ -87,13 +87,13 @@ RunFigures index_once(const vbtx::bench::Corpus& corpus) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  vbtx::bench::CorpusSpec spec;
+  vbtx::bench::CorpusShape shape;
   std::optional<fs::path> corpus_dir;
   int runs = 1;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--volumes" && i + 1 < argc) {
-      spec.volumes = std::max(1, std::atoi(argv[++i]));
+      shape.volumes = std::max(1, std::atoi(argv[++i]));
     } else if (a == "--corpus" && i + 1 < argc) {
       corpus_dir = argv[++i];
     } else if (a == "--runs" && i + 1 < argc) {
@@ -103,13 +103,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!corpus_dir) corpus_dir = fs::path(VBTX_BINARY_DIR) / "bench" / ("corpus-" + std::to_string(spec.volumes));
+  if (!corpus_dir) corpus_dir = fs::path(VBTX_BINARY_DIR) / "bench" / ("corpus-" + std::to_string(shape.volumes));
 
   try {
-    std::printf("Indexer benchmark: %d volumes of %d pages x %d lines, corpus in %s\n", spec.volumes, spec.pages,
-                spec.lines_per_page, corpus_dir->c_str());
+    std::printf("Indexer benchmark: %d volumes of %d pages x %d lines, corpus in %s\n", shape.volumes, shape.pages,
+                shape.lines_per_page, corpus_dir->c_str());
     const auto start = Clock::now();
-    const auto corpus = vbtx::bench::make_corpus(*corpus_dir, spec);
+    const auto corpus = vbtx::bench::make_corpus(*corpus_dir, shape);
     std::printf("corpus %s in %.1f s\n", corpus.generated ? "generated" : "kept from an earlier run",
                 std::chrono::duration<double>(Clock::now() - start).count());
     std::vector<RunFigures> all;

@@ -78,10 +78,10 @@ bool dos_pattern_matches(std::string_view pattern, std::string_view name) {
 }
 
 std::vector<FileEntry> find_files(const DosPath& paths, std::string_view pattern) {
-  std::string spec(pattern.empty() ? std::string_view("*.*") : pattern);
-  const auto cut = spec.find_last_of("\\/:");
-  const std::string directory = cut == std::string::npos ? std::string() : spec.substr(0, cut + 1);
-  const std::string wildcard = cut == std::string::npos ? spec : spec.substr(cut + 1);
+  std::string path_pattern(pattern.empty() ? std::string_view("*.*") : pattern);
+  const auto cut = path_pattern.find_last_of("\\/:");
+  const std::string directory = cut == std::string::npos ? std::string() : path_pattern.substr(0, cut + 1);
+  const std::string wildcard = cut == std::string::npos ? path_pattern : path_pattern.substr(cut + 1);
   if (wildcard.empty()) return {};
 
   fs::path dir;
