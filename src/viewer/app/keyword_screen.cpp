@@ -6,12 +6,13 @@
 #include <new>
 
 #include "platform/dos_path.h"
+#include "filescan/filescan.h"
 #include "platform/files.h"
 #include "screen/pick_list.h"
-#include "viewer/app/keyword_list_names.h"
 #include "viewer/app/viewer.h"
 #include "viewer/app/viewer_layout.h"
 #include "viewer/keyword_list_file.h"
+#include "viewer/keyword_list_listing.h"
 
 namespace vbtx {
 
@@ -183,7 +184,8 @@ void Viewer::load_or_erase_command(bool erase) {
     }
     std::vector<std::string> lines;
     try {
-      lines = keyword_list_listing(session_);
+      lines = keyword_list_file_listing(session_.program_directory, session_.settings,
+                                        session_.program_file(bx_list_name));
     } catch (const RunTimeError&) {
       // A listing that cannot be made is an empty one.
     }
