@@ -11,6 +11,7 @@
 #include "screen/pick_list.h"
 #include "viewer/app/viewer.h"
 #include "viewer/app/viewer_layout.h"
+#include "viewer/keyword_list_editing.h"
 #include "viewer/keyword_list_file.h"
 #include "viewer/keyword_list_listing.h"
 
@@ -49,10 +50,6 @@ void Viewer::draw_keyword_screen() {
   s.put_text(3, 15, "\\-T No-Text  \\N Search Notes  \\I Issues   Syn  = Word1+Word2+Etc.", a);
   for (int i = 1; i <= max_keywords; ++i) draw_keyword_row(i);
   show_strip(keyword_list_strip);
-}
-
-bool Viewer::keyword_text_acceptable(const std::string& text) const {
-  return !text.empty() && text.front() != '+' && text.front() != '^';
 }
 
 bool Viewer::search_entry(int number) {
@@ -157,12 +154,11 @@ void Viewer::save_keywords_command() {
                colour(ColourElement::master_keyword).attribute());
     const std::optional<std::string> name = read_field(25, 41, 8);
     if (!name) return;
-    if (name->empty() || name->find_first_of(". \\") != std::string::npos || !is_8_3_name(*name + ".KWL")) {
+    if (!keyword_list_name_acceptable(*name)) {
       tone();
       continue;
     }
-    KeywordListRecord record;
-    for (int i = 1; i <= keywords_.count(); ++i) record.texts.push_back(keywords_.entry(i).text);
+    const KeywordListRecord record = keyword_list_record(keywords_);
     try {
       write_keyword_list_file(session_.program_file(upper_case(*name) + ".KWL"), record);
     } catch (const RunTimeError&) {

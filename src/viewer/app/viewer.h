@@ -164,7 +164,6 @@ class Viewer {
   void draw_keyword_row(int number);
   bool add_keyword(std::string text);  // as Add Wrd steps 4 to 7
   bool search_entry(int number);
-  bool keyword_text_acceptable(const std::string& text) const;
   void add_word_command();
   void delete_keyword_command();
   void clear_keywords_command();

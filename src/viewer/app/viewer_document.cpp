@@ -2,10 +2,10 @@
 // block.
 
 #include "casefile/case_file.h"
-#include "platform/byte_order.h"
 #include "selection/hand_over_block.h"
 #include "viewer/app/viewer.h"
 #include "viewer/app/viewer_layout.h"
+#include "viewer/keyword_list_editing.h"
 #include "viewer/keyword_list_file.h"
 #include "viewer/search_scope.h"
 #include "viewer/video_probe.h"
@@ -126,36 +126,6 @@ SearchScope Viewer::search_scope() const {
   return scope;
 }
 
-namespace {
-
-template <class Item>
-std::vector<Item> items_of(const std::string& bytes) {
-  std::vector<Item> items;
-  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
-    items.push_back(Item{get_int16(p + i), get_int16(p + i + 2)});
-  }
-  return items;
-}
-
-template <class Item>
-std::string bytes_of(const std::vector<Item>& items) {
-  std::string bytes(items.size() * 4, '\0');
-  auto* p = reinterpret_cast<std::uint8_t*>(bytes.data());
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const auto& item = items[i];
-    put_int16(p + 4 * i, item.document_key);
-    if constexpr (std::is_same_v<Item, Hit>) {
-      put_int16(p + 4 * i + 2, item.line);
-    } else {
-      put_int16(p + 4 * i + 2, item.word_number);
-    }
-  }
-  return bytes;
-}
-
-}  // namespace
-
 void Viewer::keywords_from_block() {
   const HandOverBlock& block = session_.block;
   keywords_.clear();
@@ -164,8 +134,8 @@ void Viewer::keywords_from_block() {
     const int number = keywords_.append(block.keyword_texts[i]);
     if (number == 0) break;
     KeywordEntry& entry = keywords_.entry(number);
-    entry.word_list = items_of<MatchedWord>(block.keyword_word_lists[i]);
-    entry.hit_list = items_of<Hit>(block.keyword_hit_lists[i]);
+    entry.word_list = matched_words_from_bytes(block.keyword_word_lists[i]);
+    entry.hit_list = hits_from_bytes(block.keyword_hit_lists[i]);
     entry.cut_mark = block.keyword_cut_marks[i] != 0;
   }
   keywords_.set_current(block.current_keyword);
@@ -177,8 +147,8 @@ void Viewer::keywords_to_block() {
     if (i <= keywords_.count()) {
       const KeywordEntry& entry = keywords_.entry(i);
       block.keyword_texts[i] = entry.text;
-      block.keyword_word_lists[i] = bytes_of(entry.word_list);
-      block.keyword_hit_lists[i] = bytes_of(entry.hit_list);
+      block.keyword_word_lists[i] = bytes_of_matched_words(entry.word_list);
+      block.keyword_hit_lists[i] = bytes_of_hits(entry.hit_list);
       block.keyword_cut_marks[i] = entry.cut_mark ? 1 : 0;
     } else {
       block.keyword_texts[i].clear();
