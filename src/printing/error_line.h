@@ -5,24 +5,19 @@
 
 #include <span>
 #include <string>
-#include <string_view>
+
+#include "screen/error_messages.h"
 
 namespace vbtx {
 
 inline constexpr const char* restart_or_abort = " -- Any key to RESTART or <ESC> to ABORT";
 
-// The message of an error number ("File not found "), or "# " + number + " " for a number the
-// table does not hold.
+// The message of an error number in the common table (common_error_message): "File not
+// found ", or "# " + number + " " for a number the table does not hold.
 std::string printing_error_message(int error_number);
 
-// One entry of a program's own error table.
-struct ErrorMessage {
-  int number;
-  std::string_view text;
-};
-
 // The message of a program whose table differs from the common one: the program's own entry
-// for the number where it has one, otherwise printing_error_message.
+// for the number where it has one, otherwise the common table's.
 std::string printing_error_message(int error_number, std::span<const ErrorMessage> own_messages);
 
 // The whole line: message, "error in line ", the line reference and restart_or_abort.

@@ -1,28 +1,10 @@
 #include "viewer/app/viewer_error_report.h"
 
+#include "screen/error_messages.h"
+
 namespace vbtx {
 
-std::string viewer_error_message(int error_number) {
-  switch (error_number) {
-    case 7: return "Out of Memory ";
-    case 14: return "Out of string space ";
-    case 24: return "Device timeout ";
-    case 25: return "Device fault ";
-    case 27: return "Out of paper ";
-    case 52: return "Bad file number ";
-    case 53: return "File not found ";
-    case 61: return "Disk full ";
-    case 64: return "Bad file name ";
-    case 67: return "Too many files ";
-    case 68: return "Device unavailable ";
-    case 70: return "Disk write protect ";
-    case 71: return "Disk not ready ";
-    case 72: return "Disk media ";
-    case 75: return "Path/file access ";
-    case 76: return "Path not found ";
-    default: return "# " + std::to_string(error_number) + " ";
-  }
-}
+std::string viewer_error_message(int error_number) { return common_error_message(error_number); }
 
 std::string viewer_error_line(int error_number, int line_reference) {
   return viewer_error_message(error_number) + "error in line " + std::to_string(line_reference) +

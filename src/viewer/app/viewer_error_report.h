@@ -5,8 +5,8 @@
 
 namespace vbtx {
 
-// The message of the viewer's table ("File not found "), or "# " + number + " " for a number
-// the table does not hold.
+// The message of the viewer's table, which is the common one (common_error_message): "File
+// not found ", or "# " + number + " " for a number the table does not hold.
 std::string viewer_error_message(int error_number);
 
 // The whole line of the report: message, "error in line ", the line reference and
