@@ -218,7 +218,7 @@ class Parser {
 
   std::vector<RawPage> run() {
     for (index_ = 0; index_ < source_.size(); ++index_) take(source_[index_]);
-    close_page();
+    close_page(/*last=*/true);
     return std::move(pages_);
   }
 
@@ -361,11 +361,24 @@ class Parser {
 
   // Drops the text around the numbered lines, numbers a single unnumbered line that fills a
   // one-line gap in the numbering, and keeps the page when it has lines or a number.
-  void close_page() {
+  // A page other than the last that ends one line short of the lines per page of the pages
+  // before it has lost the number of its last line: the line directly below is that line
+  // (the footer lines come after it).
+  void close_page(bool last_page = false) {
     RawPage page = std::move(current_);
     current_ = RawPage{};
     auto first = std::find_if(page.lines.begin(), page.lines.end(), [](auto& l) { return l.numbered; });
     auto last = std::find_if(page.lines.rbegin(), page.lines.rend(), [](auto& l) { return l.numbered; });
+    if (!last_page && last != page.lines.rend() && lines_per_page_ >= 2 && last->number == lines_per_page_ - 1 &&
+        last != page.lines.rbegin() && !std::prev(last)->numbered) {
+      --last;
+      last->numbered = true;
+      last->number = lines_per_page_;
+      page.last_number = lines_per_page_;
+      page.repairs.emplace_back(lines_per_page_, "line without a number after line " +
+                                                     std::to_string(lines_per_page_ - 1) + " taken as line " +
+                                                     std::to_string(lines_per_page_));
+    }
     // A page whose numbering starts at 2 has lost the number of its first line: the line
     // directly above line 2 is that line (the page's header lines come before it).
     if (first != page.lines.end() && first->number == 2 && first != page.lines.begin() && !std::prev(first)->numbered) {

@@ -175,6 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"RestartAtLineOne", "1 a\n2 b\n1 c\n2 d\n", 1, {{"1|a", "2|b"}, {"1|c", "2|d"}}},
         PageCase{"CrLfAndPageOfTotal", "PAGE 3 of 9\r\n1 a\r\n2 b\r\n\fPAGE 4 of 9\r\n1 c\r\n", 3,
                  {{"1|a", "2|b"}, {"1|c"}}},
+        PageCase{"LostNumberOfALastLine",
+                 "Page 1\n1 a\n2 b\n3 c\nJane Roe, CSR\n\fPage 2\n1 d\n2 e\nlost third\nJane Roe, CSR\n\f"
+                 "Page 3\n1 f\n2 g\nJane Roe, CSR\n",
+                 1, {{"1|a", "2|b", "3|c"}, {"1|d", "2|e", "3|lost third"}, {"1|f", "2|g"}}},
+        PageCase{"ShortPageBeforeTheLastKeepsItsFooterOut",
+                 "Page 1\n1 a\n2 b\n3 c\n4 d\nJane Roe, CSR\n\fPage 2\n1 e\n2 f\nJane Roe, CSR\n\fPage 3\n1 g\n",
+                 1, {{"1|a", "2|b", "3|c", "4|d"}, {"1|e", "2|f"}, {"1|g"}}},
         PageCase{"NumberGoingBackIsRenumbered", "Page 5\n1 a\n\fPage 3\n1 b\n", 5, {{"1|a"}, {"1|b"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
