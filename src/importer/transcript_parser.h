@@ -45,7 +45,9 @@ struct ParsedTranscript {
 //
 // Repairs, each reported: line numbers read wrongly by character recognition ("l" or "I" for
 // 1, "O" for 0, "1 6" for 16) where the number the page expects next confirms them; a single
-// line without a number where one number is missing between two lines; "O." for the question
+// line without a number where one number is missing between two lines, directly above a
+// page's first line when that is line 2, or directly below its last line when that is one
+// short of the lines per page of the pages before (not on the last page); "O." for the question
 // designator; time stamps (hh:mm:ss) at the start or end of a line; typographic characters.
 //
 // Throws TranscriptRefused when the transcript does not fit a volume: more than 500 pages, a
