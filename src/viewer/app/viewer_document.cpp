@@ -3,9 +3,9 @@
 
 #include "casefile/case_file.h"
 #include "selection/hand_over_block.h"
+#include "selection/keyword_hand_over.h"
 #include "viewer/app/viewer.h"
 #include "viewer/app/viewer_layout.h"
-#include "viewer/keyword_list_editing.h"
 #include "viewer/keyword_list_file.h"
 #include "viewer/search_scope.h"
 #include "viewer/video_probe.h"
@@ -93,29 +93,7 @@ void Viewer::extract_hits() {
 }
 
 SearchScope Viewer::search_scope() const {
-  SearchScope scope;
-  const SelectionList& list = session_.block.selection_list;
-  for (int i = 1; i <= list.count(); ++i) {
-    const SelectionEntry& entry = list[i];
-    SearchDocument document;
-    try {
-      const DocumentRecord record = read_document(session_.channels.case_file, entry.document_number);
-      document.base = document_base_path(session_.program_directory, record.base_name());
-      document.volume = record.volume();
-      document.witness = record.witness();
-    } catch (const RunTimeError&) {
-      // A record that cannot be read leaves a document the search cannot open; it skips it.
-    }
-    document.key = i;
-    document.number = entry.document_number;
-    document.serial = entry.serial;
-    document.indexed = entry.master_index_flag != 0;
-    scope.documents.push_back(std::move(document));
-  }
-  scope.case_document_count =
-      list.case_document_count() > 0 ? list.case_document_count() : session_.block.document_count;
-  if (session_.channels.master_dictionary.is_open()) scope.master_dictionary = session_.channels.master_dictionary.path();
-  if (session_.channels.master_index.is_open()) scope.master_index = session_.channels.master_index.path();
+  SearchScope scope = selection_search_scope(session_);
   Screen* screen = &session_.screen;
   const std::uint8_t attribute = colour(ColourElement::master_keyword).attribute();
   scope.sorting_notice = [screen, attribute] {
@@ -126,39 +104,8 @@ SearchScope Viewer::search_scope() const {
   return scope;
 }
 
-void Viewer::keywords_from_block() {
-  const HandOverBlock& block = session_.block;
-  keywords_.clear();
-  const int count = std::clamp<int>(block.keyword_count, 0, max_keywords);
-  for (int i = 1; i <= count; ++i) {
-    const int number = keywords_.append(block.keyword_texts[i]);
-    if (number == 0) break;
-    KeywordEntry& entry = keywords_.entry(number);
-    entry.word_list = matched_words_from_bytes(block.keyword_word_lists[i]);
-    entry.hit_list = hits_from_bytes(block.keyword_hit_lists[i]);
-    entry.cut_mark = block.keyword_cut_marks[i] != 0;
-  }
-  keywords_.set_current(block.current_keyword);
-}
+void Viewer::keywords_from_block() { vbtx::keywords_from_block(session_.block, keywords_); }
 
-void Viewer::keywords_to_block() {
-  HandOverBlock& block = session_.block;
-  for (int i = 1; i <= max_keywords; ++i) {
-    if (i <= keywords_.count()) {
-      const KeywordEntry& entry = keywords_.entry(i);
-      block.keyword_texts[i] = entry.text;
-      block.keyword_word_lists[i] = bytes_of_matched_words(entry.word_list);
-      block.keyword_hit_lists[i] = bytes_of_hits(entry.hit_list);
-      block.keyword_cut_marks[i] = entry.cut_mark ? 1 : 0;
-    } else {
-      block.keyword_texts[i].clear();
-      block.keyword_word_lists[i].clear();
-      block.keyword_hit_lists[i].clear();
-      block.keyword_cut_marks[i] = 0;
-    }
-  }
-  block.keyword_count = static_cast<std::int16_t>(keywords_.count());
-  block.current_keyword = static_cast<std::int16_t>(keywords_.current());
-}
+void Viewer::keywords_to_block() { vbtx::keywords_to_block(keywords_, session_.block); }
 
 }  // namespace vbtx
