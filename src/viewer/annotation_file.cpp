@@ -1,5 +1,7 @@
 #include "viewer/annotation_file.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cstring>
 
@@ -130,10 +132,14 @@ AnnotationOutcome AnnotationFile::add_annotation(std::int16_t stored_line, Annot
   std::string data(text);
   data += end_of_text;
   const long n = static_cast<long>((data.size() + record_length - 1) / record_length);
-  const long next_free = get_single_long(control.data() + next_free_offset);
+  long next_free = get_single_long(control.data() + next_free_offset);
   if (next_free < first_entry_record || next_free > last_record_number)
     throw RunTimeError(err::bad_record_number, std::source_location::current(),
                        file_.path().string() + ": next free record " + std::to_string(next_free));
+  // Nothing lies beyond the end of the file: a next free record past it (a damaged record 2,
+  // or space claimed by a program stopped before it wrote its entry) is taken as the record
+  // after the last, so that no write lands far beyond the end.
+  next_free = std::min(next_free, record_limit() + 1);
 
   // Claim the space before writing into it.
   long chosen = 0;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/byte_order.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
@@ -175,6 +177,23 @@ TEST_F(Annotations, DamagedFilesNeverHangOrWriteOverTheControlRecords) {
     EXPECT_EQ(e.number(), err::bad_record_number);
   }
   EXPECT_EQ(raw.read(1), before);
+}
+
+// A next free record far beyond the end of the file (a damaged record 2, or space claimed by
+// a program stopped before it wrote the entry) puts the entry at the end of the file instead
+// of writing megabytes past it.
+TEST_F(Annotations, NextFreeRecordBeyondTheEndIsTakenAtTheEnd) {
+  file.add_annotation(stored_line(1), AnnotationType::note, "a");
+  const auto size_before = std::filesystem::file_size(dir / "T.E1");
+  RecordFile raw(dir / "T.E1", 16);
+  auto r2 = raw.read(2);
+  put_single(&r2[4], 1.0e6);
+  raw.write(2, r2);
+  ASSERT_EQ(file.add_annotation(stored_line(2), AnnotationType::issue, "kept"), AnnotationOutcome::done);
+  EXPECT_LE(std::filesystem::file_size(dir / "T.E1"), size_before + 2 * 16);
+  EXPECT_EQ(file.find_annotation(stored_line(2), AnnotationType::issue).text, "kept");
+  EXPECT_EQ(file.find_annotation(stored_line(1), AnnotationType::note).text, "a");
+  EXPECT_EQ(next_free(), static_cast<long>(size_before / 16) + 3);
 }
 
 TEST(PrepareAnnotationFile, WritesAnEmptyFileUnlessTheTagIsThere) {
