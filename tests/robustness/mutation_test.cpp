@@ -31,6 +31,7 @@
 #include "importer/document_export.h"
 #include "importer/transcript_parser.h"
 #include "importer/volume_import.h"
+#include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
@@ -75,7 +76,7 @@ class Mutator {
   Bytes mutate(Bytes b) {
     const int operations = pick(1, 4);
     for (int i = 0; i < operations; ++i) {
-      switch (pick(0, 5)) {
+      switch (pick(0, 6)) {
         case 0:  // random bytes
           if (!b.empty())
             for (int n = pick(1, 8); n > 0; --n) b[index(b)] = static_cast<std::uint8_t>(pick(0, 255));
@@ -92,6 +93,15 @@ class Mutator {
             auto v = static_cast<std::uint16_t>(values[pick(0, std::size(values) - 1)]);
             b[at] = static_cast<std::uint8_t>(v & 0xFF);
             b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+          }
+          break;
+        }
+        case 6: {  // a record number coded as a real (4 bytes, Microsoft Binary Format), of any size
+          if (b.size() >= 4) {
+            std::size_t at = index(b) & ~std::size_t{3};
+            if (at + 3 >= b.size()) at = b.size() - 4;
+            static constexpr double values[] = {0, 1, 2, 3, 60, 129, 4096, 65536, 1.0e6, 16777215, -1, 0.5};
+            put_single(&b[at], values[pick(0, std::size(values) - 1)]);
           }
           break;
         }
