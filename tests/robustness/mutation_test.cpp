@@ -149,6 +149,11 @@ class Installation {
   fs::path template_directory;
   std::map<std::string, Bytes> files;  // name -> contents
 
+  ~Installation() {
+    std::error_code ignored;
+    fs::remove_all(template_directory, ignored);
+  }
+
  private:
   Installation() {
     template_directory = fs::temp_directory_path() / ("vbtx_mutation_" + std::to_string(getpid()));
