@@ -45,7 +45,9 @@ void BM_ImportTranscriptFile500Pages(benchmark::State& state) {
   fs::path file = dir / "transcript.txt";
   vbtx::replace_file(file, transcript_500());
   for (auto _ : state) {
-    auto summary = vbtx::importer::import_transcript_file(file, dir / "out", "BENCH", 1, {});
+    vbtx::importer::ImportOptions options;
+    options.replace = true;  // every iteration converts the same volume again
+    auto summary = vbtx::importer::import_transcript_file(file, dir / "out", "BENCH", 1, options);
     benchmark::DoNotOptimize(summary.words);
   }
   state.counters["pages"] = 500;
