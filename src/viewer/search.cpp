@@ -1,7 +1,10 @@
 #include "viewer/search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <system_error>
+#include <thread>
 
 #include "casefile/master_index.h"
 #include "platform/record_file.h"
@@ -138,6 +141,52 @@ std::filesystem::path file_of(const SearchDocument& d, const std::filesystem::pa
   return known.empty() ? document_file_path(d.base, kind, d.volume) : known;
 }
 
+// What one document adds to a search: its matched words and its hit lines, sorted. A document
+// that cannot be read adds nothing and is marked failed.
+struct DocumentOutcome {
+  bool failed = false;
+  std::vector<MatchedWord> words;
+  std::vector<std::int16_t> lines;
+};
+
+DocumentOutcome search_document(const SearchExpression& expression, const SearchDocument& document, bool read_text,
+                                bool read_annotations, bool collect_hits) {
+  DocumentOutcome out;
+  try {
+    std::vector<std::int16_t> running;
+    if (read_text) {
+      Dictionary dictionary = load_dictionary(file_of(document, document.d_path, document_file::d));
+      XFile x(file_of(document, document.x_path, document_file::x));
+      // The header is read as loading the document reads it: a header that cannot be used
+      // makes the document unreadable, and its page count bounds the lines of the chains.
+      const XHeader header = x.read_header();
+      const long last_line = header.page_count() * header.lines_per_page;
+      running = search_text(expression, dictionary, x, last_line, document.key, collect_hits, out.words);
+    }
+    if (read_annotations) {
+      AnnotationFile annotations(file_of(document, document.e_path, document_file::e));
+      auto lines = annotation_hits(expression, annotations);
+      running.insert(running.end(), lines.begin(), lines.end());
+    }
+    std::stable_sort(running.begin(), running.end());
+    out.lines = std::move(running);
+  } catch (const std::exception&) {
+    out = DocumentOutcome{};
+    out.failed = true;
+  }
+  return out;
+}
+
+// How many threads read the documents of a search: one for a small selection, where starting
+// threads would cost more than they save.
+std::size_t search_threads(std::size_t documents) {
+  constexpr std::size_t few_documents = 16;
+  constexpr std::size_t most_threads = 8;
+  if (documents < few_documents) return 1;
+  const std::size_t cores = std::thread::hardware_concurrency();
+  return std::clamp<std::size_t>(cores, 1, most_threads);
+}
+
 }  // namespace
 
 SearchReport search_keyword(KeywordEntry& entry, const SearchScope& scope) {
@@ -170,40 +219,62 @@ SearchReport search_expression(const SearchExpression& expression, KeywordEntry&
   auto by_document_and_line = [](const Hit& a, const Hit& b) {
     return a.document_key != b.document_key ? a.document_key < b.document_key : a.line < b.line;
   };
-  for (const auto& document : scope.documents) {
+
+  // The documents to open are taken in chunks. The documents of a chunk are independent of
+  // each other (each has its own files and its own results), so a large selection reads them
+  // on several threads; the results are put together in document order, exactly as one
+  // thread would put them.
+  const std::size_t threads = search_threads(scope.documents.size());
+  const std::size_t chunk = threads > 1 ? threads * 32 : 1;
+  struct Planned {
+    const SearchDocument* document;
+    bool read_text, read_annotations, collect_hits;
+    DocumentOutcome outcome;
+  };
+  const std::size_t documents = scope.documents.size();
+  for (std::size_t next_document = 0; next_document < documents;) {
     const bool beyond_cut = keys_ascending && entry.hit_list.size() > max_hits;
-    const bool skip_text = found && document.indexed && !found->contains(document.serial);
-    const bool read_text = expression.switches.text && !skip_text;
-    const bool read_annotations = expression.switches.any_annotation() && !beyond_cut;
-    if (!read_text && !read_annotations) {
+    std::vector<Planned> planned;
+    for (; next_document < documents && planned.size() < chunk; ++next_document) {
+      const SearchDocument& document = scope.documents[next_document];
+      const bool skip_text = found && document.indexed && !found->contains(document.serial);
+      const bool read_text = expression.switches.text && !skip_text;
+      const bool read_annotations = expression.switches.any_annotation() && !beyond_cut;
       if (skip_text) ++report.documents_skipped;
-      continue;
+      if (!read_text && !read_annotations) continue;
+      planned.push_back({&document, read_text, read_annotations, !beyond_cut, {}});
     }
-    if (skip_text) ++report.documents_skipped;
-    const std::size_t words_before = entry.word_list.size();
-    try {
+    auto run = [&](std::size_t i) {
+      Planned& p = planned[i];
+      p.outcome = search_document(expression, *p.document, p.read_text, p.read_annotations, p.collect_hits);
+    };
+    if (threads > 1 && planned.size() > 1) {
+      // This thread takes documents too, so the search finishes even when no further thread
+      // can be started.
+      std::atomic<std::size_t> next{0};
+      auto work = [&] {
+        for (std::size_t i = next++; i < planned.size(); i = next++) run(i);
+      };
+      std::vector<std::thread> workers;
+      const std::size_t helpers = std::min(threads, planned.size()) - 1;
+      try {
+        for (std::size_t t = 0; t < helpers; ++t) workers.emplace_back(work);
+      } catch (const std::system_error&) {
+      }
+      work();
+      for (auto& w : workers) w.join();
+    } else {
+      for (std::size_t i = 0; i < planned.size(); ++i) run(i);
+    }
+    for (Planned& p : planned) {
       ++report.documents_searched;
-      std::vector<std::int16_t> running;
-      if (read_text) {
-        Dictionary dictionary = load_dictionary(file_of(document, document.d_path, document_file::d));
-        XFile x(file_of(document, document.x_path, document_file::x));
-        // The header is read as loading the document reads it: a header that cannot be used
-        // makes the document unreadable, and its page count bounds the lines of the chains.
-        const XHeader header = x.read_header();
-        const long last_line = header.page_count() * header.lines_per_page;
-        running = search_text(expression, dictionary, x, last_line, document.key, !beyond_cut, entry.word_list);
+      if (p.outcome.failed) {
+        report.failed_documents.push_back(p.document->key);
+        continue;
       }
-      if (read_annotations) {
-        AnnotationFile annotations(file_of(document, document.e_path, document_file::e));
-        auto lines = annotation_hits(expression, annotations);
-        running.insert(running.end(), lines.begin(), lines.end());
-      }
-      std::stable_sort(running.begin(), running.end());
-      for (std::int16_t line : running) entry.hit_list.push_back({static_cast<std::int16_t>(document.key), line});
-    } catch (const std::exception&) {
-      // A document that cannot be read adds nothing; the search goes on with the next one.
-      entry.word_list.resize(words_before);
-      report.failed_documents.push_back(document.key);
+      entry.word_list.insert(entry.word_list.end(), p.outcome.words.begin(), p.outcome.words.end());
+      for (std::int16_t line : p.outcome.lines)
+        entry.hit_list.push_back({static_cast<std::int16_t>(p.document->key), line});
     }
   }
 

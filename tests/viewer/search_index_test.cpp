@@ -97,6 +97,32 @@ TEST_F(SearchIndexTest, SameResultsWithTheIndexOnAndOff) {
   EXPECT_EQ(zeb.with_index.documents_searched, 3);  // with the zebu of document 20
 }
 
+// A large selection is read on several threads; the lists must be those of the documents
+// searched one at a time, put together in document order.
+TEST_F(SearchIndexTest, ALargeSelectionGivesTheListsOfItsDocumentsInOrder) {
+  for (const char* text : {"apple", "a*", "*o*", "apple^2^zebra*", "zebra+cow+dog"}) {
+    auto whole = case_search_scope(dir_, "TRIAL");
+    whole.master_dictionary.clear();
+    whole.master_index.clear();
+    KeywordEntry all;
+    all.text = text;
+    search_keyword(all, whole);
+
+    KeywordEntry joined;
+    for (const SearchDocument& d : whole.documents) {
+      SearchScope one = whole;
+      one.documents = {d};
+      KeywordEntry single;
+      single.text = text;
+      search_keyword(single, one);
+      joined.hit_list.insert(joined.hit_list.end(), single.hit_list.begin(), single.hit_list.end());
+      joined.word_list.insert(joined.word_list.end(), single.word_list.begin(), single.word_list.end());
+    }
+    EXPECT_EQ(all.hit_list, joined.hit_list) << text;
+    EXPECT_EQ(all.word_list, joined.word_list) << text;
+  }
+}
+
 TEST_F(SearchIndexTest, AnnotationsOfSkippedDocumentsAreStillSearched) {
   {
     auto scope = case_search_scope(dir_, "TRIAL");
