@@ -13,6 +13,7 @@
 #include "platform/run_time_error.h"
 #include "viewer/document_names.h"
 #include "viewer/search.h"
+#include "viewer/search_expression.h"
 #include "viewer/search_scope.h"
 #include "viewer/x_file.h"
 
@@ -90,6 +91,8 @@ int run_search(const std::vector<std::string>& args) {
   const std::string& case_id = positional[0];
   const std::string& expression = positional[1];
   if (case_id.empty() || case_id.size() > 8) return bad_input("a case ID has 1 to 8 characters");
+  if (parse_search_expression(expression).terms.empty())
+    return bad_input("the expression \"" + expression + "\" has no word to search for");
   std::error_code ec;
   if (!std::filesystem::is_directory(directory, ec)) return bad_input("no directory " + directory.string());
 

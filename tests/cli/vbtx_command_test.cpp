@@ -288,6 +288,8 @@ TEST_F(VbtxCommandTest, BadInputIsRefusedWithAMessage) {
       {{"search", "SMITH"}, 2, "Usage: vbtx search"},
       {{"search", "JONES", "apple"}, 2, "vbtx search: there is no case JONES"},
       {{"search", "TOOLONGID", "apple"}, 2, "vbtx search: a case ID has 1 to 8 characters"},
+      {{"search", "SMITH", ""}, 2, "vbtx search: the expression \"\" has no word to search for"},
+      {{"search", "SMITH", "   "}, 2, "vbtx search: the expression \"   \" has no word to search for"},
       {{"search", "SMITH", "apple", "--select", "1,x"}, 2, "vbtx search: --select takes document numbers"},
       {{"search", "SMITH", "apple", "--select", "2,2"}, 2, "vbtx search: --select names a document twice"},
       {{"search", "SMITH", "apple", "--select", "9"}, 2, "vbtx search: document 9 is not in case SMITH"},
