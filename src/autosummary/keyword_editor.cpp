@@ -5,14 +5,12 @@
 #include <new>
 
 #include "autosummary/auto_summary.h"
-#include "filescan/bx_list.h"
 #include "filescan/filescan.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
-#include "screen/pick_list.h"
+#include "selection/keyword_list_pick.h"
 #include "viewer/keyword_list_editing.h"
 #include "viewer/keyword_list_file.h"
-#include "viewer/keyword_list_listing.h"
 #include "viewer/search.h"
 
 namespace vbtx {
@@ -103,22 +101,9 @@ void AutoSummary::load_command() {
   Screen& s = session_.screen;
   for (int attempt = 0; attempt < 3; ++attempt) {
     s.put_text(25, 34, "Load", colour(ColourElement::master_keyword).attribute());
-    std::vector<std::string> lines;
-    try {
-      lines = keyword_list_file_listing(session_.program_directory, session_.settings,
-                                        session_.program_file(bx_list_name));
-    } catch (const RunTimeError&) {
-      // A listing that cannot be made is an empty one.
-    }
-    ScreenRectangle box{5, 11, 22, 26};
-    save_screen(s, stack_, box);
-    const PickResult picked = pick_from_list(console_, box, "Keyword lists:", make_pick_list(lines));
-    restore_screen(s, stack_, box);
-    if (picked.result_key != pick_result::enter) return;
-    if (picked.selected_entry < 1 || picked.selected_entry > static_cast<int>(lines.size())) return;
-    const std::string name = entry_base_name(lines[static_cast<std::size_t>(picked.selected_entry - 1)]);
-    if (name.empty()) return;
-    const std::filesystem::path path = session_.program_file(name + ".KWL");
+    const std::optional<std::filesystem::path> picked = pick_keyword_list_file(session_, console_, stack_);
+    if (!picked) return;
+    const std::filesystem::path& path = *picked;
     if (!file_exists(path)) continue;  // gone since the listing: list again
     const KeywordListRecord record = read_keyword_list_file(path);
     keywords_.clear();

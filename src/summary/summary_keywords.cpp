@@ -7,12 +7,11 @@
 #include "filescan/filescan.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
-#include "screen/pick_list.h"
+#include "selection/keyword_list_pick.h"
 #include "summary/keyword_summary.h"
 #include "summary/summary_text.h"
 #include "viewer/keyword_list_editing.h"
 #include "viewer/keyword_list_file.h"
-#include "viewer/keyword_list_listing.h"
 
 namespace vbtx {
 
@@ -157,23 +156,9 @@ void KeywordSummary::save_keywords_command() {
 void KeywordSummary::load_keywords_command() {
   Screen& s = session_.screen;
   s.put_text(25, 35, "Load", colour(ColourElement::master_keyword).attribute());
-  std::vector<std::string> lines;
-  try {
-    lines = keyword_list_file_listing(session_.program_directory, session_.settings,
-                                      session_.program_file(bx_list_name));
-  } catch (const RunTimeError&) {
-    // A listing that cannot be made is an empty one.
-  }
-  ScreenRectangle box{5, 11, 22, 26};
-  save_screen(s, stack_, box);
-  const PickResult picked = pick_from_list(console_, box, "Keyword lists:", make_pick_list(lines));
-  restore_screen(s, stack_, box);
-  if (picked.result_key != pick_result::enter) return;
-  if (picked.selected_entry < 1 || picked.selected_entry > static_cast<int>(lines.size())) return;
-  const std::string& line = lines[static_cast<std::size_t>(picked.selected_entry - 1)];
-  const std::string name = line.substr(0, line.find(' '));
-  if (name.empty()) return;
-  const std::filesystem::path path = session_.program_file(name + ".KWL");
+  const std::optional<std::filesystem::path> picked = pick_keyword_list_file(session_, console_, stack_);
+  if (!picked) return;
+  const std::filesystem::path& path = *picked;
   if (!file_exists(path)) {
     tone();
     return;

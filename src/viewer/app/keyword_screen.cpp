@@ -8,12 +8,11 @@
 #include "platform/dos_path.h"
 #include "filescan/filescan.h"
 #include "platform/files.h"
-#include "screen/pick_list.h"
+#include "selection/keyword_list_pick.h"
 #include "viewer/app/viewer.h"
 #include "viewer/app/viewer_layout.h"
 #include "viewer/keyword_list_editing.h"
 #include "viewer/keyword_list_file.h"
-#include "viewer/keyword_list_listing.h"
 
 namespace vbtx {
 
@@ -178,23 +177,9 @@ void Viewer::load_or_erase_command(bool erase) {
     } else {
       s.put_text(25, 35, "Load", a);
     }
-    std::vector<std::string> lines;
-    try {
-      lines = keyword_list_file_listing(session_.program_directory, session_.settings,
-                                        session_.program_file(bx_list_name));
-    } catch (const RunTimeError&) {
-      // A listing that cannot be made is an empty one.
-    }
-    ScreenRectangle box{5, 11, 22, 26};
-    save_screen(s, stack_, box);
-    const PickResult picked = pick_from_list(console_, box, "Keyword lists:", make_pick_list(lines));
-    restore_screen(s, stack_, box);
-    if (picked.result_key != pick_result::enter) return;
-    if (picked.selected_entry < 1 || picked.selected_entry > static_cast<int>(lines.size())) return;
-    const std::string& line = lines[static_cast<std::size_t>(picked.selected_entry - 1)];
-    const std::string name = line.substr(0, line.find(' '));
-    if (name.empty()) return;
-    const std::filesystem::path path = session_.program_file(name + ".KWL");
+    const std::optional<std::filesystem::path> picked = pick_keyword_list_file(session_, console_, stack_);
+    if (!picked) return;
+    const std::filesystem::path& path = *picked;
     if (!file_exists(path)) continue;  // gone since the listing: list again
     if (erase) {
       remove_file(path);
