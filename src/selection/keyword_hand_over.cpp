@@ -1,5 +1,7 @@
 #include "selection/keyword_hand_over.h"
 
+#include <string>
+
 #include <algorithm>
 
 #include "casefile/case_file.h"
@@ -69,6 +71,32 @@ void keywords_to_block(const KeywordList& keywords, HandOverBlock& block) {
   }
   block.keyword_count = static_cast<std::int16_t>(keywords.count());
   block.current_keyword = static_cast<std::int16_t>(keywords.current());
+}
+
+SearchScope selection_search_scope_with_notice(Session& session, std::uint8_t attribute) {
+  SearchScope scope = selection_search_scope(session);
+  Screen* screen = &session.screen;
+  scope.sorting_notice = [screen, attribute] {
+    std::string text = "Sorting ... Please wait.";
+    text.resize(80, ' ');
+    screen->put_text(25, 1, text, attribute);
+  };
+  return scope;
+}
+
+int stepped_document(const HandOverBlock& block, int step) {
+  const int count = block.selection_list.count();
+  if (count < 2) return 0;
+  int next = block.current_document + step;
+  if (next > count) next = 1;
+  if (next < 1) next = count;
+  return next;
+}
+
+void show_loading_box(Screen& screen, std::uint8_t attribute) {
+  screen.put_text(10, 30, "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB", attribute);
+  screen.put_text(11, 30, "\xBA Loading \xBA", attribute);
+  screen.put_text(12, 30, "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC", attribute);
 }
 
 }  // namespace vbtx

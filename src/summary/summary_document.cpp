@@ -52,16 +52,9 @@ bool KeywordSummary::load_document(int position) {
 }
 
 void KeywordSummary::next_document(int step) {
-  const int count = session_.block.selection_list.count();
-  if (count < 2) return;
-  int next = session_.block.current_document + step;
-  if (next > count) next = 1;
-  if (next < 1) next = count;
-  Screen& s = session_.screen;
-  const std::uint8_t box = colour(ColourElement::master_keyword).attribute();
-  s.put_text(10, 30, "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB", box);
-  s.put_text(11, 30, "\xBA Loading \xBA", box);
-  s.put_text(12, 30, "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC", box);
+  const int next = stepped_document(session_.block, step);
+  if (next == 0) return;
+  show_loading_box(session_.screen, colour(ColourElement::master_keyword).attribute());
   load_document(next);
 }
 
@@ -87,11 +80,7 @@ void KeywordSummary::extract_hits() {
 }
 
 SearchScope KeywordSummary::search_scope() const {
-  SearchScope scope = selection_search_scope(session_);
-  Screen* screen = &session_.screen;
-  const std::uint8_t attribute = colour(ColourElement::master_keyword).attribute();
-  scope.sorting_notice = [screen, attribute] { screen->put_text(25, 1, padded("Sorting ... Please wait.", 80), attribute); };
-  return scope;
+  return selection_search_scope_with_notice(session_, colour(ColourElement::master_keyword).attribute());
 }
 
 PageHeaderText KeywordSummary::page_header_text() const {
