@@ -2,9 +2,16 @@
 # Installs the Debian packages the build and the tests need. As root it installs what is
 # missing; as another user it names the packages to install and stops.
 set -eu
-packages=(cmake g++ make libgtest-dev libgmock-dev libncurses-dev tmux)
+# Build: compiler, GoogleTest, ncursesw; libcups (printing and the print queue), poppler's C++
+# library (PDF transcripts in, PDFs read back in the tests), cairo with the DejaVu fonts (PDF
+# reports and condensed transcripts out).
+# Tests: tmux (real-terminal journeys), cups (a private scheduler the printing tests start),
+# poppler-utils, enscript and ghostscript (PDF fixtures), groff (the manual pages).
+packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libncurses-dev
+  libcups2-dev libpoppler-cpp-dev libcairo2-dev fonts-dejavu-core
+  tmux cups poppler-utils enscript ghostscript groff)
 if [ "${1:-}" = bench ]; then
-  packages+=(libbenchmark-dev ripgrep)
+  packages+=(libbenchmark-dev ripgrep hyperfine sqlite3)
 fi
 missing=()
 for p in "${packages[@]}"; do
