@@ -63,7 +63,9 @@ IndexingRunResult index_case(const fs::path& program_directory, std::string_view
     if (observer) observer(document, false);
     document.error_code = merge_document(master_dictionary, d_file, record.serial(), workspace, fault_hook);
     if (document.error_code == indexer_error::none) {
+      // The merge has made its items durable; the flag that promises them follows.
       mark_indexed(case_file, i);
+      make_durable(case_file);
       ++result.indexed;
     }
     result.documents.push_back(document);
