@@ -238,13 +238,16 @@ AddResult add_document_to_case(const fs::path& program_directory, std::string_vi
   RecordFile case_file(*case_path, case_layout::record_length);
   if (find_document(case_file, record) != 0)
     return refuse(AddOutcome::duplicate, "This Document ID is already in this case file.");
+  // The selection (which names documents by their place in the case) is emptied and the
+  // document's annotation file made ready before the case file names the document, so that a
+  // program stopped on the way leaves no selection pointing at the wrong documents and no
+  // document in the case without its annotation file.
+  empty_selection_file(program_directory);
+  prepare_annotation_file(program_file_path(program_directory, base + ".E" + std::to_string(volume)));
   const CaseHeader header = read_case_header(case_file);
   result.document = add_document(case_file, record, header.case_title());
   result.record = read_document(case_file, result.document);
   case_file.close();
-
-  empty_selection_file(program_directory);
-  prepare_annotation_file(program_file_path(program_directory, base + ".E" + std::to_string(volume)));
   result.outcome = AddOutcome::added;
   result.message = "THIS DOCUMENT HAS BEEN ADDED TO THE CASE FILE.";
   return result;

@@ -294,6 +294,7 @@ bool prepare_annotation_file(const std::filesystem::path& path, std::source_loca
   // The tag goes in last, so a file cut short here is prepared again next time.
   f.write(empty_file_marker_record, std::vector<std::uint8_t>(record_length, ' '), place);
   f.write(1, empty_annotation_record_1(), place);
+  f.flush(place);
   f.write(2, empty_annotation_record_2(), place);
   f.flush(place);
   return true;

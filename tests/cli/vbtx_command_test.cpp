@@ -362,6 +362,19 @@ TEST_F(VbtxCommandTest, RefusalsSayWhatIsWrong) {
   EXPECT_NE(r.err.find("Document ID may be 1-8 characters"), std::string::npos) << r.err;
 }
 
+// A .DIX cut below its two header records (by a program older than this one, or a disk
+// error) is damage the indexing run cannot mend: the message says how to rebuild it.
+TEST_F(VbtxCommandTest, ADamagedMasterIndexNamesTheRepair) {
+  make_case();
+  std::filesystem::resize_file(dir / "SMITH.DIX", 100);
+  CommandRun r = vbtx({"index", "SMITH"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "vbtx index: Unable to read from master case index file.\n"
+            "vbtx index: the master index of case SMITH is damaged. Run IDXPURGE for case SMITH, then vbtx index "
+            "SMITH again.\n");
+}
+
 TEST_F(VbtxCommandTest, HelpGoesToStandardOutputWithStatusZero) {
   for (const char* command : {"case", "index", "search", "import", "export"}) {
     const CommandRun r = vbtx({command, "--help"});
