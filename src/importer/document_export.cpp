@@ -59,7 +59,8 @@ std::string line_text(const DisplayLine& line, const Dictionary& dictionary, int
 
 }  // namespace
 
-ExportCounts export_document(const std::filesystem::path& base, int volume, std::ostream& out) {
+ExportCounts export_document(const std::filesystem::path& base, int volume, std::ostream& out,
+                             const ExportOptions& options) {
   Document document = Document::open(base, volume);
   const DocumentHeader& header = document.header();
   out << "Witness:        " << header.x.witness << "\n";
@@ -83,12 +84,14 @@ ExportCounts export_document(const std::filesystem::path& base, int volume, std:
         out << number;
         if (!text.empty()) out << " " << text;
         ++counts.numbered_lines;
+        out << "\n";
+        if (options.after_numbered_line)
+          options.after_numbered_line(out, global_line(static_cast<int>(index), line.number, header.lines_per_page));
       } else {
-        out << "     " << text;
+        out << "     " << text << "\n";
       }
-      out << "\n";
     }
-    out << "\n";
+    out << (options.form_feeds ? "\f" : "\n");
     ++counts.pages;
   }
   return counts;
