@@ -9,6 +9,10 @@
 
 #include <filesystem>
 #include <ostream>
+#include <string>
+
+#include "viewer/dictionary.h"
+#include "viewer/text_file.h"
 
 namespace vbtx::importer {
 
@@ -17,6 +21,10 @@ struct ExportCounts {
   int numbered_lines = 0;
   int damaged_lines = 0;  // lines the text reader could not read to their end
 };
+
+// The text of one line with the spacing of the transcript (see above). `quotes` carries the
+// double quotes open on the page from line to line; start each page with 0.
+std::string transcript_line_text(const DisplayLine& line, const Dictionary& dictionary, int& quotes);
 
 // Writes the text of the document whose base name has the host path `base` (a directory and
 // the name) and volume `volume`. The readers' errors (missing or damaged files) are thrown as
