@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <string>
+
+#include "viewer/dictionary.h"
+#include "viewer/text_file.h"
 
 namespace vbtx::importer {
 
@@ -27,6 +31,10 @@ struct ExportOptions {
   // belongs under the line (its annotations, say).
   std::function<void(std::ostream& out, int global_line)> after_numbered_line;
 };
+
+// The text of one line with the spacing of the transcript (see above). `quotes` carries the
+// double quotes open on the page from line to line; start each page with 0.
+std::string transcript_line_text(const DisplayLine& line, const Dictionary& dictionary, int& quotes);
 
 // Writes the text of the document whose base name has the host path `base` (a directory and
 // the name) and volume `volume`. The readers' errors (missing or damaged files) are thrown as
