@@ -184,14 +184,6 @@ void check_image(const DocumentImage& image, int volume) {
                            std::to_string(last_page) + ")");
 }
 
-void write_temporary(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  RecordFile f(path, 1, RecordFile::Mode::random);
-  f.truncate(0);
-  f.write_bytes(0, bytes);
-  f.flush();
-  f.close();
-}
-
 }  // namespace
 
 void write_document_set(const DocumentImage& image, const std::filesystem::path& directory,
@@ -212,25 +204,17 @@ void write_document_set(const DocumentImage& image, const std::filesystem::path&
   const std::filesystem::path base = directory / upper_case(base_name);
   const std::array<std::pair<char, const std::vector<std::uint8_t>*>, 4> files = {{
       {document_file::x, &x_bytes}, {document_file::t, &t_bytes}, {document_file::d, &d_bytes}, {document_file::e, &e_bytes}}};
-  std::vector<std::filesystem::path> temporaries;
-  try {
-    for (const auto& [kind, bytes] : files) {
-      std::filesystem::path tmp = directory / (document_file_name(upper_case(base_name), kind, volume) + ".TMP~");
-      temporaries.push_back(tmp);
-      write_temporary(tmp, *bytes);
-    }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      rename_file(temporaries[i], document_file_path(base, files[i].first, volume));
-      temporaries[i].clear();
-    }
-  } catch (...) {
-    for (const auto& tmp : temporaries)
-      if (!tmp.empty() && file_exists(tmp)) {
-        std::error_code ec;
-        std::filesystem::remove(tmp, ec);
-      }
-    throw;
+  // Each file is written whole to a temporary beside it and made durable; then all four take
+  // their names. A program stopped before the renames leaves the old set as it was.
+  std::vector<NewFile> written;
+  written.reserve(files.size());
+  for (const auto& [kind, bytes] : files) {
+    written.emplace_back(document_file_path(base, kind, volume));
+    written.back().write(*bytes);
   }
+  std::vector<NewFile*> all;
+  for (auto& f : written) all.push_back(&f);
+  commit_together(all);
 }
 
 }  // namespace vbtx

@@ -2,10 +2,10 @@
 // Writes a whole document volume held in a DocumentImage as the file set NAME.Xv, NAME.Tv,
 // NAME.Dv and an empty annotation file NAME.Ev (records 1, 2 and 128 of an empty "V3.0" file).
 //
-// The four files are written as temporaries ("NAME.Xv.TMP~" and so on) in the directory and
-// renamed into place only when all four are complete; on any failure the temporaries are
-// removed and existing files are left as they were. An existing NAME.Ev is replaced by the
-// empty one.
+// The four files are written as temporaries created exclusively beside their targets (never
+// through a link), made durable, and renamed into place only when all four are complete; on
+// any failure the temporaries are removed and existing files are left as they were. An
+// existing NAME.Ev is replaced by the empty one.
 //
 // What the writer lays down:
 // - .T: each page is a page-start token, its marker slot (a filler token, unmarked), and for
