@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/file_calls.h"
+#include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "printing/report_channel.h"
 
@@ -19,9 +21,8 @@ std::unique_ptr<ReportStream> ReportStream::open_printer(const SettingReader& se
 
 std::unique_ptr<ReportStream> ReportStream::open_file(const std::filesystem::path& path, FileMode mode,
                                                       int line_width, std::source_location place) {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == FileMode::append ? O_APPEND : O_TRUNC);
-  const int fd = ::open(path.c_str(), flags, 0644);
-  if (fd < 0) throw_errno(errno, place, path.string());
+  // Created or truncated, never through a symbolic link.
+  const int fd = open_for_output(path, mode == FileMode::append, place);
   std::unique_ptr<ReportStream> stream(new ReportStream());
   stream->fd_ = fd;
   stream->line_width_ = line_width;
@@ -64,15 +65,7 @@ void ReportStream::write(std::string_view bytes, std::source_location place) {
     printer_->write(out, place);
   } else {
     if (fd_ < 0) throw RunTimeError(err::bad_file_number, place);
-    std::size_t done = 0;
-    while (done < out.size()) {
-      const ssize_t n = ::write(fd_, out.data() + done, out.size() - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        throw_errno(errno, place);
-      }
-      done += static_cast<std::size_t>(n);
-    }
+    if (file_calls::write_all(fd_, out.data(), out.size()) != 0) throw_errno(errno, place);
   }
   column_ = column;
 }
