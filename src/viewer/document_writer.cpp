@@ -212,8 +212,11 @@ void write_document_set(const DocumentImage& image, const std::filesystem::path&
     written.emplace_back(document_file_path(base, kind, volume));
     written.back().write(*bytes);
   }
+  // The .X, which says that a set is there, takes its name last: a program stopped between
+  // the renames leaves no .X beside a part of a new set, so the import can simply be run again.
   std::vector<NewFile*> all;
-  for (auto& f : written) all.push_back(&f);
+  for (std::size_t i = 1; i < written.size(); ++i) all.push_back(&written[i]);
+  all.push_back(&written[0]);
   commit_together(all);
 }
 
