@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "casefile/indexer/indexer.h"
+#include "indexer/indexer.h"
 #include "cli/command.h"
 #include "platform/dos_path.h"
 

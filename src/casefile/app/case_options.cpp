@@ -10,7 +10,7 @@
 
 #include "casefile/app/case_maintenance.h"
 #include "casefile/app/case_maintenance_texts.h"
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 #include "casefile/master_index_layout.h"
 #include "filescan/bx_list.h"
 #include "filescan/filescan.h"

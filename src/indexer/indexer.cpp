@@ -1,4 +1,4 @@
-#include "casefile/indexer/indexer.h"
+#include "indexer/indexer.h"
 
 #include <algorithm>
 #include <array>

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "casefile/case_file.h"
-#include "casefile/case_setup.h"
-#include "casefile/indexer/indexer.h"
+#include "casesetup/case_setup.h"
+#include "indexer/indexer.h"
 #include "casefile/master_index.h"
 #include "platform/byte_order.h"
 #include "platform/dos_path.h"

@@ -1,4 +1,4 @@
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 
 #include <cctype>
 #include <memory>
