@@ -132,6 +132,28 @@ TEST_F(AddDocumentTest, AMissingFileAForeignFileAndADuplicateAddNothing) {
   EXPECT_EQ(block.next_serial, 2);
 }
 
+TEST_F(AddDocumentTest, AnIdOnADriveThatIsNotSetUpIsNotFoundAndAskedAgain) {
+  make_case();
+  ASSERT_FALSE(environment_setting("VBTX_DRIVE_Q").has_value());
+  keys.press_extended(f(1));
+  field("q:trial");
+  field("1");
+  keys.then([&] {
+    EXPECT_TRUE(row_contains(25, "File not found      Press ENTER to continue.")) << screen_dump(screen);
+    EXPECT_EQ(screen.tone_count(), 1);
+  });
+  enter();
+  keys.then([&] {
+    EXPECT_EQ(at(1, 1, 16), " ADD A DOCUMENT ");
+    EXPECT_EQ(at(7, 20, 44), "Document ID may be 1-8 characters in length.");
+    EXPECT_TRUE(row_contains(25, "F9=Directory"));
+  });
+  keys.press_character('\x1b');
+  leave();
+  EXPECT_EQ(run(), Chain::to("VBTX008")) << screen_dump(screen);
+  EXPECT_TRUE(documents().empty());
+}
+
 TEST_F(AddDocumentTest, CorrectionsAreWrittenIntoTheXFileAndACorrectedWitnessIsStoredAsTyped) {
   write_document("DOC1", 1, "ADAMS");
   make_case();
