@@ -128,4 +128,6 @@ void RecordFile::flush(std::source_location place) {
   if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) throw_errno(errno, place, path_.string());
 }
 
+bool refused_as_in_use(const RunTimeError& error) { return error.number() == err::path_file_access; }
+
 }  // namespace vbtx

@@ -12,6 +12,8 @@
 
 namespace vbtx {
 
+class RunTimeError;
+
 class RecordFile {
  public:
   enum class Mode {
@@ -63,5 +65,9 @@ class RecordFile {
   std::size_t record_length_ = 0;
   std::filesystem::path path_;
 };
+
+// Whether an open failed because another program holds the file: the sharing refusal of the
+// opens above (error 75), as opposed to a file that is missing or may not be read.
+bool refused_as_in_use(const RunTimeError& error);
 
 }  // namespace vbtx

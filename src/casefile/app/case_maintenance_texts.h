@@ -31,6 +31,16 @@ std::string centred_message(std::string_view message);
 // decimal with a blank before and after it.
 std::string case_maintenance_error_line(int number, int place);
 
+// The message line when the selected case's file is held by another program (CASEMOVE), and
+// the keys that lead on from it.
+std::string case_in_use_message(std::string_view case_id);
+
+// F5's message for a chosen case whose file another program holds.
+std::string selected_case_in_use_message(std::string_view case_id);
+
+// The message line of the establishment when no case could be opened.
+inline constexpr const char* leave_suite_hint = "Press ESC to leave Verbatrix KQ.";
+
 // Whether an ID typed for a new case may be used: not empty, and no space, period or ":".
 bool acceptable_case_id(std::string_view id);
 
