@@ -142,7 +142,8 @@ void CaseMaintenance::add_document() {
         if (!full_text_directory(name, volume)) continue;
         // A directory and an ID that do not fit the case file's name field are not taken.
         if (name.size() > case_layout::document::name_width) {
-          screen_.tone();
+          message_and_wait(directory_entry_too_long_message);
+          show_message("");
           continue;
         }
       } else {

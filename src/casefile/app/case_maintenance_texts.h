@@ -20,6 +20,9 @@ inline constexpr const char* no_case_message =
 inline constexpr const char* disk_full_message = "Disk is full - Make some room then try again - Press ENTER.";
 inline constexpr const char* printer_not_available_message =
     "Printer is not available  or  is not on-line.  Press ENTER to Continue.";
+// The full-text directory's entry does not fit the case file's 18-character name field.
+inline constexpr const char* directory_entry_too_long_message =
+    "Path and ID are longer than 18 characters.   Press ENTER to continue.";
 inline constexpr const char* new_dictionary_file_name = "NEW-DICT.TMP";
 inline constexpr int case_list_rows_per_page = 20;
 
