@@ -68,6 +68,11 @@ struct AddResult {
   DocumentRecord record;
 };
 
+// Whether two records name one host file set: the same .X name, or .X names that lead to the
+// same file in `program_directory` (DOC and \TMP\CASES\DOC, a path through a link). The
+// duplicate test of every add.
+SameDocument same_host_files(const std::filesystem::path& program_directory);
+
 // Splits and checks a typed document ID: at most 18 characters without a drive, the first ":"
 // in position 2 (a drive) and at most 18 characters behind it, no space and no period. Letters
 // a-z become upper case. Returns false when the ID is refused.

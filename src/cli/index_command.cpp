@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "casefile/indexer/indexer.h"
+#include "casefile/master_index_lock.h"
 #include "cli/command.h"
 #include "platform/dos_path.h"
 
@@ -59,6 +60,10 @@ int run_index(const std::vector<std::string>& args) {
       std::fflush(stdout);
     }
   });
+  if (result.index_busy) {
+    std::fprintf(stderr, "vbtx index: %s\n", master_index_busy_message(rest[0]).c_str());
+    return 2;
+  }
   if (result.error_code != 0) {
     std::fprintf(stderr, "vbtx index: %s\n", std::string(indexer_error_message(result.error_code)).c_str());
     return 1;
