@@ -152,6 +152,37 @@ SameDocument same_host_files(const fs::path& program_directory) {
   };
 }
 
+EliminateOutcome eliminate_case(const fs::path& program_directory, std::string_view case_id) {
+  const std::string id = upper_letters(case_id);
+  bool complete = true;
+  std::vector<std::pair<fs::path, RecordFile>> held;
+  for (const char* extension : {case_file_extension, master_index_layout::dictionary_extension,
+                                master_index_layout::index_extension}) {
+    const auto path = find_case_blind(program_directory, id + extension);
+    if (!path) {
+      complete = false;
+      continue;
+    }
+    try {
+      held.emplace_back(*path, RecordFile(*path, case_layout::record_length, RecordFile::Mode::exclusive));
+    } catch (const RunTimeError& e) {
+      if (e.number() == err::path_file_access) return EliminateOutcome::in_use;
+      complete = false;
+    }
+  }
+  // The files stay open exclusively until they are deleted, so no program opens them between
+  // the test and the delete.
+  for (auto& [path, file] : held) {
+    try {
+      remove_file(path);
+    } catch (const RunTimeError&) {
+      complete = false;
+    }
+    file.close();
+  }
+  return complete ? EliminateOutcome::deleted : EliminateOutcome::incomplete;
+}
+
 bool split_document_id(std::string_view id, std::string& drive, std::string& name) {
   const std::string text = upper_letters(id);
   if (text.empty()) return false;

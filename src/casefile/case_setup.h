@@ -50,6 +50,21 @@ struct EstablishResult {
 EstablishResult establish_case(const std::filesystem::path& program_directory, std::string_view id,
                                std::string_view title);
 
+// --- Eliminating a case ------------------------------------------------------------------
+
+enum class EliminateOutcome {
+  deleted,     // all three files were deleted
+  in_use,      // another program has one of them open: nothing was deleted
+  incomplete,  // a file was missing or could not be deleted; the others were deleted
+};
+
+// Deletes ID + ".CAS", ".DIC" and ".DIX" of `program_directory`, in this order. Each file is
+// first opened exclusively, as DOS file sharing refuses to delete a file another program
+// holds: when one of them is open in another program (a suite working on the case at another
+// station, the case file editor), none is deleted. A missing file is noted and the others are
+// still deleted.
+EliminateOutcome eliminate_case(const std::filesystem::path& program_directory, std::string_view case_id);
+
 // --- Adding a document ---------------------------------------------------------------------
 
 enum class AddOutcome {

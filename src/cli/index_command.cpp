@@ -9,6 +9,7 @@
 
 #include "casefile/indexer/indexer.h"
 #include "casefile/master_index_lock.h"
+#include "cli/case_id_rule.h"
 #include "cli/command.h"
 #include "platform/dos_path.h"
 
@@ -51,6 +52,7 @@ int run_index(const std::vector<std::string>& args) {
     print_usage(stderr);
     return 2;
   }
+  if (auto refusal = case_id_refusal(rest[0])) return bad_input(*refusal);
   fs::current_path(directory);
   const std::string case_name = upper_case(rest[0]) + ".CAS";
   if (!find_case_blind(".", case_name)) return bad_input("Case file " + upper_case(rest[0]) + " not found.");

@@ -75,13 +75,21 @@ void CaseMaintenance::select_case() {
             : std::string();
     const std::string name = entry_base_name(entry);
     bool found = !name.empty() && is_8_3_name(name + case_file_extension);
+    bool in_use = false;
     for (const char* extension : case_extensions) {
       if (!found) break;
       try {
         RecordFile probe(file(name + extension), case_layout::record_length, RecordFile::Mode::input);
-      } catch (const RunTimeError&) {
+      } catch (const RunTimeError& e) {
         found = false;
+        // Held exclusively by another program (the case file editor): there, but in use.
+        in_use = e.number() == err::path_file_access;
       }
+    }
+    if (in_use) {
+      message_and_wait("Case file " + name + " is in use.   Press ENTER to Continue. ", false);
+      show_message("");
+      continue;
     }
     if (!found) {
       message_and_wait("Case file " + name + " " + "not found." + "   Press ENTER to Continue. ", false);
@@ -227,14 +235,7 @@ void CaseMaintenance::eliminate_case_file() {
     const char answer = ask("YyNn\r");
     screen_.show_cursor(false);
     if (answer != 'Y' && answer != 'y') continue;
-    bool all_deleted = true;
-    for (const char* extension : case_extensions) {
-      try {
-        remove_file(file(name + extension));
-      } catch (const RunTimeError&) {
-        all_deleted = false;
-      }
-    }
+    const bool all_deleted = eliminate_case(s_.program_directory, name) == EliminateOutcome::deleted;
     show_message(all_deleted ? "Case file " + name + " has been deleted - Press a key."
                              : "Case file " + name + " is in use. Can't delete.  Press a key.");
     console_.wait_key();
