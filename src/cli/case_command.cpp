@@ -176,7 +176,8 @@ int run_case(const std::vector<std::string>& args) {
   fs::current_path(directory);
   const std::string sub = rest[0];
   rest.erase(rest.begin());
-  if (!rest.empty())
+  // `case new` refuses an ID with the establishment's own messages.
+  if (sub != "new" && !rest.empty())
     if (auto refusal = case_id_refusal(rest[0])) return bad_input(*refusal);
   if (sub == "new") return case_new(".", rest);
   if (sub == "add") return case_add(".", rest);
