@@ -150,7 +150,8 @@ void create_case_file(RecordFile& file, std::string_view title);
 // operation only. A lock that cannot be had within the lock wait is error 75, "<file> is in
 // use". Documents are named by serial where another program may have moved them since the
 // caller read its list: a serial stays with its document, while a number changes with every
-// add and removal before it.
+// add and removal before it. A reader that must see the document list as one state of the
+// case (a search building its scope) holds the update lock shared while it reads.
 
 // The header, with its document count brought within the records present (see above).
 CaseHeader read_case_header(const RecordFile& file);
