@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "casefile/master_index.h"
+#include "casefile/master_index_lock.h"
 #include "platform/byte_order.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
@@ -541,6 +542,9 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
       new_dictionary.close();
     });
 
+    // Readers open the dictionary and read the header under the shared side of this lock,
+    // so none pairs the old dictionary with the new group table or the other way round.
+    FileLock publishing = guarded(indexer_error::write_master_case_index, [&] { return lock_master_index_publish(index); });
     guarded(indexer_error::write_master_case_index, [&] {
       undo.header_written = true;
       index.write_bytes(0, encode_header_records(header));
@@ -550,6 +554,7 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
       // The rename replaces the old dictionary in one step, so the .DIC is never missing.
       rename_file(new_path, master_dictionary);
     });
+    publishing.release();
     new_file_made = false;
     guarded(indexer_error::close_master_case_index, [&] { index.close(); });
     return indexer_error::none;
