@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/print_queue.h"
 #include "platform/run_time_error.h"
 #include "platform/screen.h"
 #include "printing/error_line.h"
@@ -123,6 +125,20 @@ void ReportChannel::load_print_codes() {
   const ControlFileImage image = read_control_file(file);
   print_on_codes = image.print_mode_on().meaningful();
   print_off_codes = image.print_mode_off().meaningful();
+  if (stream_) stream_->set_print_codes(print_on_codes, print_off_codes);
+}
+
+std::string ReportChannel::job_title() const {
+  if (!job_title_.empty()) return job_title_;
+  std::string kind;
+  switch (program_) {
+    case ReportProgram::keyword_summary: kind = "KEYWORD SUMMARY"; break;
+    case ReportProgram::auto_summary: kind = "AUTO-SUMMARY"; break;
+    case ReportProgram::keyword_index: kind = "KEYWORD INDEX"; break;
+  }
+  std::string title = session_.block.case_title;
+  while (!title.empty() && title.back() == ' ') title.pop_back();
+  return "VBTX " + kind + (title.empty() ? "" : " " + title);
 }
 
 void ReportChannel::open_at_start() {
@@ -133,7 +149,8 @@ void ReportChannel::open_at_start() {
 void ReportChannel::open_printer(int width) {
   close_quietly();
   destination = destination_printer;
-  stream_ = ReportStream::open_printer(session_.settings, width);
+  stream_ = ReportStream::open_printer(session_.settings, width, job_title());
+  stream_->set_print_codes(print_on_codes, print_off_codes);
 }
 
 void ReportChannel::close_quietly() {
@@ -149,7 +166,11 @@ void ReportChannel::close_quietly() {
 void ReportChannel::close() {
   if (!stream_) return;
   auto stream = std::move(stream_);
-  stream->close();
+  try {
+    stream->close();
+  } catch (const PrinterUnavailable& e) {
+    printer_not_installed(e.reason());
+  }
 }
 
 void ReportChannel::begin_report() {
@@ -165,6 +186,8 @@ void ReportChannel::put(std::string_view bytes, bool first, std::source_location
       if (!stream_) throw RunTimeError(err::bad_file_number, place);
       stream_->write(bytes, place);
       return;
+    } catch (const PrinterUnavailable& e) {
+      printer_not_installed(e.reason());
     } catch (const RunTimeError& e) {
       if (first) printer_not_installed();
       if (!is_device_error(e.number())) throw;
@@ -213,7 +236,7 @@ std::string ReportChannel::device_error_line(int error_number, int line_referenc
   return printing_error_line(message, line_reference);
 }
 
-void ReportChannel::printer_not_installed() {
+void ReportChannel::printer_not_installed(const std::string& reason) {
   Screen& screen = session_.screen;
   const std::uint8_t normal = session_.block.normal_colours.attribute();
   screen.clear(normal);
@@ -222,6 +245,7 @@ void ReportChannel::printer_not_installed() {
   screen.put_text(12, 22, "       PRINTER NOT INSTALLED", normal);
   screen.put_text(14, 22, "EXIT VERBATRIX KQ TO INSTALL PRINTER ", normal);
   screen.put_text(16, 22, "     Press any key to continue ", normal);
+  if (!reason.empty()) screen.put_text(25, 1, utf8_to_cp437(reason).substr(0, screen_columns), normal);
   Console(screen, session_.keyboard).wait_key();
   close_quietly();
   throw ReportChannelExit(Chain::to(program_name::report_menu));

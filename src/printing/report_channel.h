@@ -27,10 +27,13 @@
 //   write, so printing goes on where it stopped; Esc throws ReportChannelExit to the operating
 //   system. Every other failure is thrown as the RunTimeError itself, for the program's own
 //   error report.
-// - A first write of a page or a block (`write_first`, `write_first_line`) that fails in any
-//   way means the printer is not installed: the screen is cleared and, with a beep,
+// - A write that finds the printer not there (PrinterUnavailable: the destination does not
+//   exist, the scheduler does not answer or refuses the job) means the printer is not
+//   installed, whichever write it is, and so does a first write of a page or a block
+//   (`write_first`, `write_first_line`) that fails in any way: the screen is cleared and, with a beep,
 //   "       PRINTER NOT INSTALLED", "EXIT VERBATRIX KQ TO INSTALL PRINTER " and
-//   "     Press any key to continue " are shown at rows 12, 14 and 16, column 22. After a key
+//   "     Press any key to continue " are shown at rows 12, 14 and 16, column 22, and the
+//   scheduler's reason, when there is one, on row 25. After a key
 //   the stream is closed and ReportChannelExit is thrown to the report menu VBTX003.
 // - VBTX004 only: a printer that cannot be opened, or a failing form feed of its page header,
 //   shows "PRINTER ERROR   " and "Press ENTER." at rows 14 and 15, column 61 with a beep and
@@ -237,14 +240,19 @@ class ReportChannel {
   void end_report();
 
   // Closes the open stream (a printer job is handed to the printer). Closing nothing does
-  // nothing.
+  // nothing. A printer job the scheduler refuses is "PRINTER NOT INSTALLED" with its reason.
   void close();
 
   // VBTX004's "PRINTER ERROR" message: beep, rows 14 and 15 at column 61, wait for Enter.
   void show_printer_error();
-  // The "PRINTER NOT INSTALLED" screen; closes the stream and throws ReportChannelExit to
-  // VBTX003.
-  [[noreturn]] void printer_not_installed();
+  // The "PRINTER NOT INSTALLED" screen, with `reason` (the scheduler's, when it gave one) on
+  // row 25; closes the stream and throws ReportChannelExit to VBTX003.
+  [[noreturn]] void printer_not_installed(const std::string& reason = {});
+
+  // The title of the printer's jobs: "VBTX " and the report ("KEYWORD INDEX", ...) and the
+  // case title, unless set.
+  std::string job_title() const;
+  void set_job_title(std::string title) { job_title_ = std::move(title); }
 
   // The error line of a device error (24, 25, 27, 68 and the rest of the program's table).
   std::string device_error_line(int error_number, int line_reference) const;
@@ -270,6 +278,7 @@ class ReportChannel {
   ReportProgram program_;
   std::unique_ptr<ReportStream> stream_;
   std::string fixed_date_;
+  std::string job_title_;
 };
 
 }  // namespace vbtx
