@@ -107,22 +107,22 @@ std::size_t escape_sequence_length(std::string_view bytes, std::size_t at) {
     if (i < bytes.size() && in(bytes[i], 0x40, 0x7E)) ++i;
     return i - at;
   }
-  if (in(first, 0x21, 0x2F)) {
-    if (i < bytes.size() && in(bytes[i], 0x60, 0x7E)) {
-      // PCL: a group letter, then values each ended by a parameter letter; a lower-case
-      // letter goes on with the next value, an upper-case one ends the sequence.
-      ++i;
-      while (i < bytes.size()) {
-        while (i < bytes.size() && (in(bytes[i], '0', '9') || bytes[i] == '+' || bytes[i] == '-' || bytes[i] == '.'))
-          ++i;
-        if (i >= bytes.size()) break;
-        const char letter = bytes[i++];
-        if (!in(letter, 0x60, 0x7E)) break;
-      }
-      return i - at;
+  if (first == '&' || first == '(' || first == ')' || first == '*' || first == '%') {
+    // PCL: an optional lower-case group letter, then values each ended by a parameter
+    // letter; a lower-case letter goes on with the next value, an upper-case one (or
+    // anything else) ends the sequence. ESC ( B, with no value, ends at its letter.
+    if (i < bytes.size() && in(bytes[i], 0x60, 0x7E)) ++i;
+    while (i < bytes.size()) {
+      while (i < bytes.size() && (in(bytes[i], '0', '9') || bytes[i] == '+' || bytes[i] == '-' || bytes[i] == '.'))
+        ++i;
+      if (i >= bytes.size()) break;
+      const char letter = bytes[i++];
+      if (!in(letter, 0x60, 0x7E)) break;
     }
-    // ISO 2022 and the printers' two-byte forms: more intermediates, then a final byte.
-    while (i < bytes.size() && in(bytes[i], 0x20, 0x2F)) ++i;
+    return i - at;
+  }
+  if (in(first, 0x21, 0x2F)) {
+    // The printers' forms with one parameter byte (ESC - 1 underline, ESC ! n).
     if (i < bytes.size()) ++i;
     return i - at;
   }

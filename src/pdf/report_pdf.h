@@ -39,10 +39,11 @@ struct ReportLook {
 bool write_report_pdf(std::string_view report, const ReportLook& look, const std::filesystem::path& target);
 
 // The length of the printer control sequence that starts at `at` (an ESC), so that it can
-// be passed over whole: ESC and one character; PCL's parameterised sequences (ESC, a
-// character from "!" to "/", a lower-case group letter, then values and parameter letters
-// up to an upper-case one: ESC ( s 3 B); ECMA-48's control sequences (ESC [ ... final).
-// 0 when `at` is not an ESC.
+// be passed over whole: ESC and one character (ESC E); PCL's parameterised sequences (ESC,
+// one of "&()*%", an optional lower-case group letter, then values and parameter letters up
+// to an upper-case one: ESC ( s 3 B, ESC & l 1 o 2 A, ESC ( 10 U); ESC, another character
+// from "!" to "/" and one parameter byte (ESC - 1); ECMA-48's control sequences
+// (ESC [ ... final). 0 when `at` is not an ESC.
 std::size_t escape_sequence_length(std::string_view bytes, std::size_t at);
 
 }  // namespace vbtx::pdf
