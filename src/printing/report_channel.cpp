@@ -1,5 +1,6 @@
 #include "printing/report_channel.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "printing/error_line.h"
 #include "printing/print_screens.h"
 #include "printing/report_stream.h"
+#include "casefile/case_file.h"
 #include "screen/edit_field.h"
 #include "screen/screen_routines.h"
 #include "selection/hand_over_block.h"
@@ -50,6 +52,11 @@ long numeric_value(std::string_view text) {
 }  // namespace
 
 bool report_name_acceptable(ReportProgram program, std::string_view name) {
+  // Every program: a name is one file of the current folder or of a drive's folder. A
+  // wildcard would make a file no listing tells apart from a pattern, and a path
+  // separator would write outside the folder.
+  for (const char c : name)
+    if (c == '*' || c == '?' || c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32) return false;
   switch (program) {
     case ReportProgram::keyword_summary:
       for (std::size_t i = 0; i < name.size(); ++i) {
@@ -74,6 +81,11 @@ std::string report_part(ReportProgram program, std::string_view entry, std::stri
   }
   if (entry.empty()) return std::string(volume);
   return std::string(entry);
+}
+
+bool report_part_acceptable(std::string_view part) {
+  return !part.empty() && part.size() <= report_part_length &&
+         std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string report_file_name(std::string_view name, std::string_view part) {
@@ -113,6 +125,20 @@ std::string ReportChannel::margin(int extra) const { return blanks(report_margin
 
 std::string ReportChannel::highlighted(std::string_view text) const {
   return print_on_codes + std::string(text) + print_off_codes;
+}
+
+std::string ReportChannel::current_volume() const {
+  if (!session_.block.volume.empty()) return session_.block.volume;
+  // No document has been shown in this run: the current document of the selection.
+  const SelectionList& list = session_.block.selection_list;
+  if (list.count() < 1 || !session_.channels.case_file.is_open()) return {};
+  int position = session_.block.current_document;
+  if (position < 1 || position > list.count()) position = 1;
+  try {
+    return read_document(session_.channels.case_file, list[position].document_number).volume_digits();
+  } catch (const RunTimeError&) {
+    return {};
+  }
 }
 
 std::string ReportChannel::run_date() const { return fixed_date_.empty() ? report_date_today() : fixed_date_; }
@@ -438,15 +464,19 @@ bool ReportChannel::change_destination_summary() {
     }
     for (;;) {
       clear_concordance_window(screen, normal);
-      screen.put_text(21, 5, "Filename " + std::string(20, '_') + " Part " + session_.block.volume + " ",
-                      normal.attribute());
+      const std::string volume = current_volume();
+      screen.put_text(21, 5, "Filename " + std::string(20, '_') + " Part " + volume + " ", normal.attribute());
       const FieldEntry name = read_field(21, 14, static_cast<int>(report_name_length), true, normal);
       if (name.esc) return false;
       if (!report_name_acceptable(program_, name.text)) continue;
       const FieldEntry part = read_field(21, 40, static_cast<int>(report_part_length), true, normal);
       if (part.esc) continue;
-      const std::string file_name =
-          vbtx::report_file_name(name.text, report_part(program_, part.text, session_.block.volume));
+      const std::string part_text = report_part(program_, part.text, volume);
+      if (!report_part_acceptable(part_text)) {
+        screen.tone();
+        continue;
+      }
+      const std::string file_name = vbtx::report_file_name(name.text, part_text);
       finish_output();
       close();
 
@@ -564,7 +594,7 @@ bool ReportChannel::change_destination_other() {
     return true;
   }
   for (;;) {
-    const std::string& volume = session_.block.volume;
+    const std::string volume = current_volume();
     screen.put_text(25, 1,
                     blanks(12) + "Report filename " + std::string(20, '_') + " Part " + volume +
                         std::string(volume.size() < 2 ? 2 - volume.size() : 0, '_') + blanks(23),
@@ -577,8 +607,12 @@ bool ReportChannel::change_destination_other() {
     }
     const FieldEntry part = read_field(25, 55, static_cast<int>(report_part_length), true, master);
     if (part.esc) continue;
-    const std::string file_name =
-        vbtx::report_file_name(name.text, report_part(program_, part.text, volume));
+    const std::string part_text = report_part(program_, part.text, volume);
+    if (!report_part_acceptable(part_text)) {
+      screen.tone();
+      continue;
+    }
+    const std::string file_name = vbtx::report_file_name(name.text, part_text);
     close();
 
     std::filesystem::path path;

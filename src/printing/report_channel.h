@@ -104,9 +104,10 @@ class ReportAbandoned : public std::runtime_error {
   ReportAbandoned() : std::runtime_error("report abandoned") {}
 };
 
-// The validity of a name typed at the report-file prompt, by the rules of each program:
-// VBTX006 allows a ":" only as the second character and no "." and no blank; VBTX009 refuses
-// a "." or a blank; VBTX004 accepts every name. An empty name passes all three.
+// The validity of a name typed at the report-file prompt. No program takes a wildcard ("*",
+// "?"), a path separator ("/", "\\") or a control character. Besides, by the rules of each
+// program: VBTX006 allows a ":" only as the second character and no "." and no blank;
+// VBTX009 refuses a "." or a blank; VBTX004 takes the rest. An empty name passes all three.
 bool report_name_acceptable(ReportProgram program, std::string_view name);
 
 // The part of a report file name from the text typed at the part prompt. VBTX006 takes the
@@ -114,6 +115,10 @@ bool report_name_acceptable(ReportProgram program, std::string_view name);
 // numeric value of `volume`, written in decimal digits ("07" gives "7"). VBTX009 and VBTX004
 // use the entry as typed, an empty entry standing for `volume` ("07" gives "07").
 std::string report_part(ReportProgram program, std::string_view entry, std::string_view volume);
+
+// Whether a part makes a report file that print-from-disk and background printing list:
+// one or two digits. An empty part (no entry and no current volume) is asked for again.
+bool report_part_acceptable(std::string_view part);
 
 // name + ".R" + part.
 std::string report_file_name(std::string_view name, std::string_view part);
@@ -163,6 +168,10 @@ class ReportChannel {
   bool to_printer() const { return destination != destination_disk; }
   // The line width of the open stream (no_line_width or report_line_width).
   int line_width() const;
+
+  // The default part: the volume of the current document, also when no document has been
+  // shown in this run (then the current document of the selection). Empty without one.
+  std::string current_volume() const;
 
   // The hand-over block's report settings.
   int report_margin() const;

@@ -129,6 +129,34 @@ TEST_F(KeywordScreenTest, ReportToADiskFile) {
   EXPECT_EQ(lines[24], "\x0C");
 }
 
+// Straight from the report menu no document has been shown, so the hand-over block holds no
+// volume: the part offered is the current document's volume all the same, and a name with a
+// wildcard is refused with a beep before it makes a file.
+TEST_F(KeywordScreenTest, TheReportFileTakesTheCurrentVolumeAndRefusesAWildcardName) {
+  block.volume.clear();
+  std::string prompt;
+  long tones = 0;
+  add_keywords({"apple"})
+      .press_extended(fkey(6))
+      .then([&] {
+        prompt = text(25, 13, 44);
+        tones = screen.tone_count();
+      })
+      .type("*")
+      .press_character(keychar::enter)  // refused at once: the name prompt again
+      .then([&] { EXPECT_GT(screen.tone_count(), tones); })
+      .type("index")
+      .press_character(keychar::enter)
+      .press_character(keychar::enter)  // part: the current volume
+      .press_extended(fkey(7))
+      .press_extended(scan::f10);
+  EXPECT_EQ(run(), Chain::to(program_name::report_menu));
+  EXPECT_EQ(prompt, "Report filename " + std::string(20, '_') + " Part 1_");
+  EXPECT_TRUE(file_exists(path("INDEX.R1")));
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    EXPECT_EQ(entry.path().filename().string().find('*'), std::string::npos) << entry.path();
+}
+
 TEST_F(KeywordScreenTest, PrinterThatCannotBeOpened) {
   settings_map["VBTX_PRINTER"] = "";
   add_keywords({"apple"})
