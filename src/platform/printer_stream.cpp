@@ -202,6 +202,10 @@ void PrinterStream::start(std::source_location place) {
   written_ = true;
 }
 
+void PrinterStream::check_available(std::source_location place) {
+  if (kind_ == Kind::cups) check_print_destination(target_, printer_timeout(settings_), place);
+}
+
 void PrinterStream::write(std::string_view bytes, std::source_location place) {
   if (!open_) throw RunTimeError(err::bad_file_number, place, printer_device_name);
   if (bytes.empty()) return;

@@ -110,6 +110,10 @@ class PrinterStream {
   }
   void set_pdf_renderer(PdfRenderer renderer) { renderer_ = std::move(renderer); }
 
+  // Asks the scheduler now whether a CUPS destination is there and takes jobs, without
+  // making a job; throws PrinterUnavailable when it is not. Other printers pass.
+  void check_available(std::source_location place = std::source_location::current());
+
   // Sends the bytes as they are (no line ends are added).
   void write(std::string_view bytes, std::source_location place = std::source_location::current());
   // Sends the text followed by CR LF.

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -177,6 +178,17 @@ void ReportChannel::open_printer(int width) {
   destination = destination_printer;
   stream_ = ReportStream::open_printer(session_.settings, width, job_title());
   stream_->set_print_codes(print_on_codes, print_off_codes);
+  if (program_ == ReportProgram::keyword_index) {
+    // The keyword index tells a printer that is not there when it opens it ("PRINTER
+    // ERROR"), so the user stays on its screen with the keyword list.
+    try {
+      stream_->check_printer_available();
+    } catch (const PrinterUnavailable& e) {
+      stream_.reset();
+      printer_reason_ = e.reason();
+      throw;
+    }
+  }
 }
 
 void ReportChannel::close_quietly() {
@@ -284,12 +296,16 @@ void ReportChannel::show_printer_error() {
   screen.tone();
   screen.put_text(14, 61, "PRINTER ERROR   ", normal);
   screen.put_text(15, 61, "Press ENTER.", normal);
+  // The scheduler's reason, when the printer was found missing, on the line above the strip.
+  const std::string reason = std::exchange(printer_reason_, std::string());
+  if (!reason.empty()) screen.put_text(24, 1, utf8_to_cp437(reason).substr(0, screen_columns), normal);
   for (;;) {
     screen.locate(15, 74);
     screen.show_cursor(true);
     const Key key = console.wait_key();
     if (key.is_character(keychar::enter)) break;
   }
+  if (!reason.empty()) screen.put_text(24, 1, blanks(screen_columns), normal);
   screen.show_cursor(false);
 }
 

@@ -196,8 +196,9 @@ class ReportChannel {
 
   // Opens the printer "LPT1:" with the line width given, closing whatever stream is open;
   // `destination` becomes "P". Throws RunTimeError (68, device unavailable) when the printer
-  // cannot be opened. VBTX009 and VBTX004 call it at the start of each report that goes to
-  // the printer.
+  // cannot be opened; for VBTX004 also when the scheduler says that its CUPS destination is
+  // not there (PrinterUnavailable), which VBTX004 shows as "PRINTER ERROR". VBTX009 and
+  // VBTX004 call it at the start of each report that goes to the printer.
   void open_printer(int width);
 
   // The change-device key in the program's variant: from the printer it asks for a report
@@ -252,7 +253,8 @@ class ReportChannel {
   // nothing. A printer job the scheduler refuses is "PRINTER NOT INSTALLED" with its reason.
   void close();
 
-  // VBTX004's "PRINTER ERROR" message: beep, rows 14 and 15 at column 61, wait for Enter.
+  // VBTX004's "PRINTER ERROR" message: beep, rows 14 and 15 at column 61, the scheduler's
+  // reason on row 24 when the printer was found missing, wait for Enter.
   void show_printer_error();
   // The "PRINTER NOT INSTALLED" screen, with `reason` (the scheduler's, when it gave one) on
   // row 25; closes the stream and throws ReportChannelExit to VBTX003.
@@ -288,6 +290,7 @@ class ReportChannel {
   std::unique_ptr<ReportStream> stream_;
   std::string fixed_date_;
   std::string job_title_;
+  std::string printer_reason_;  // why the keyword index's printer could not be opened
 };
 
 }  // namespace vbtx

@@ -30,6 +30,10 @@ std::unique_ptr<ReportStream> ReportStream::open_file(const std::filesystem::pat
   return stream;
 }
 
+void ReportStream::check_printer_available() {
+  if (printer_) printer_->check_available();
+}
+
 void ReportStream::set_print_codes(const std::string& on, const std::string& off) {
   if (printer_) printer_->set_print_codes(on, off);
 }

@@ -36,6 +36,8 @@ class ReportStream {
   ReportStream& operator=(const ReportStream&) = delete;
 
   bool is_printer() const { return printer_ != nullptr; }
+  // The printer's check_available (platform/printer_stream.h); a report file passes.
+  void check_printer_available();
   // The codes of the special print mode, whose spans a PDF shows in bold (printer only).
   void set_print_codes(const std::string& on, const std::string& off);
   int line_width() const { return line_width_; }

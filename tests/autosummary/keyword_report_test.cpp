@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/cups_scheduler.h"
+
 #include "autosummary_fixture.h"
 #include "platform/files.h"
 #include "setup/control_file.h"
@@ -211,6 +213,28 @@ TEST(KeywordReport, DocByPagePassagesAreHeadedByTheKeywordsThatHitInThem) {
         for (std::size_t j = i + 1; j < body.size() && body[j].rfind("        [", 0) != 0; ++j) headings.push_back(body[j]);
     EXPECT_EQ(headings, c.headings) << "line limit " << c.line_limit;
   }
+}
+
+// F7 with a printer that does not exist: "PRINTER NOT INSTALLED" with the scheduler's
+// reason, one key, and back to the report menu; never the device error line.
+TEST(KeywordReport, AMissingCupsPrinterIsNotInstalledAndLeavesForTheReportMenu) {
+  CupsScheduler cups;
+  if (!cups.running()) GTEST_SKIP() << cups.why_not();
+  AutoSummaryFixture f;
+  f.write_case({make_document(sample_pages())});
+  f.settings_map["VBTX_PRINTER"] = "NOSUCH";
+  f.set_keywords({"contract"});
+  std::string shown, reason;
+  f.print().then([&] {
+    shown = f.screen.text(12, 22, 28);
+    reason = f.screen.row_text(25);
+  });
+  f.keys.type("x");
+  EXPECT_EQ(f.run(), Chain::to(program_name::report_menu));
+  EXPECT_EQ(shown, "       PRINTER NOT INSTALLED");
+  EXPECT_EQ(reason.find("error in line"), std::string::npos) << reason;
+  EXPECT_NE(reason.find_first_not_of(' '), std::string::npos);
+  EXPECT_TRUE(cups.jobs().empty());
 }
 
 TEST(KeywordReport, EscDuringTheReportEndsItWithReportCompleted) {

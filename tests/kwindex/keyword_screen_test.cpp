@@ -6,6 +6,7 @@
 
 #include "kwindex/keyword_index_error.h"
 #include "kwindex_fixture.h"
+#include "support/cups_scheduler.h"
 #include "viewer/keyword_list_file.h"
 
 namespace vbtx {
@@ -169,6 +170,32 @@ TEST_F(KeywordScreenTest, PrinterThatCannotBeOpened) {
       .then([this] { EXPECT_EQ(text(4, 61, 19), "*  KEYWORD INDEX  *"); })
       .press_extended(scan::f10);
   EXPECT_EQ(run(), Chain::to(program_name::report_menu));
+}
+
+// A CUPS destination that does not exist is a printer that cannot be opened: "PRINTER
+// ERROR" with the scheduler's reason, and the user stays with the keyword list; no job.
+TEST_F(KeywordScreenTest, AMissingCupsPrinterIsAPrinterErrorWithTheSchedulersReason) {
+  testing::CupsScheduler cups;
+  if (!cups.running()) GTEST_SKIP() << cups.why_not();
+  settings_map["VBTX_PRINTER"] = "NOSUCH";
+  std::string reason;
+  add_keywords({"apple"})
+      .press_extended(fkey(7))
+      .then([&] {
+        EXPECT_EQ(text(14, 61, 16), "PRINTER ERROR   ");
+        reason = row(24);
+      })
+      .press_character(keychar::enter)
+      .then([this] {
+        EXPECT_EQ(row(24), std::string(80, ' '));
+        EXPECT_EQ(text(4, 61, 19), "*  KEYWORD INDEX  *");
+      })
+      .press_extended(scan::f10);
+  KeywordIndex program(session);
+  EXPECT_EQ(program.run(), Chain::to(program_name::report_menu));
+  EXPECT_NE(reason.find_first_not_of(' '), std::string::npos);
+  EXPECT_EQ(program.keywords().count(), 1);
+  EXPECT_TRUE(cups.jobs().empty());
 }
 
 TEST_F(KeywordScreenTest, DamagedDictionaryEndsTheProgram) {

@@ -127,6 +127,7 @@ TEST_F(ChannelOnCupsTest, PdfPathWritesTheReportAsAPdfFile) {
 // A destination that does not exist, and a scheduler that is not running: the first write
 // finds the printer missing, whichever write it is, and the user sees "PRINTER NOT
 // INSTALLED" with the scheduler's reason and goes back to the report menu; no error loop.
+// (The keyword index asks when it opens the printer: its tests show "PRINTER ERROR".)
 TEST_F(ChannelOnCupsTest, AMissingPrinterIsNotInstalledWithTheSchedulersReason) {
   struct Case {
     const char* printer;
@@ -134,7 +135,7 @@ TEST_F(ChannelOnCupsTest, AMissingPrinterIsNotInstalledWithTheSchedulersReason) 
     ReportProgram program;
   } cases[] = {
       {"NOSUCH", true, ReportProgram::auto_summary},
-      {"NOSUCH", true, ReportProgram::keyword_index},
+      {"NOSUCH", true, ReportProgram::keyword_summary},
       {nullptr, false, ReportProgram::auto_summary},
   };
   for (const Case& c : cases) {
