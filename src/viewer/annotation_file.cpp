@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/byte_order.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "viewer/document_names.h"
 #include "platform/run_time_error.h"
@@ -128,6 +129,22 @@ bool AnnotationFile::can_add(std::int16_t stored_line, AnnotationType type) {
 }
 
 AnnotationOutcome AnnotationFile::add_annotation(std::int16_t stored_line, AnnotationType type, std::string_view text) {
+  const FileLock lock(file_, LockRegion::update);
+  return add_locked(stored_line, type, text);
+}
+
+AnnotationOutcome AnnotationFile::delete_annotation(std::int16_t stored_line, AnnotationType type) {
+  const FileLock lock(file_, LockRegion::update);
+  return delete_locked(stored_line, type);
+}
+
+AnnotationOutcome AnnotationFile::change_annotation(std::int16_t stored_line, AnnotationType type,
+                                                    std::string_view text) {
+  const FileLock lock(file_, LockRegion::update);
+  return change_locked(stored_line, type, text);
+}
+
+AnnotationOutcome AnnotationFile::add_locked(std::int16_t stored_line, AnnotationType type, std::string_view text) {
   Record heads = read_record(file_, 1);
   Record control = read_record(file_, 2);
   tagged_ = starts_with_tag(control);
@@ -190,7 +207,7 @@ AnnotationOutcome AnnotationFile::add_annotation(std::int16_t stored_line, Annot
   return AnnotationOutcome::done;
 }
 
-AnnotationOutcome AnnotationFile::delete_annotation(std::int16_t stored_line, AnnotationType type) {
+AnnotationOutcome AnnotationFile::delete_locked(std::int16_t stored_line, AnnotationType type) {
   std::uint8_t wanted[key_length];
   make_key(wanted, stored_line, type);
   long found = 0, previous = 0;
@@ -232,8 +249,7 @@ AnnotationOutcome AnnotationFile::delete_annotation(std::int16_t stored_line, An
   return AnnotationOutcome::done;
 }
 
-AnnotationOutcome AnnotationFile::change_annotation(std::int16_t stored_line, AnnotationType type,
-                                                    std::string_view text) {
+AnnotationOutcome AnnotationFile::change_locked(std::int16_t stored_line, AnnotationType type, std::string_view text) {
   tagged_ = starts_with_tag(read_record(file_, 2));
   if (!tagged_) return AnnotationOutcome::refused;
   const FoundAnnotation old = find_annotation(stored_line, type);
@@ -247,8 +263,8 @@ AnnotationOutcome AnnotationFile::change_annotation(std::int16_t stored_line, An
     file_.flush();
     return AnnotationOutcome::done;
   }
-  delete_annotation(stored_line, type);
-  return add_annotation(stored_line, type, text);
+  delete_locked(stored_line, type);
+  return add_locked(stored_line, type, text);
 }
 
 std::vector<AnnotationEntry> AnnotationFile::list_annotations(AnnotationType type) const {
@@ -290,6 +306,7 @@ std::vector<std::uint8_t> empty_annotation_record_2() {
 
 bool prepare_annotation_file(const std::filesystem::path& path, std::source_location place) {
   RecordFile f(path, record_length, RecordFile::Mode::random, place);
+  const FileLock lock(f, LockRegion::update, LockKind::exclusive, lock_wait(), place);
   if (starts_with_tag(read_record(f, 2))) return false;
   // The tag goes in last, so a file cut short here is prepared again next time.
   f.write(empty_file_marker_record, std::vector<std::uint8_t>(record_length, ' '), place);

@@ -17,6 +17,11 @@
 // deleted entry is unlinked, durably, before it is marked and its space offered again. Every
 // change is durable when the call returns.
 //
+// Several viewers, at one station or at several, may hold one document's file open at once:
+// each add, delete and change is done under the file's update lock (platform/file_lock.h),
+// from records 1 and 2 and the chains as they are on disk under that lock, and the lock is
+// released before the call returns. A lock that cannot be had within the lock wait is error 75.
+//
 // Damaged files: a chain link outside records 3 to the end of the file ends the chain, and
 // every chain walk stops after as many steps as the file has records; an entry whose text
 // records run past the end of the file is error 62 (input past end); a next free record below
@@ -110,6 +115,10 @@ class AnnotationFile {
   RecordFile& file() { return file_; }
 
  private:
+  // The operations themselves, called with the update lock held.
+  AnnotationOutcome add_locked(std::int16_t stored_line, AnnotationType type, std::string_view text);
+  AnnotationOutcome delete_locked(std::int16_t stored_line, AnnotationType type);
+  AnnotationOutcome change_locked(std::int16_t stored_line, AnnotationType type, std::string_view text);
   template <class Visit>
   void walk_chain(AnnotationType type, Visit&& visit) const;
   std::string read_text(long key_record, int text_records) const;

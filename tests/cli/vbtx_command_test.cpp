@@ -294,6 +294,17 @@ TEST_F(VbtxCommandTest, BadInputIsRefusedWithAMessage) {
       {{"search", "SMITH", "apple", "--select", "2,2"}, 2, "vbtx search: --select names a document twice"},
       {{"search", "SMITH", "apple", "--select", "9"}, 2, "vbtx search: document 9 is not in case SMITH"},
       {{"search", "SMITH", "apple", "--frob"}, 2, "vbtx search: unknown option --frob"},
+      // A case ID is a plain DOS name for every command: none reaches outside the directory.
+      {{"case", "new", "../X", "TITLE"}, 2, "vbtx case: "},
+      {{"case", "list", "../X"}, 2, "vbtx case: the case ID \"../X\" is not a case"},
+      {{"case", "add", "../X", "ADAMS", "1"}, 2, "vbtx case: the case ID \"../X\" is not a case"},
+      {{"case", "add", "..\\X", "--all", "."}, 2, "vbtx case: the case ID \"..\\X\" is not a case"},
+      {{"case", "list", "/tmp/X"}, 2, "vbtx case: the case ID \"/tmp/X\" is not a case"},
+      {{"index", "../X"}, 2, "vbtx index: the case ID \"../X\" is not a case"},
+      {{"search", "../X", "apple"}, 2, "vbtx search: the case ID \"../X\" is not a case"},
+      {{"search", "A:B", "apple"}, 2, "vbtx search: the case ID \"A:B\" is not a case"},
+      // The same host file under another spelling: drive B: is the program directory here.
+      {{"case", "add", "SMITH", "B:ADAMS", "1"}, 2, "vbtx case: This Document ID is already in this case file."},
       {{"import"}, 2, "Usage: vbtx import"},
       {{"import", "no-such-file.txt", "--name", "X", "--volume", "1"}, 2, "vbtx import: cannot read the transcript"},
       {{"import", sample, "--name", "X", "--volume", "0"}, 2, "vbtx import: --volume must be a number from 1 to 99"},
@@ -306,6 +317,7 @@ TEST_F(VbtxCommandTest, BadInputIsRefusedWithAMessage) {
       {{"export", "ACKERLY", "1", "--frob"}, 2, "vbtx export: unknown option --frob"},
       {{"export", "NOBODY", "1"}, 1, "vbtx export: NOBODY: File not found"},
   };
+  ::setenv("VBTX_DRIVE_B", dir.path().c_str(), 1);
   for (const auto& c : cases) {
     std::string what;
     for (const auto& a : c.args) what += a + " ";
@@ -314,6 +326,8 @@ TEST_F(VbtxCommandTest, BadInputIsRefusedWithAMessage) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << what << "\n" << r.err;
     EXPECT_EQ(r.out, "") << what;
   }
+  ::unsetenv("VBTX_DRIVE_B");
+  EXPECT_FALSE(file_exists(dir.path().parent_path() / "X.CAS"));
   // Nothing the refusals touched has changed.
   EXPECT_EQ(read_file(dir / "ACKERLY.X1"), ackerly);
   EXPECT_FALSE(file_exists(dir / "X.X1"));

@@ -148,6 +148,8 @@ struct IndexingRunResult {
   int indexed = 0;                         // documents merged successfully
   int error_code = 0;                      // 0, or the code that ended the run
   int failed_document = 0;                 // the number of the document that failed, or 0
+  // Another program's run or purge holds the master index: nothing was merged or flagged.
+  bool index_busy = false;
 };
 
 // Called with each document before its merge (with error_code 0) so that a screen can show
@@ -156,7 +158,9 @@ using IndexingObserver = std::function<void(const IndexedDocument& document, boo
 
 // The indexing run over case `case_id` in `program_directory`: every document whose
 // master-index flag is not 1, in case order, is merged; its flag is set to 1 after success;
-// the first failure ends the run with that document's flag left 0. Document names without a
+// the first failure ends the run with that document's flag left 0. The run holds the master
+// index for its whole length (casefile/master_index_lock.h); when another program's run or
+// purge holds it, nothing is done and `index_busy` says so. Document names without a
 // drive and without a leading backslash are found in `program_directory`. A missing case file
 // is the run-time error 53.
 IndexingRunResult index_case(const std::filesystem::path& program_directory, std::string_view case_id,

@@ -1,4 +1,4 @@
-#include "casefile/indexer/indexer.h"
+#include "indexer/indexer.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "casefile/master_index.h"
+#include "casefile/master_index_lock.h"
 #include "platform/byte_order.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
@@ -540,6 +541,9 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
         std::span(undo.original_header.data() + layout::record_length, layout::record_length));
     bridge.blocks_in_use = std::max(header.blocks_in_use, old_header.blocks_in_use);
     bridge.group_table.fill(0);
+    // Readers open the dictionary and read the header under the shared side of this lock, so
+    // none pairs a dictionary with a header written for another while the two change.
+    FileLock publishing = guarded(indexer_error::write_master_case_index, [&] { return lock_master_index_publish(index); });
     guarded(indexer_error::write_master_case_index, [&] {
       undo.header_written = true;
       index.write_bytes(0, encode_header_records(bridge));
@@ -566,6 +570,7 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
       index.write_bytes(0, encode_header_records(header));
       make_durable(index);
     });
+    publishing.release();
     guarded(indexer_error::close_master_case_index, [&] { index.close(); });
     return indexer_error::none;
   } catch (const MergeFailure&) {

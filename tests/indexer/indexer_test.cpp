@@ -1,4 +1,4 @@
-#include "casefile/indexer/indexer.h"
+#include "indexer/indexer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "casefile/indexer_test_fixture.h"
+#include "support/indexer_test_fixture.h"
 #include "casefile/master_index.h"
 #include "platform/byte_order.h"
 #include "platform/file_faults.h"

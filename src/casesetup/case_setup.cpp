@@ -1,4 +1,4 @@
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 
 #include <cctype>
 #include <memory>
@@ -148,6 +148,55 @@ EstablishResult establish_case(const fs::path& program_directory, std::string_vi
   return result;
 }
 
+SameDocument same_host_files(const fs::path& program_directory) {
+  return [program_directory](const DocumentRecord& existing, const DocumentRecord& added) {
+    const std::string existing_x = existing.document_file('X');
+    const std::string added_x = added.document_file('X');
+    if (existing_x == added_x) return true;
+    const fs::path a = program_file_path(program_directory, existing_x);
+    const fs::path b = program_file_path(program_directory, added_x);
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    // A file that is gone can still be named twice: the paths are compared as the host
+    // resolves them.
+    const fs::path ca = fs::weakly_canonical(a, ec);
+    if (ec) return false;
+    const fs::path cb = fs::weakly_canonical(b, ec);
+    return !ec && ca == cb;
+  };
+}
+
+EliminateOutcome eliminate_case(const fs::path& program_directory, std::string_view case_id) {
+  const std::string id = upper_letters(case_id);
+  bool complete = true;
+  std::vector<std::pair<fs::path, RecordFile>> held;
+  for (const char* extension : {case_file_extension, master_index_layout::dictionary_extension,
+                                master_index_layout::index_extension}) {
+    const auto path = find_case_blind(program_directory, id + extension);
+    if (!path) {
+      complete = false;
+      continue;
+    }
+    try {
+      held.emplace_back(*path, RecordFile(*path, case_layout::record_length, RecordFile::Mode::exclusive));
+    } catch (const RunTimeError& e) {
+      if (e.number() == err::path_file_access) return EliminateOutcome::in_use;
+      complete = false;
+    }
+  }
+  // The files stay open exclusively until they are deleted, so no program opens them between
+  // the test and the delete.
+  for (auto& [path, file] : held) {
+    try {
+      remove_file(path);
+    } catch (const RunTimeError&) {
+      complete = false;
+    }
+    file.close();
+  }
+  return complete ? EliminateOutcome::deleted : EliminateOutcome::incomplete;
+}
+
 bool split_document_id(std::string_view id, std::string& drive, std::string& name) {
   const std::string text = upper_letters(id);
   if (text.empty()) return false;
@@ -245,7 +294,10 @@ AddResult add_document_to_case(const fs::path& program_directory, std::string_vi
   empty_selection_file(program_directory);
   prepare_annotation_file(program_file_path(program_directory, base + ".E" + std::to_string(volume)));
   const CaseHeader header = read_case_header(case_file);
-  result.document = add_document(case_file, record, header.case_title());
+  // Under the case file's lock the add looks again, also for the same files under another
+  // spelling of their path, and adds nothing when the case holds the document.
+  result.document = add_document(case_file, record, header.case_title(), same_host_files(program_directory));
+  if (result.document == 0) return refuse(AddOutcome::duplicate, "This Document ID is already in this case file.");
   result.record = read_document(case_file, result.document);
   case_file.close();
   result.outcome = AddOutcome::added;
