@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "casefile/case_file.h"
-#include "casefile/case_setup.h"
-#include "casefile/indexer/indexer.h"
+#include "casesetup/case_setup.h"
+#include "indexer/indexer.h"
 #include "casefile/master_index.h"
 #include "importer/document_export.h"
 #include "importer/volume_import.h"
