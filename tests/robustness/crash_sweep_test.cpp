@@ -326,36 +326,48 @@ TEST(CrashSweep, AnAnnotationAdd) {
   EXPECT_EQ(count.needed_more, 0);
 }
 
+// ADAMS sorts before the two documents of the case, so the add moves their records.
 TEST(CrashSweep, ACaseAdd) {
   Folder model("add-model"), work("add");
   importer::import_transcript_text(transcript(1, 1), model.path(), "ADAMS", 1, options_for("ADAMS"));
   importer::import_transcript_text(transcript(1, 2), model.path(), "BROWN", 1, options_for("BROWN"));
+  importer::import_transcript_text(transcript(1, 3), model.path(), "CLARK", 1, options_for("CLARK"));
   ASSERT_EQ(establish_case(model.path(), case_id, "SMITH V. JONES").outcome, EstablishOutcome::created);
-  ASSERT_EQ(add_document_to_case(model.path(), case_id, "ADAMS", 1).outcome, AddOutcome::added);
-  const auto listing_before = listing(model.path());
+  ASSERT_EQ(add_document_to_case(model.path(), case_id, "BROWN", 1).outcome, AddOutcome::added);
+  ASSERT_EQ(add_document_to_case(model.path(), case_id, "CLARK", 1).outcome, AddOutcome::added);
   Folder clean("add-clean");
   copy_folder(model.path(), clean.path());
-  ASSERT_EQ(add_document_to_case(clean.path(), case_id, "BROWN", 1).outcome, AddOutcome::added);
+  ASSERT_EQ(add_document_to_case(clean.path(), case_id, "ADAMS", 1).outcome, AddOutcome::added);
   const auto listing_after = listing(clean.path());
 
+  // A document line without its number, which changes with every add.
+  auto listed = [](const std::vector<std::string>& lines) {
+    std::set<std::string> names;
+    for (const auto& l : lines) names.insert(l.substr(6));
+    return names;
+  };
   CrashSweep sweep;
   sweep.prepare = [&] { copy_folder(model.path(), work.path()); };
-  sweep.operation = [&] { add_document_to_case(work.path(), case_id, "BROWN", 1); };
+  sweep.operation = [&] { add_document_to_case(work.path(), case_id, "ADAMS", 1); };
   sweep.check_state = [&]() -> std::string {
-    const auto now = listing(work.path());
     std::string problem;
     search_results(work.path(), searched_words, problem);
-    if (now != listing_before && now != listing_after) problem += "the case is neither before nor after the add; ";
+    const auto now = listed(listing(work.path()));
+    for (const auto& line : listed(listing_after))
+      if (!now.count(line) && line.find("ADAMS") == std::string::npos) problem += "lost " + line + "; ";
+    for (const auto& line : now)
+      if (!listed(listing_after).count(line)) problem += "a document line that is none of the three: " + line + "; ";
     return problem;
   };
   sweep.rerun_and_check = [&]() -> std::string {
-    const AddResult r = add_document_to_case(work.path(), case_id, "BROWN", 1);
+    const AddResult r = add_document_to_case(work.path(), case_id, "ADAMS", 1);
     remove_temporaries(work.path());
     if (r.outcome != AddOutcome::added && r.outcome != AddOutcome::duplicate) return "the re-run was refused: " + r.message;
+    // A removal mends a document left twice as well; the listing must be a clean add's.
     return listing(work.path()) == listing_after ? "" : "the listing differs from a clean add; ";
   };
-  const auto count = run_crash_sweep("case add", sweep);
-  EXPECT_GE(count.calls, 4);
+  const auto count = run_crash_sweep("case add (moves two records)", sweep);
+  EXPECT_GE(count.calls, 6);
   EXPECT_EQ(count.needed_more, 0);
 }
 
