@@ -19,6 +19,7 @@
 #include "casesetup/case_setup.h"
 #include "indexer/indexer.h"
 #include "casefile/master_index.h"
+#include "idxpurge/idxpurge.h"
 #include "importer/document_export.h"
 #include "importer/volume_import.h"
 #include "platform/files.h"
@@ -202,6 +203,60 @@ TEST(CrashSweep, TheIndexingRun) {
   const auto count = run_crash_sweep("indexing run (2 documents)", sweep);
   EXPECT_GT(count.calls, 10);
   EXPECT_EQ(count.needed_more, 0);
+}
+
+// IDXPURGE of an indexed case: searches find the same throughout, and a purge or an indexing
+// run after the fault ends as they do on a clean purge.
+TEST(CrashSweep, APurgeOfTheMasterIndex) {
+  Folder model("purge-model"), work("purge");
+  importer::import_transcript_text(transcript(2, 1), model.path(), "ADAMS", 1, options_for("ADAMS"));
+  importer::import_transcript_text(transcript(2, 2), model.path(), "BROWN", 1, options_for("BROWN"));
+  ASSERT_EQ(establish_case(model.path(), case_id, "SMITH V. JONES").outcome, EstablishOutcome::created);
+  ASSERT_EQ(add_document_to_case(model.path(), case_id, "ADAMS", 1).outcome, AddOutcome::added);
+  ASSERT_EQ(add_document_to_case(model.path(), case_id, "BROWN", 1).outcome, AddOutcome::added);
+  ASSERT_EQ(index_case(model.path(), case_id).indexed, 2);
+  std::string problem;
+  const std::string hits = search_results(model.path(), searched_words, problem);
+  ASSERT_EQ(problem, "");
+  const auto items_indexed = index_items(model.path());
+  Folder clean("purge-clean");
+  copy_folder(model.path(), clean.path());
+  ASSERT_TRUE(purge_master_index(clean.path(), case_id));
+  const auto listing_purged = listing(clean.path());
+  const std::string dix_purged = read_file(clean / "CASE.DIX"), dic_purged = read_file(clean / "CASE.DIC");
+
+  for (const bool rerun_is_index : {false, true}) {
+    CrashSweep sweep;
+    sweep.prepare = [&] { copy_folder(model.path(), work.path()); };
+    sweep.operation = [&] { purge_master_index(work.path(), case_id); };
+    sweep.check_state = [&]() -> std::string {
+      std::string p;
+      if (search_results(work.path(), searched_words, p) != hits) p += "searches differ; ";
+      index_items(work.path());
+      return p;
+    };
+    sweep.rerun_and_check = [&]() -> std::string {
+      std::string p;
+      if (rerun_is_index) {
+        // The indexing run on what the purge left: every document is in the index again.
+        if (index_case(work.path(), case_id).error_code != 0) p += "the indexing run failed; ";
+        if (index_items(work.path()) != items_indexed) p += "the index differs from the one purged; ";
+      } else {
+        if (!purge_master_index(work.path(), case_id)) p += "the purge was refused; ";
+        if (listing(work.path()) != listing_purged) p += "flags differ from a clean purge; ";
+        if (read_file(work / "CASE.DIX") != dix_purged || read_file(work / "CASE.DIC") != dic_purged)
+          p += "the index files differ from a clean purge's; ";
+      }
+      remove_temporaries(work.path());
+      std::string q;
+      if (search_results(work.path(), searched_words, q) != hits) p += "searches differ after the re-run; ";
+      return p + q;
+    };
+    const auto count =
+        run_crash_sweep(rerun_is_index ? "IDXPURGE, then the indexing run" : "IDXPURGE, then IDXPURGE", sweep);
+    EXPECT_GE(count.calls, 5);
+    EXPECT_EQ(count.needed_more, 0);
+  }
 }
 
 // A new volume beside one imported before; then the same volume converted again with
