@@ -149,8 +149,10 @@ std::vector<AnnotationEntry> reconcile_line_flags(const AnnotationFile& annotati
 AnnotationOutcome delete_line_annotation(AnnotationFile& annotations, TextFile& text, const XHeader& header, int g,
                                          AnnotationType type) {
   const auto outcome = annotations.delete_annotation(stored_line(g), type);
-  if (outcome == AnnotationOutcome::done && type != AnnotationType::marker)
-    update_line_flags(annotations, text, header, g);
+  // The flag is written again even when the entry was missing (a delete stopped after its
+  // unlink leaves a flag without an entry), so doing the delete again mends the line; the
+  // caller still sounds the tone for the missing entry.
+  if (type != AnnotationType::marker) update_line_flags(annotations, text, header, g);
   return outcome;
 }
 

@@ -21,7 +21,7 @@ constexpr int f9 = scan::f1 + 8, f10 = scan::f10, shift_f2 = scan::shift_f1 + 1;
 
 class CasemoveCrashTest : public testing::CasemoveFixture {
  protected:
-  // JONES 1 on B:\DEPO\ and SMITH 2 in the program directory; C:\NEW\ is empty.
+  // JONES 1 and WHITE 3 on B:\DEPO\, SMITH 2 in the program directory; C:\NEW\ is empty.
   void fresh_case() {
     // The program directory is the working directory: it is emptied, not removed.
     for (const char* d : {"c/KQ", "b/DEPO", "c/NEW"}) {
@@ -30,8 +30,10 @@ class CasemoveCrashTest : public testing::CasemoveFixture {
     }
     add_record("B:", "\\DEPO\\JONES", 1, "JONES");
     add_record("  ", "SMITH", 2, "SMITH");
+    add_record("B:", "\\DEPO\\WHITE", 3, "WHITE");
     make_document_files("b/DEPO", "JONES", 1);
     make_document_files("c/KQ", "SMITH", 2);
+    make_document_files("b/DEPO", "WHITE", 3);
   }
   // Every document is selected and moved to C:\NEW\; then the program is left.
   CasemoveEnd move_all() {
@@ -61,17 +63,19 @@ TEST_F(CasemoveCrashTest, AMoveStoppedAnywhereIsFinishedByARun) {
   testing::CrashSweep sweep;
   sweep.prepare = [&] { fresh_case(); };
   sweep.operation = [&] { move_all(); };
-  sweep.check_state = [&]() -> std::string { return files_named_by(1, "JONES", 1) + files_named_by(2, "SMITH", 2); };
+  sweep.check_state = [&]() -> std::string {
+    return files_named_by(1, "JONES", 1) + files_named_by(2, "SMITH", 2) + files_named_by(3, "WHITE", 3);
+  };
   sweep.rerun_and_check = [&]() -> std::string {
     if (move_all() != CasemoveEnd::exited) return "the re-run did not end normally; ";
-    std::string p = files_named_by(1, "JONES", 1) + files_named_by(2, "SMITH", 2);
-    for (int n : {1, 2})
+    std::string p = files_named_by(1, "JONES", 1) + files_named_by(2, "SMITH", 2) + files_named_by(3, "WHITE", 3);
+    for (int n : {1, 2, 3})
       if (record(n).drive() != "C:" || record(n).name().rfind("\\NEW\\", 0) != 0) p += "a record is not on C:\\NEW\\; ";
     for (const auto& e : fs::directory_iterator(root / "c/NEW"))
       if (e.path().filename().string().ends_with(".TMP~")) fs::remove(e.path());
     return p;
   };
-  const auto count = testing::run_crash_sweep("CASEMOVE of 2 documents", sweep);
+  const auto count = testing::run_crash_sweep("CASEMOVE of 3 documents", sweep);
   EXPECT_GT(count.calls, 15);
   EXPECT_EQ(count.needed_more, 0);
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -70,7 +71,11 @@ importer::ImportOptions options_for(const std::string& witness) {
 class Folder {
  public:
   explicit Folder(const std::string& tag) {
-    path_ = fs::temp_directory_path() / ("vbtx-sweep-" + tag + "-" + std::to_string(::getpid()));
+    // A memory file system where there is one: the sweeps make hundreds of thousands of calls.
+    std::error_code ec;
+    const bool memory = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0;
+    const fs::path base = memory ? fs::path("/dev/shm") : fs::temp_directory_path();
+    path_ = base / ("vbtx-sweep-" + tag + "-" + std::to_string(::getpid()));
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
@@ -152,17 +157,20 @@ std::string exported(const fs::path& dir, const std::string& name) {
 
 const std::vector<std::string> searched_words = {"contract0", "apple1", "harbor2", "ledger*", "vessel1"};
 
-// ADAMS is indexed (confirmed); BROWN and CLARK are in the case, not yet indexed.
+// ADAMS is indexed (confirmed); eleven more documents are in the case, not yet indexed.
 TEST(CrashSweep, TheIndexingRun) {
   Folder model("index-model"), work("index");
+  const std::vector<std::string> others = {"BROWN", "CLARK", "DAVIS", "EVANS", "FROST", "GRANT",
+                                           "HAYES", "IRWIN", "JONES", "KELLY", "LEWIS"};
   importer::import_transcript_text(transcript(2, 1), model.path(), "ADAMS", 1, options_for("ADAMS"));
-  importer::import_transcript_text(transcript(2, 2), model.path(), "BROWN", 1, options_for("BROWN"));
-  importer::import_transcript_text(transcript(1, 3), model.path(), "CLARK", 1, options_for("CLARK"));
+  for (std::size_t i = 0; i < others.size(); ++i)
+    importer::import_transcript_text(transcript(1 + static_cast<int>(i % 2), 2 + static_cast<int>(i)), model.path(),
+                                     others[i], 1, options_for(others[i]));
   ASSERT_EQ(establish_case(model.path(), case_id, "SMITH V. JONES").outcome, EstablishOutcome::created);
   ASSERT_EQ(add_document_to_case(model.path(), case_id, "ADAMS", 1).outcome, AddOutcome::added);
   ASSERT_EQ(index_case(model.path(), case_id).error_code, 0);
-  ASSERT_EQ(add_document_to_case(model.path(), case_id, "BROWN", 1).outcome, AddOutcome::added);
-  ASSERT_EQ(add_document_to_case(model.path(), case_id, "CLARK", 1).outcome, AddOutcome::added);
+  for (const auto& name : others)
+    ASSERT_EQ(add_document_to_case(model.path(), case_id, name, 1).outcome, AddOutcome::added);
 
   std::string problem;
   const std::string hits = search_results(model.path(), searched_words, problem);
@@ -170,7 +178,7 @@ TEST(CrashSweep, TheIndexingRun) {
   const auto items_before = index_items(model.path());
   Folder clean("index-clean");
   copy_folder(model.path(), clean.path());
-  ASSERT_EQ(index_case(clean.path(), case_id).indexed, 2);
+  ASSERT_EQ(index_case(clean.path(), case_id).indexed, static_cast<int>(others.size()));
   const auto items_after = index_items(clean.path());
   const auto listing_after = listing(clean.path());
 
@@ -200,7 +208,7 @@ TEST(CrashSweep, TheIndexingRun) {
     if (search_results(work.path(), searched_words, q) != hits) p += "searches differ after the re-run; ";
     return p + q;
   };
-  const auto count = run_crash_sweep("indexing run (2 documents)", sweep);
+  const auto count = run_crash_sweep("indexing run (11 documents)", sweep);
   EXPECT_GT(count.calls, 10);
   EXPECT_EQ(count.needed_more, 0);
 }
@@ -379,6 +387,95 @@ TEST(CrashSweep, AnAnnotationAdd) {
   const auto count = run_crash_sweep("annotation add", sweep);
   EXPECT_GE(count.calls, 4);
   EXPECT_EQ(count.needed_more, 0);
+}
+
+// The other changes of the annotation file: each keeps the note on line 2 (unless it is the
+// one deleted), leaves no entry whose line lacks its flag or marker, and is finished by doing
+// it again.
+TEST(CrashSweep, TheOtherAnnotationChanges) {
+  Folder model("notes-model"), work("notes");
+  importer::import_transcript_text(transcript(2, 1), model.path(), "ADAMS", 1, options_for("ADAMS"));
+  {
+    Document doc = Document::open(model / "ADAMS", 1);
+    ASSERT_EQ(add_line_annotation(doc.annotation_file(), doc.text_file(), doc.header().x, 2, AnnotationType::note,
+                                  "kept"),
+              AnnotationOutcome::done);
+  }
+  struct Change {
+    const char* name;
+    std::function<void(Document&)> apply;
+    bool note_stays;
+  };
+  const std::vector<Change> changes = {
+      {"cross-reference add",
+       [](Document& d) {
+         add_line_annotation(d.annotation_file(), d.text_file(), d.header().x, 30, AnnotationType::cross_reference,
+                             "see page 7");
+       },
+       true},
+      {"page marker", [](Document& d) { set_page_marker(d.annotation_file(), d.text_file(), d.header().x, 2); }, true},
+      {"note delete",
+       [](Document& d) { delete_line_annotation(d.annotation_file(), d.text_file(), d.header().x, 2, AnnotationType::note); },
+       false},
+      {"note change",
+       [](Document& d) { d.annotation_file().change_annotation(stored_line(2), AnnotationType::note, "a much longer note "
+                                                                                                     "that needs more records"); },
+       true},
+  };
+  // The entries of the file and the marks of the text, as one text.
+  auto state = [&] {
+    Document doc = Document::open(work / "ADAMS", 1);
+    std::string s;
+    for (const auto type : {AnnotationType::cross_reference, AnnotationType::issue, AnnotationType::note,
+                            AnnotationType::marker})
+      for (const auto& e : doc.annotation_file().list_annotations(type))
+        s += std::to_string(e.stored_line) + " " + std::string(annotation_type_code(type)) + " " + e.text + "\n";
+    for (int page = 1; page <= doc.header().page_count(); ++page) {
+      const PageText text = doc.read_page(page);
+      s += "page " + std::to_string(page) + (text.marked ? " marked" : "") + ":";
+      for (const auto& l : text.lines)
+        if (l.start == LineStart::numbered && l.flags != 0) s += " " + std::to_string(l.number) + "=" + std::to_string(l.flags);
+      s += "\n";
+    }
+    return s;
+  };
+  for (const auto& change : changes) {
+    copy_folder(model.path(), work.path());
+    {
+      Document doc = Document::open(work / "ADAMS", 1);
+      change.apply(doc);
+    }
+    const std::string clean = state();
+    CrashSweep sweep;
+    sweep.prepare = [&] { copy_folder(model.path(), work.path()); };
+    sweep.operation = [&] {
+      Document doc = Document::open(work / "ADAMS", 1);
+      change.apply(doc);
+    };
+    sweep.check_state = [&]() -> std::string {
+      Document doc = Document::open(work / "ADAMS", 1);
+      const auto note = doc.annotation_file().find_annotation(stored_line(2), AnnotationType::note);
+      if (change.note_stays && !note.found()) return "lost the note; ";
+      for (const auto& e : doc.annotation_file().list_annotations(AnnotationType::cross_reference)) {
+        const PageLine at = page_line_of(e.stored_line + 32000, doc.header().lines_per_page);
+        for (const auto& l : doc.read_page(at.page_index).lines)
+          if (l.start == LineStart::numbered && l.number == at.line && (l.flags & 1) == 0) return "a hidden entry; ";
+      }
+      return "";
+    };
+    sweep.rerun_and_check = [&]() -> std::string {
+      {
+        Document doc = Document::open(work / "ADAMS", 1);
+        change.apply(doc);
+      }
+      remove_temporaries(work.path());
+      const std::string now = state();
+      return now == clean ? "" : "differs from a clean change:\n" + now + "instead of\n" + clean;
+    };
+    const auto count = run_crash_sweep(change.name, sweep);
+    EXPECT_GE(count.calls, 2) << change.name;
+    EXPECT_EQ(count.needed_more, 0) << change.name;
+  }
 }
 
 // ADAMS sorts before the two documents of the case, so the add moves their records.
