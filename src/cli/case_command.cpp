@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "casefile/case_file.h"
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 #include "cli/case_id_rule.h"
 #include "cli/command.h"
 #include "platform/dos_path.h"

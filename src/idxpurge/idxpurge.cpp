@@ -61,9 +61,20 @@ bool purge_master_index(const fs::path& program_directory, std::string_view case
     }
     case_file.flush();
   }
-  RecordFile dictionary(master_dictionary_path(program_directory, case_id), master_index_layout::block_length);
+  // The flags are durable first: from then on no search takes anything from the index. The
+  // empty dictionary takes the .DIC's place whole; then the .DIX gets the header of a new index
+  // before it is cut to its two header records. A program stopped at any point leaves files
+  // that every reader and the indexing run take as they are, and running IDXPURGE again
+  // finishes the purge.
+  replace_file(master_dictionary_path(program_directory, case_id),
+               std::string(master_index_layout::block_length, static_cast<char>(master_index_layout::filler)));
   RecordFile index(master_index_path(program_directory, case_id), master_index_layout::record_length);
-  write_new_master_index(dictionary, index);
+  const auto header = MasterIndexHeader::make_new();
+  index.write(1, encode_header_record(header));
+  index.write(2, encode_group_record(header));
+  make_durable(index);
+  index.truncate(2 * master_index_layout::record_length);
+  make_durable(index);
   return true;
 }
 

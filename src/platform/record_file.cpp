@@ -126,6 +126,8 @@ void RecordFile::flush(std::source_location place) {
   if (file_calls::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS) throw_errno(errno, place, path_.string());
 }
 
+bool refused_as_in_use(const RunTimeError& error) { return error.number() == err::path_file_access; }
+
 void make_durable(RecordFile& file, std::source_location place) { file.flush(place); }
 
 }  // namespace vbtx

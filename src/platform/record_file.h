@@ -14,6 +14,8 @@
 
 namespace vbtx {
 
+class RunTimeError;
+
 class RecordFile {
  public:
   enum class Mode {
@@ -70,6 +72,10 @@ class RecordFile {
   std::size_t record_length_ = 0;
   std::filesystem::path path_;
 };
+
+// Whether an open failed because another program holds the file: the sharing refusal of the
+// opens above (error 75), as opposed to a file that is missing or may not be read.
+bool refused_as_in_use(const RunTimeError& error);
 
 // The same as file.flush(), for call sites that read as a step of an ordered write.
 void make_durable(RecordFile& file, std::source_location place = std::source_location::current());

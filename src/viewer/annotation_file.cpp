@@ -123,6 +123,11 @@ FoundAnnotation AnnotationFile::find_annotation(std::int16_t stored_line, Annota
   return found;
 }
 
+bool AnnotationFile::can_add(std::int16_t stored_line, AnnotationType type) {
+  tagged_ = starts_with_tag(read_record(file_, 2));
+  return tagged_ && !find_annotation(stored_line, type).found();
+}
+
 AnnotationOutcome AnnotationFile::add_annotation(std::int16_t stored_line, AnnotationType type, std::string_view text) {
   const FileLock lock(file_, LockRegion::update);
   return add_locked(stored_line, type, text);
@@ -194,9 +199,11 @@ AnnotationOutcome AnnotationFile::add_locked(std::int16_t stored_line, Annotatio
   put_int16(key.data() + user_offset, 0);
   file_.write(chosen, key);
 
-  // Link the entry in last.
+  // Link the entry in last, once the claim and the entry are durable.
+  file_.flush();
   put_single(heads.data() + annotation_head_offset(type), static_cast<double>(chosen));
   file_.write(1, heads);
+  file_.flush();
   return AnnotationOutcome::done;
 }
 
@@ -224,6 +231,8 @@ AnnotationOutcome AnnotationFile::delete_locked(std::int16_t stored_line, Annota
     std::memcpy(prev.data() + next_entry_offset, key.data() + next_entry_offset, single_width);
     file_.write(previous, prev);
   }
+  // The unlink is durable before the entry is marked and its space offered again.
+  file_.flush();
   key[0] = 0xFF;
   key[1] = 0xFF;
   file_.write(found, key);
@@ -236,6 +245,7 @@ AnnotationOutcome AnnotationFile::delete_locked(std::int16_t stored_line, Annota
     put_int16(control.data() + reusable_size_offset, static_cast<int>(size));
     file_.write(2, control);
   }
+  file_.flush();
   return AnnotationOutcome::done;
 }
 
@@ -250,6 +260,7 @@ AnnotationOutcome AnnotationFile::change_locked(std::int16_t stored_line, Annota
     std::vector<std::uint8_t> pieces(static_cast<std::size_t>(old.text_records) * record_length, ' ');
     std::memcpy(pieces.data(), data.data(), data.size());
     file_.write_bytes(static_cast<std::uint64_t>(old.record) * record_length, pieces);
+    file_.flush();
     return AnnotationOutcome::done;
   }
   delete_locked(stored_line, type);
@@ -300,6 +311,7 @@ bool prepare_annotation_file(const std::filesystem::path& path, std::source_loca
   // The tag goes in last, so a file cut short here is prepared again next time.
   f.write(empty_file_marker_record, std::vector<std::uint8_t>(record_length, ' '), place);
   f.write(1, empty_annotation_record_1(), place);
+  f.flush(place);
   f.write(2, empty_annotation_record_2(), place);
   f.flush(place);
   return true;

@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "casefile/case_file.h"
-#include "casefile/indexer_test_fixture.h"
 #include "casefile/master_index.h"
 #include "casefile/master_index_lock.h"
 #include "cli/vbtx_runner.h"
+#include "platform/files.h"
 #include "platform/record_file.h"
 #include "support/child_process.h"
+#include "support/indexer_test_fixture.h"
 #include "viewer/annotation_file.h"
-#include "platform/files.h"
 #include "viewer/document_writer.h"
 
 namespace vbtx {

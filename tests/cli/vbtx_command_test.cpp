@@ -337,6 +337,58 @@ TEST_F(VbtxCommandTest, BadInputIsRefusedWithAMessage) {
   EXPECT_NE(listed[0].find('*'), std::string::npos);
 }
 
+// Output that cannot be written is an error: a message and a non-zero exit, never an empty
+// file and a status of 0.
+TEST_F(VbtxCommandTest, AnOutputThatCannotBeWrittenIsAnError) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  make_case();
+  const std::vector<std::vector<std::string>> commands = {
+      {"case", "list", "SMITH"}, {"export", "ADAMS", "1"}, {"search", "SMITH", "apple"}, {"index", "SMITH"}, {"--help"}};
+  for (const auto& args : commands) {
+    const CommandRun r = testing::run_vbtx(dir.path(), args, io.path(), "/dev/full");
+    EXPECT_NE(r.status, 0) << args[0];
+    EXPECT_NE(r.err.find("the output could not be written"), std::string::npos) << args[0] << ": " << r.err;
+  }
+}
+
+TEST_F(VbtxCommandTest, RefusalsSayWhatIsWrong) {
+  make_case();
+  // A folder that cannot be written is not a fault of the case ID. (Root may write anywhere
+  // but in the kernel's own folders.)
+  CommandDirectory locked;
+  std::filesystem::path folder = locked.path();
+  if (::geteuid() == 0)
+    folder = "/sys";
+  else
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  CommandRun r = vbtx({"case", "new", "RO", "x", "--dir", folder.string()});
+  std::filesystem::permissions(locked.path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "vbtx case: The case files cannot be made in " + folder.string() + ": Permission denied\n");
+
+  // A path of more than 18 characters is said to be too long, not an ID of more than 8.
+  r = vbtx({"case", "add", "SMITH", "TRANSCRIPTS/SMITHJONES1", "1"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "vbtx case: The document's path and name may be at most 18 characters without the drive; "
+            "\"TRANSCRIPTS/SMITHJONES1\" has 23.\n");
+  r = vbtx({"case", "add", "SMITH", "AD.AMS", "1"});
+  EXPECT_NE(r.err.find("Document ID may be 1-8 characters"), std::string::npos) << r.err;
+}
+
+// A .DIX cut below its two header records (by a program older than this one, or a disk
+// error) is damage the indexing run cannot mend: the message says how to rebuild it.
+TEST_F(VbtxCommandTest, ADamagedMasterIndexNamesTheRepair) {
+  make_case();
+  std::filesystem::resize_file(dir / "SMITH.DIX", 100);
+  CommandRun r = vbtx({"index", "SMITH"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "vbtx index: Unable to read from master case index file.\n"
+            "vbtx index: the master index of case SMITH is damaged. Run IDXPURGE for case SMITH, then vbtx index "
+            "SMITH again.\n");
+}
+
 TEST_F(VbtxCommandTest, HelpGoesToStandardOutputWithStatusZero) {
   for (const char* command : {"case", "index", "search", "import", "export"}) {
     const CommandRun r = vbtx({command, "--help"});

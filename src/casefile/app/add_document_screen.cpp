@@ -6,7 +6,7 @@
 
 #include "casefile/app/case_maintenance.h"
 #include "casefile/app/case_maintenance_texts.h"
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
@@ -142,7 +142,8 @@ void CaseMaintenance::add_document() {
         if (!full_text_directory(name, volume)) continue;
         // A directory and an ID that do not fit the case file's name field are not taken.
         if (name.size() > case_layout::document::name_width) {
-          screen_.tone();
+          message_and_wait(directory_entry_too_long_message);
+          show_message("");
           continue;
         }
       } else {
@@ -180,21 +181,26 @@ void CaseMaintenance::add_document() {
       block_.document_name = name;
       block_.volume = volume;
       const std::string base = drive + name;
-      const auto x_path = file(base + ".X" + volume);
+      std::filesystem::path x_path;
       const char* refusal = nullptr;
-      if (!file_exists(x_path)) {
-        refusal = file_not_found_message;
-      } else {
-        try {
+      try {
+        // A drive that is not set up, a missing directory, a name the host cannot hold and a
+        // file that may not be read all mean that the .X cannot be opened: the ID is asked
+        // again, as for a missing file.
+        x_path = file(base + ".X" + volume);
+        if (!file_exists(x_path))
+          refusal = file_not_found_message;
+        else
           XFile(x_path).read_header();
-        } catch (const RunTimeError& e) {
-          if (e.number() == err::file_not_found)
-            refusal = file_not_found_message;
-          else if (e.number() == invalid_document_header_error || e.number() == err::input_past_end)
-            refusal = not_a_document_message;
-          else
-            throw;
-        }
+      } catch (const RunTimeError& e) {
+        if (e.number() == invalid_document_header_error || e.number() == err::input_past_end)
+          refusal = not_a_document_message;
+        else if (e.number() == err::file_not_found || e.number() == err::disk_not_ready ||
+                 e.number() == err::bad_file_name || e.number() == err::path_not_found ||
+                 e.number() == err::path_file_access || e.number() == err::permission_denied)
+          refusal = file_not_found_message;
+        else
+          throw;
       }
       if (refusal) {
         message_and_wait(refusal);

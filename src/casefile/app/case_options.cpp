@@ -10,7 +10,7 @@
 
 #include "casefile/app/case_maintenance.h"
 #include "casefile/app/case_maintenance_texts.h"
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 #include "casefile/master_index_layout.h"
 #include "filescan/bx_list.h"
 #include "filescan/filescan.h"
@@ -82,25 +82,21 @@ void CaseMaintenance::select_case() {
         RecordFile probe(file(name + extension), case_layout::record_length, RecordFile::Mode::input);
       } catch (const RunTimeError& e) {
         found = false;
-        // Held exclusively by another program (the case file editor): there, but in use.
-        in_use = e.number() == err::path_file_access;
+        in_use = refused_as_in_use(e);
       }
     }
-    if (in_use) {
-      message_and_wait("Case file " + name + " is in use.   Press ENTER to Continue. ", false);
-      show_message("");
-      continue;
+    const std::string previous = block_.case_id;
+    if (found) {
+      block_.case_id = name;
+      const CaseOpening opening = open_case_channel();
+      found = opening == CaseOpening::opened;
+      in_use = opening == CaseOpening::in_use;
+      if (!found) block_.case_id = previous;
     }
     if (!found) {
-      message_and_wait("Case file " + name + " " + "not found." + "   Press ENTER to Continue. ", false);
-      show_message("");
-      continue;
-    }
-    const std::string previous = block_.case_id;
-    block_.case_id = name;
-    if (!open_case_channel()) {
-      block_.case_id = previous;
-      message_and_wait("Case file " + name + " " + "not found." + "   Press ENTER to Continue. ", false);
+      message_and_wait(in_use ? selected_case_in_use_message(name)
+                              : "Case file " + name + " " + "not found." + "   Press ENTER to Continue. ",
+                       false);
       show_message("");
       continue;
     }
@@ -112,7 +108,7 @@ void CaseMaintenance::select_case() {
   }
 }
 
-void CaseMaintenance::establish_case_file() {
+bool CaseMaintenance::establish_case_file(bool without_case) {
   const std::uint8_t heading = colour(ColourElement::master_keyword);
   for (;;) {  // Step 1.
     clear_screen();
@@ -124,8 +120,9 @@ void CaseMaintenance::establish_case_file() {
       screen_.put_text(7, 20, "CASE ID     may be 1-8 characters in length.", normal());
       screen_.put_text(9, 20, "ID must not contain any spaces or periods.", normal());
       screen_.put_text(10, 20, "Valid characters are: A-Z, a-z, 0-9 and -", normal());
+      if (without_case) show_message(leave_suite_hint);
       const FieldResult entry = read_field(5, 19, 8, true, false, true);
-      if (entry.key == key_state::esc) return;
+      if (entry.key == key_state::esc) return !without_case;
       if (entry.text.empty()) continue;
       if (!acceptable_case_id(entry.text)) {
         screen_.tone();
@@ -182,7 +179,7 @@ void CaseMaintenance::establish_case_file() {
       continue;
     }
     block_.case_id = made.case_id;
-    if (!open_case_channel()) throw RunTimeError(err::file_not_found, std::source_location::current(), id);
+    if (open_case_channel() != CaseOpening::opened) throw RunTimeError(err::file_not_found, std::source_location::current(), id);
     read_case_header_into_block();
     // The case record of the control file and the selection file were written by the
     // establishment; the copies in memory follow them.
@@ -190,7 +187,7 @@ void CaseMaintenance::establish_case_file() {
     reopen_master_index();
     message_and_wait("Case file " + made.case_id + " has been created    Press ENTER to Continue.", false);
     open_case_channel();
-    return;
+    return true;
   }
 }
 

@@ -5,8 +5,8 @@
 
 #include "casefile/app/case_maintenance.h"
 #include "casefile/app/case_maintenance_texts.h"
-#include "casefile/indexer/indexer.h"
 #include "casefile/master_index_lock.h"
+#include "indexer/indexer.h"
 #include "platform/run_time_error.h"
 #include "platform/terminal.h"
 

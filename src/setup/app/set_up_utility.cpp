@@ -379,6 +379,8 @@ void SetUpUtility::custom_codes(bool on) {
                      : "How many codes to turn special print mode off ?  <__>  ");
   // A record holds 34 code bytes; a larger count is kept at 34.
   int count = std::min(number_entry(1, 55, 2, 0), static_cast<int>(control_layout::middle_width));
+  // Every field is drawn again with the value kept, over the whole width that was typed in.
+  work_text(1, 55, format_int("%-2d", count));
   PrintModeCodes present = on ? image_.print_mode_on() : image_.print_mode_off();
   std::string codes = present.codes;
   codes.resize(control_layout::middle_width, ' ');
@@ -394,7 +396,7 @@ void SetUpUtility::custom_codes(bool on) {
     work_text(row, 5, buffer);
     const int value = number_entry(row, 24, 3, current) % 256;
     codes[static_cast<std::size_t>(k - 1)] = static_cast<char>(value);
-    work_text(row, 24, std::to_string(value));
+    work_text(row, 24, format_int("%-3d", value));
   }
   if (on)
     image_.set_print_mode_on(count, codes);

@@ -1,4 +1,4 @@
-#include "printing/print_queue_program.h"
+#include "printing/app/print_queue_program.h"
 
 #include <gtest/gtest.h>
 

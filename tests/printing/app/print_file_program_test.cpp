@@ -1,4 +1,4 @@
-#include "printing/print_file_program.h"
+#include "printing/app/print_file_program.h"
 
 #include <gtest/gtest.h>
 

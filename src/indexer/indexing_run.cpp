@@ -5,8 +5,8 @@
 #include <set>
 
 #include "casefile/case_file.h"
-#include "casefile/case_setup.h"
-#include "casefile/indexer/indexer.h"
+#include "casesetup/case_setup.h"
+#include "indexer/indexer.h"
 #include "casefile/master_index.h"
 #include "casefile/master_index_lock.h"
 #include "platform/byte_order.h"
@@ -76,8 +76,10 @@ IndexingRunResult index_case(const fs::path& program_directory, std::string_view
     if (observer) observer(document, false);
     document.error_code = merge_document(master_dictionary, d_file, record.serial(), workspace, fault_hook);
     if (document.error_code == indexer_error::none) {
-      // A document removed meanwhile keeps its postings, which readers skip by serial.
+      // The merge has made its items durable; the flag that promises them follows. A document
+      // removed meanwhile keeps its postings, which readers skip by serial.
       mark_indexed_with_serial(case_file, record.serial());
+      make_durable(case_file);
       ++result.indexed;
     }
     result.documents.push_back(document);

@@ -1,4 +1,4 @@
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 
 #include <cctype>
 #include <memory>
@@ -67,6 +67,14 @@ std::string upper_letters(std::string_view text) {
   return s;
 }
 
+// A folder as a message names it: absolute, without a trailing separator.
+std::string shown_folder(const fs::path& folder) {
+  std::error_code ec;
+  std::string s = fs::absolute(folder, ec).lexically_normal().string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
 void empty_selection_file(const fs::path& program_directory) {
   RecordFile file(in_directory(program_directory, selection_file_name), selection_file_record_length);
   auto list = std::make_unique<SelectionList>();
@@ -96,8 +104,14 @@ EstablishResult establish_case(const fs::path& program_directory, std::string_vi
     RecordFile test(test_path, case_layout::record_length);
     test.close();
     remove_file(test_path);
-  } catch (const RunTimeError&) {
-    return refuse(EstablishOutcome::invalid_file_name, "Valid characters are: A-Z, a-z, 0-9 and -");
+  } catch (const RunTimeError& e) {
+    // Only a name the system refuses is the user's to change; a folder that cannot be written
+    // (write-protected, read-only, full) is said as it is.
+    if (e.number() == err::bad_file_name)
+      return refuse(EstablishOutcome::invalid_file_name, "Valid characters are: A-Z, a-z, 0-9 and -");
+    return refuse(EstablishOutcome::cannot_create,
+                  "The case files cannot be made in " + shown_folder(program_directory) + ": " +
+                      dos_error_text(e.number()));
   }
   for (const char* extension : {case_file_extension, master_index_layout::dictionary_extension,
                                 master_index_layout::index_extension})
@@ -234,9 +248,18 @@ AddResult add_document_to_case(const fs::path& program_directory, std::string_vi
     return result;
   };
   std::string drive, name;
-  if (!split_document_id(id, drive, name))
+  if (!split_document_id(id, drive, name)) {
+    const std::string text(id);
+    const std::size_t colon = text.size() >= 2 && text[1] == ':' ? 2 : 0;
+    const std::size_t length = text.size() - colon;
+    if (length > case_layout::document::name_width && text.find_first_of(" .") == std::string::npos)
+      return refuse(AddOutcome::invalid_id, "The document's path and name may be at most " +
+                                                std::to_string(case_layout::document::name_width) +
+                                                " characters without the drive; \"" + text.substr(colon) + "\" has " +
+                                                std::to_string(length) + ".");
     return refuse(AddOutcome::invalid_id,
                   "Document ID may be 1-8 characters in length. ID must not contain any spaces or periods.");
+  }
   if (volume < 1 || volume > 99) return refuse(AddOutcome::invalid_volume, "VOL # is a numeric value from 1-99.");
   const std::string case_name = upper_case(case_id) + case_file_extension;
   const auto case_path = find_case_blind(program_directory, case_name);
@@ -262,14 +285,21 @@ AddResult add_document_to_case(const fs::path& program_directory, std::string_vi
   DocumentRecord record = DocumentRecord::make_new(fields);
 
   RecordFile case_file(*case_path, case_layout::record_length);
+  if (find_document(case_file, record) != 0)
+    return refuse(AddOutcome::duplicate, "This Document ID is already in this case file.");
+  // The selection (which names documents by their place in the case) is emptied and the
+  // document's annotation file made ready before the case file names the document, so that a
+  // program stopped on the way leaves no selection pointing at the wrong documents and no
+  // document in the case without its annotation file.
+  empty_selection_file(program_directory);
+  prepare_annotation_file(program_file_path(program_directory, base + ".E" + std::to_string(volume)));
   const CaseHeader header = read_case_header(case_file);
+  // Under the case file's lock the add looks again, also for the same files under another
+  // spelling of their path, and adds nothing when the case holds the document.
   result.document = add_document(case_file, record, header.case_title(), same_host_files(program_directory));
   if (result.document == 0) return refuse(AddOutcome::duplicate, "This Document ID is already in this case file.");
   result.record = read_document(case_file, result.document);
   case_file.close();
-
-  empty_selection_file(program_directory);
-  prepare_annotation_file(program_file_path(program_directory, base + ".E" + std::to_string(volume)));
   result.outcome = AddOutcome::added;
   result.message = "THIS DOCUMENT HAS BEEN ADDED TO THE CASE FILE.";
   return result;

@@ -29,7 +29,8 @@ std::filesystem::path program_file_path(const std::filesystem::path& program_dir
 enum class EstablishOutcome {
   created,
   invalid_id,         // empty, longer than 8 characters, or holding a space, a period or ":"
-  invalid_file_name,  // ID + ".TMP" cannot be made
+  invalid_file_name,  // ID + ".TMP" is not a file name the system accepts
+  cannot_create,      // ID + ".TMP" cannot be made in the folder (write-protected, full)
   already_exists,     // ID + ".CAS", ".DIC" or ".DIX" exists
   invalid_title,      // empty
 };
