@@ -478,6 +478,40 @@ TEST(CrashSweep, TheOtherAnnotationChanges) {
   }
 }
 
+// Establishing a case writes three new files and a record of VBTX.CTL: after any fault a
+// second `case new` makes the case, or the case is already whole.
+TEST(CrashSweep, EstablishingACase) {
+  Folder work("new");
+  Folder clean("new-clean");
+  ASSERT_EQ(establish_case(clean.path(), case_id, "SMITH V. JONES").outcome, EstablishOutcome::created);
+  const auto files_after = [](const fs::path& dir) {
+    std::string all;
+    for (const char* name : {"CASE.CAS", "CASE.DIC", "CASE.DIX"}) all += read_file(dir / name);
+    return all;
+  };
+  const std::string clean_files = files_after(clean.path());
+  CrashSweep sweep;
+  sweep.prepare = [&] {
+    fs::remove_all(work.path());
+    fs::create_directories(work.path());
+  };
+  sweep.operation = [&] { establish_case(work.path(), case_id, "SMITH V. JONES"); };
+  sweep.check_state = [] { return std::string(); };
+  sweep.rerun_and_check = [&]() -> std::string {
+    const EstablishResult r = establish_case(work.path(), case_id, "SMITH V. JONES");
+    remove_temporaries(work.path());
+    if (r.outcome == EstablishOutcome::created) return "";
+    try {
+      if (files_after(work.path()) == clean_files) return "";
+    } catch (const RunTimeError&) {
+    }
+    return "refused (" + r.message + ") beside a case that is not whole; ";
+  };
+  const auto count = run_crash_sweep("case new", sweep);
+  EXPECT_GE(count.calls, 5);
+  EXPECT_EQ(count.needed_more, 0);
+}
+
 // ADAMS sorts before the two documents of the case, so the add moves their records.
 TEST(CrashSweep, ACaseAdd) {
   Folder model("add-model"), work("add");
