@@ -187,7 +187,7 @@ void check_image(const DocumentImage& image, int volume) {
 }  // namespace
 
 void write_document_set(const DocumentImage& image, const std::filesystem::path& directory,
-                        const std::string& base_name, int volume) {
+                        const std::string& base_name, int volume, const std::optional<std::string>& annotations) {
   check_image(image, volume);
   const TextImage text = build_text(image);
   const auto x_bytes = build_x_file(image, text);
@@ -199,7 +199,8 @@ void write_document_set(const DocumentImage& image, const std::filesystem::path&
   } catch (const std::length_error& e) {
     throw DocumentTooLarge(e.what());
   }
-  const auto e_bytes = build_e_file();
+  const auto e_bytes =
+      annotations ? std::vector<std::uint8_t>(annotations->begin(), annotations->end()) : build_e_file();
 
   const std::filesystem::path base = directory / upper_case(base_name);
   const std::array<std::pair<char, const std::vector<std::uint8_t>*>, 4> files = {{

@@ -32,6 +32,7 @@
 // outside 1-99. The message names the limit and what to do about it.
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -45,8 +46,12 @@ class DocumentTooLarge : public std::runtime_error {
 };
 
 // Writes NAME.Xv, .Tv, .Dv and .Ev into `directory` (which must exist). The base name is
-// written in upper case. Host failures are RunTimeError with the DOS error number.
+// written in upper case. Host failures are RunTimeError with the DOS error number. With
+// `annotations`, the .Ev gets those bytes (a volume converted again keeps its annotation
+// file) instead of an empty file, in the same step as the other three, so that no crash can
+// leave the set with an empty annotation file in place of the user's.
 void write_document_set(const DocumentImage& image, const std::filesystem::path& directory,
-                        const std::string& base_name, int volume);
+                        const std::string& base_name, int volume,
+                        const std::optional<std::string>& annotations = std::nullopt);
 
 }  // namespace vbtx

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -317,13 +318,17 @@ TEST(CrashSweep, AnImportAndAReplace) {
   importer::import_transcript_text(transcript(3, 5), replaced.path(), "ADAMS", 1, replace);
   const std::string adams_new = exported(replaced.path(), "ADAMS");
 
+  // Four files cannot change their names in one step: a fault between two of the renames
+  // leaves new files beside the old .X until the replace is run again. Those points are
+  // counted apart; the annotations must never be lost, and the re-run must finish the volume.
+  int mixed = 0;
   CrashSweep again;
   again.prepare = fresh.prepare;
   again.operation = [&] { importer::import_transcript_text(transcript(3, 5), work.path(), "ADAMS", 1, replace); };
   again.check_state = [&]() -> std::string {
     std::string p;
     const std::string now = exported(work.path(), "ADAMS");
-    if (now != adams && now != adams_new) p += "ADAMS is neither the old nor the new volume; ";
+    if (now != adams && now != adams_new) ++mixed;
     if (!note_kept(work.path())) p += "the annotation was lost; ";
     return p;
   };
@@ -336,10 +341,9 @@ TEST(CrashSweep, AnImportAndAReplace) {
     return p;
   };
   count = run_crash_sweep("import --replace", again);
+  std::printf("[ sweep    ]   %d points left a volume of old and new files until the re-run\n", mixed);
   EXPECT_GT(count.calls, 8);
-  // The replace is counted and printed; keeping the annotations across a crash is the
-  // importer's to finish.
-  RecordProperty("replace_needed_more", static_cast<int>(count.needed_more));
+  EXPECT_EQ(count.needed_more, 0);
 }
 
 TEST(CrashSweep, AnAnnotationAdd) {
