@@ -100,7 +100,7 @@ TEST_F(ChannelTest, AutoSummaryPagesBreakAtTheFormLengthWithTheirHeaders) {
   channel.set_run_date("03-15-1993");
   channel.open_printer(no_line_width);
   channel.begin_report();
-  PageHeaderText header{"KEYWORD REPORT"};
+  PageHeaderText header = testing::titled("KEYWORD REPORT");
   for (int i = 1; i <= 7; ++i) {
     channel.check_page(0, header);
     channel.write_line(channel.margin() + "line " + std::to_string(i));
@@ -126,7 +126,7 @@ TEST_F(ChannelTest, AutoSummaryPagesBreakAtTheFormLengthWithTheirHeaders) {
 TEST_F(ChannelTest, KeywordIndexHeaderCarriesTheTitleAndTheRunDateOnTheCaseLine) {
   ReportChannel channel(f.session, ReportProgram::keyword_index);
   channel.set_run_date("01-02-1993");
-  const auto lines = channel.page_header_lines(PageHeaderText{"KEYWORD INDEX REPORT"}, 1);
+  const auto lines = channel.page_header_lines(testing::titled("KEYWORD INDEX REPORT"), 1);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], " ");
   EXPECT_EQ(lines[1], "Page   1" + std::string(20, ' ') + "V E R B A T R I X  kq");
@@ -191,7 +191,7 @@ TEST_F(ChannelTest, AFailingFirstWriteShowsPrinterNotInstalledAndLeavesForTheRep
   f.keys.type("x");
   const long tones = f.screen.tone_count();
   try {
-    channel.check_page(0, PageHeaderText{"KIND"});
+    channel.check_page(0, testing::titled("KIND"));
     FAIL() << "no exit";
   } catch (const ReportChannelExit& e) {
     EXPECT_EQ(e.next(), Chain::to(program_name::report_menu));
