@@ -59,9 +59,10 @@ class CupsScheduler {
     std::string bytes;
   };
 
-  explicit CupsScheduler(std::vector<Queue> queues = {Queue{"capture"}}, int max_jobs = 0) {
+  // `extra` holds further cupsd.conf directives, one a line.
+  explicit CupsScheduler(std::vector<Queue> queues = {Queue{"capture"}}, int max_jobs = 0, std::string extra = {}) {
     try {
-      start(queues, max_jobs);
+      start(queues, max_jobs, extra);
     } catch (const std::exception& e) {
       why_ = std::string("the scheduler's folder cannot be made: ") + e.what();
       stop();
@@ -110,7 +111,7 @@ class CupsScheduler {
 
  private:
   // Writes the configuration and starts cupsd; throws when the folder cannot be made.
-  void start(const std::vector<Queue>& queues, int max_jobs) {
+  void start(const std::vector<Queue>& queues, int max_jobs, const std::string& extra) {
     namespace fs = std::filesystem;
     char pattern[] = "/tmp/vbtx-cups-XXXXXX";
     if (!::mkdtemp(pattern)) {
@@ -132,7 +133,7 @@ class CupsScheduler {
     {
       std::ofstream conf(root_ / "cupsd.conf");
       conf << "LogLevel info\nListen " << socket_ << "\nBrowsing Off\nDefaultShared No\nWebInterface No\n"
-           << (max_jobs > 0 ? "MaxJobs " + std::to_string(max_jobs) + "\n" : "")
+           << (max_jobs > 0 ? "MaxJobs " + std::to_string(max_jobs) + "\n" : "") << extra
            << "<Location />\n  Order Allow,Deny\n  Allow all\n</Location>\n"
            << "<Policy default>\n  <Limit All>\n    Order Deny,Allow\n  </Limit>\n</Policy>\n";
       std::ofstream files(root_ / "cups-files.conf");
