@@ -44,7 +44,8 @@ class Connection {
   // when the scheduler did not answer in time.
   std::string reason() const {
     if (timed_out_)
-      return "The print scheduler did not answer within " + std::to_string(timeout_.count()) + " seconds.";
+      return "The print scheduler did not answer within " + std::to_string(timeout_.count()) +
+             (timeout_.count() == 1 ? " second." : " seconds.");
     const char* text = cupsLastErrorString();
     if (text && *text) return text;
     return "The print scheduler refused the request.";

@@ -294,7 +294,7 @@ TEST_F(CupsPrinterTest, ASchedulerThatNeverAnswersIsGivenUpAfterTheTimeout) {
   const auto took = std::chrono::steady_clock::now() - started;
   cupsSetServer(nullptr);
   ::close(listener);
-  EXPECT_NE(reason.find("did not answer within 1 seconds"), std::string::npos) << reason;
+  EXPECT_NE(reason.find("did not answer within 1 second."), std::string::npos) << reason;
   EXPECT_LT(took, std::chrono::seconds(10));
 }
 
