@@ -65,8 +65,16 @@ bool update_line_flags(const AnnotationFile& annotations, TextFile& text, const 
   return true;
 }
 
+bool has_numbered_line(const TextFile& text, const XHeader& header, int g) {
+  if (g < 1) return false;
+  const PageLine at = page_line_of(g, header.lines_per_page);
+  if (!valid_page(header, at.page_index)) return false;
+  return text.find_numbered_line(page_record(header, at.page_index), at.line).has_value();
+}
+
 AnnotationOutcome add_line_annotation(AnnotationFile& annotations, TextFile& text, const XHeader& header, int g,
                                       AnnotationType type, std::string_view annotation_text) {
+  if (type != AnnotationType::marker && !has_numbered_line(text, header, g)) return AnnotationOutcome::refused;
   const auto outcome = annotations.add_annotation(stored_line(g), type, annotation_text);
   if (outcome == AnnotationOutcome::done && type != AnnotationType::marker)
     update_line_flags(annotations, text, header, g);
