@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/byte_order.h"
 #include "viewer/app/viewer_fixture.h"
+#include "viewer/keyword_list_file.h"
 
 namespace vbtx::testing {
 namespace {
@@ -32,6 +34,33 @@ TEST(KeywordScreen, DeletingTheCurrentOfFiveKeepsItsNumberAndSaveRefusesADot) {
   EXPECT_EQ(f.block.keyword_count, 4);
   EXPECT_EQ(f.block.current_keyword, 3);
   EXPECT_TRUE(std::filesystem::exists(f.path("MYLIST.KWL")));
+}
+
+// A list whose first record claims a text longer than the 44 characters it holds is loaded
+// with that text cut to 44; the viewer goes on.
+TEST(KeywordScreen, LoadingAListWithAnOverlongTextLengthCutsItToTheField) {
+  ViewerFixture f;
+  f.write_case({make_image({{"alpha beta gamma"}})});
+  write_keyword_list_file(f.path("TRIAL.KWL"), KeywordListRecord{{"alpha", "gamma"}});
+  {
+    RecordFile file(f.path("TRIAL.KWL"), 46);
+    std::vector<std::uint8_t> record = file.read(1);
+    put_int16(record.data(), 62);
+    file.write(1, record);
+  }
+  f.keys.press_extended(scan::shift_f1 + 1)
+      .press_extended(scan::f1 + 3)  // Load
+      .then([&] { EXPECT_NE(f.screen.row_text(6).find("TRIAL"), std::string::npos) << screen_dump(f.screen); })
+      .press_character(keychar::enter)
+      .then([&] {
+        EXPECT_EQ(f.text(4, 5, 6), "alpha_") << screen_dump(f.screen);
+        EXPECT_EQ(f.text(4, 53, 4), "   1");
+        EXPECT_EQ(f.text(5, 5, 6), "gamma_");
+      });
+  f.quit();
+  EXPECT_TRUE(f.run().ends_system()) << screen_dump(f.screen);
+  EXPECT_EQ(f.block.keyword_count, 2);
+  EXPECT_EQ(f.block.keyword_texts[1], "alpha");
 }
 
 TEST(KeywordScreen, F8SwitchesTheKeywordWindowAndTheTextRunsToColumn79) {
