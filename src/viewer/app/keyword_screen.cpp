@@ -85,7 +85,9 @@ bool Viewer::add_keyword(std::string text) {
     draw_keyword_screen();
     return false;
   }
-  draw_keyword_row(number);
+  // The row belongs to the keyword list screen; the dictionary screen's Select adds from its
+  // own screen, whose result list stays as it stands.
+  if (screen_ == ViewerScreen::keyword_list) draw_keyword_row(number);
   return true;
 }
 

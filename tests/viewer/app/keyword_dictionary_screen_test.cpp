@@ -113,6 +113,35 @@ TEST(DictionaryScreen, PrefixPatternListsTheWordsAndSelectAddsAKeyword) {
   EXPECT_EQ(f.block.keyword_texts[1], "heard*");
 }
 
+// Select leaves the result list as it stands: the new keyword's row of the keyword list
+// screen is not drawn over the dictionary screen (with three keywords before, the fourth
+// keyword's row is row 7, that of entries 4, 24 and 44).
+TEST(DictionaryScreen, SelectLeavesTheResultListStanding) {
+  ViewerFixture f;
+  f.write_case({make_image({{"hear hearing heard hears hearty hearth"}})});
+  f.keys.press_extended(scan::shift_f1 + 1);
+  for (const char* word : {"one", "two", "three"}) f.keys.press_extended(scan::f1).type(word).press_character(keychar::enter);
+  std::vector<std::string> before;
+  f.keys.press_extended(scan::shift_f1 + 2)
+      .press_extended(scan::f1)
+      .type("hear*")
+      .press_character(keychar::enter)
+      .then([&] {
+        EXPECT_EQ(f.text(7, 5, 6), "hears ") << screen_dump(f.screen);
+        for (int r = 4; r <= 23; ++r) before.push_back(f.text(r, 5, 76));
+      })
+      .press_extended(scan::f1 + 2)  // Select "hear*" under the pointer
+      .then([&] {
+        EXPECT_EQ(f.text(4, 2, 3), " \x10*");
+        for (int r = 4; r <= 23; ++r)
+          EXPECT_EQ(f.text(r, 5, 76), before[static_cast<std::size_t>(r - 4)]) << "row " << r << "\n" << screen_dump(f.screen);
+      });
+  f.quit();
+  f.run();
+  ASSERT_EQ(f.block.keyword_count, 4);
+  EXPECT_EQ(f.block.keyword_texts[4], "hear*");
+}
+
 // Before any search the list area is empty, also after the keys that only redraw the screen
 // (Shift+F3 on this screen, QUIT answered N); after a search they leave its list standing.
 TEST(DictionaryScreen, RedrawBeforeASearchShowsNoListAndAfterOneKeepsIt) {
