@@ -253,6 +253,7 @@ void Viewer::keyword_screen() {
       case key_state::f8:
         keyword_window_ = !keyword_window_;
         right_column_ = keyword_window_ ? 67 : 79;
+        if (document_) rebuild_page_views();
         break;
       case key_state::f9: edit_keyword_command(); break;
       case key_state::up:

@@ -58,6 +58,27 @@ std::string text_screen_help_image(ColourPair colours) {
   return save_text_screen(page);
 }
 
+// An annotation line as rows of a text window `width` columns wide (columns 4 to the right
+// column): the first row holds the tag and as much of the text as fits, broken at the last
+// blank that fits (at the width when there is none); the rest goes on in rows indented by
+// four blanks, as a note's own continuation lines are. Nothing of the stored line is lost.
+std::vector<std::string> annotation_rows(std::string line, std::size_t width) {
+  constexpr std::size_t indent = 4;
+  std::vector<std::string> rows;
+  while (line.size() > width && width > indent + 1) {
+    std::size_t cut = line.rfind(' ', width);
+    if (cut == std::string::npos || cut <= indent) {
+      rows.push_back(line.substr(0, width));
+      line = std::string(indent, ' ') + line.substr(width);
+    } else {
+      rows.push_back(line.substr(0, cut));
+      line = std::string(indent, ' ') + line.substr(cut + 1);
+    }
+  }
+  rows.push_back(std::move(line));
+  return rows;
+}
+
 }  // namespace
 
 std::optional<std::string> Viewer::read_field(int row, int column, int width, const std::string& preset,
@@ -85,6 +106,22 @@ std::optional<std::string> Viewer::read_field(int row, int column, int width, co
   return field_.text;
 }
 
+void Viewer::rebuild_page_views() {
+  // The top row keeps its place: the same heading, text row or first row of the same line's
+  // annotations.
+  const ViewRow before = page_view(top_.page_index).rows[static_cast<std::size_t>(top_.row)];
+  invalidate_pages();
+  const PageView& view = page_view(top_.page_index);
+  top_.row = 0;
+  for (std::size_t i = 0; i < view.rows.size(); ++i) {
+    const ViewRow& row = view.rows[i];
+    if (row.kind == before.kind && row.g == before.g && row.line_index == before.line_index) {
+      top_.row = static_cast<int>(i);
+      break;
+    }
+  }
+}
+
 const PageView& Viewer::page_view(int page_index) {
   page_index = std::clamp(page_index, 1, page_count());
   auto found = pages_.find(page_index);
@@ -109,23 +146,26 @@ const PageView& Viewer::page_view(int page_index) {
     auto annotation = [&](AnnotationType type) {
       return annotations.find_annotation(stored_line(g), type);
     };
+    // Annotation lines are built for the window's width: beside the keyword window a note
+    // line of 64 characters goes on in the row below it.
+    auto add_annotation_line = [&](const std::string& text) {
+      for (std::string& row : annotation_rows(text, static_cast<std::size_t>(right_column_ - 3)))
+        view.rows.push_back(ViewRow{ViewRow::Kind::annotation, -1, g, std::move(row)});
+    };
     if (line.flags & 1) {
       const FoundAnnotation x = annotation(AnnotationType::cross_reference);
-      if (x.found()) view.rows.push_back(ViewRow{ViewRow::Kind::annotation, -1, g, "[X] " + x.text});
+      if (x.found()) add_annotation_line("[X] " + x.text);
     }
     if (line.flags & 2) {
       const FoundAnnotation issue = annotation(AnnotationType::issue);
-      if (issue.found()) view.rows.push_back(ViewRow{ViewRow::Kind::annotation, -1, g, "[I] " + issue.text});
+      if (issue.found()) add_annotation_line("[I] " + issue.text);
     }
     if (line.flags & 4) {
       const FoundAnnotation note = annotation(AnnotationType::note);
       if (note.found()) {
         const std::vector<std::string> lines = note_display_lines(note.text);
-        view.rows.push_back(
-            ViewRow{ViewRow::Kind::annotation, -1, g, "[N] " + (lines.empty() ? std::string() : lines[0])});
-        for (std::size_t k = 1; k < lines.size(); ++k) {
-          view.rows.push_back(ViewRow{ViewRow::Kind::annotation, -1, g, "    " + lines[k]});
-        }
+        add_annotation_line("[N] " + (lines.empty() ? std::string() : lines[0]));
+        for (std::size_t k = 1; k < lines.size(); ++k) add_annotation_line("    " + lines[k]);
       }
     }
   }
@@ -174,12 +214,8 @@ void Viewer::draw_view_row(int screen_row, const PageView& view, const ViewRow& 
       if (view.page.marked) put_cut(4 + static_cast<int>(row.text.size()), "  [Marker]", enhancement);
       return;
     case ViewRow::Kind::annotation:
-      // A note line of 64 characters does not fit beside the keyword window: like a long
-      // text line it ends with the arrow, so the reader knows there is more.
+      // The rows of an annotation line fit the window (page_view folds them).
       put_cut(4, row.text, enhancement);
-      if (3 + static_cast<int>(row.text.size()) > right) {
-        s.put_text(screen_row, right + 1, std::string(1, right_arrow), arrow_colours.attribute());
-      }
       return;
     case ViewRow::Kind::text: break;
   }

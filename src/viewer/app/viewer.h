@@ -157,6 +157,8 @@ class Viewer {
   int current_line();
   bool line_is_visible(int g);
   void invalidate_pages() { pages_.clear(); }
+  // The views built again for a new width of the text window, the top row kept.
+  void rebuild_page_views();
 
   // --- Keyword list screen (keyword_screen.cpp).
   void keyword_screen();
