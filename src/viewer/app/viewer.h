@@ -139,6 +139,7 @@ class Viewer {
   void draw_text_window();
   void draw_view_row(int screen_row, const PageView& view, const ViewRow& row);
   void draw_keyword_window();
+  void draw_page_range();  // first and last page at row 2, column 69
   void draw_concordance_window();
   const PageView& page_view(int page_index);
   std::optional<Place> next_place(Place p);

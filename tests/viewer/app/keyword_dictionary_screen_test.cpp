@@ -74,7 +74,7 @@ TEST(KeywordScreen, F8SwitchesTheKeywordWindowAndTheTextRunsToColumn79) {
       .then([&] { EXPECT_EQ(f.text(25, 55, 10), "8=Wndw-OFF"); })
       .press_extended(scan::f10)
       .then([&] {
-        EXPECT_EQ(f.text(2, 69, 11), std::string(11, ' ')) << screen_dump(f.screen);
+        EXPECT_EQ(f.text(2, 69, 11), "    1-    1") << screen_dump(f.screen);  // the page range stays
         EXPECT_EQ(f.screen.character(3, 80), 26);
         EXPECT_NE(f.screen.character(3, 79), ' ');
       })
