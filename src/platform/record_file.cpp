@@ -1,7 +1,6 @@
 #include "platform/record_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstring>
 
 #include "platform/file_calls.h"
+#include "platform/file_lock.h"
 #include "platform/run_time_error.h"
 
 namespace vbtx {
@@ -29,10 +29,10 @@ RecordFile::RecordFile(const std::filesystem::path& path, std::size_t record_len
     close();
     throw RunTimeError(err::path_file_access, place, path.string());
   }
-  const int lock = mode == Mode::exclusive ? LOCK_EX : LOCK_SH;
-  if (::flock(fd_, lock | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+  const LockKind kind = mode == Mode::exclusive ? LockKind::exclusive : LockKind::shared;
+  if (!try_lock_region(fd_, LockRegion::open_mode, kind)) {
     close();
-    throw RunTimeError(err::path_file_access, place, path.string() + " is in use");
+    throw RunTimeError(err::path_file_access, place, in_use_detail(path));
   }
 }
 

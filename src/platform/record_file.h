@@ -25,7 +25,8 @@ class RecordFile {
   };
   // Files opened for random access or input are shared: while one is open, an exclusive open
   // of the same file elsewhere is refused, and while a file is open exclusively, the shared
-  // opens are refused with error 75, as DOS file sharing does.
+  // opens are refused with error 75, as DOS file sharing does. The sharing is the open-mode
+  // record lock of platform/file_lock.h, which holds across a network file system too.
 
   RecordFile() = default;
   RecordFile(const std::filesystem::path& path, std::size_t record_length, Mode mode = Mode::random,
@@ -37,6 +38,8 @@ class RecordFile {
   ~RecordFile();
 
   bool is_open() const { return fd_ >= 0; }
+  // The host file descriptor, for the locks of platform/file_lock.h; -1 when closed.
+  int native_handle() const { return fd_; }
   const std::filesystem::path& path() const { return path_; }
   std::size_t record_length() const { return record_length_; }
 

@@ -6,7 +6,7 @@
 
 #include "casefile/app/case_maintenance.h"
 #include "casefile/app/case_maintenance_texts.h"
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
@@ -298,13 +298,15 @@ void CaseMaintenance::add_document() {
       fields.first_page = info.first_page;
       fields.last_page = info.last_page;
       const DocumentRecord record = DocumentRecord::make_new(fields);
-      if (find_document(s_.channels.case_file, record) != 0) {
+      check_case_writable();
+      // The duplicate test is made again under the case file's lock by the add itself, so a
+      // document that another station added meanwhile is refused as well.
+      if (vbtx::add_document(s_.channels.case_file, record, block_.case_title,
+                             same_host_files(s_.program_directory)) == 0) {
         message_and_wait(duplicate_message);
         show_message("");
         break;
       }
-      check_case_writable();
-      vbtx::add_document(s_.channels.case_file, record, block_.case_title);
       read_case_header_into_block();
       // The documents behind the new one have new numbers, so a selection would name others.
       empty_selection();

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "casefile/app/case_maintenance_texts.h"
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 #include "casefile/master_index.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"

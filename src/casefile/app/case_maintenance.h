@@ -114,6 +114,9 @@ class CaseMaintenance {
   // Document list.
   int page_ = 0;
   int pointer_ = 1;
+  // The serials of the documents on the list page as it was drawn, row by row (0 on a row
+  // without a document): the document a removal takes is the one the user saw.
+  std::vector<int> shown_serials_;
 };
 
 }  // namespace vbtx

@@ -10,7 +10,7 @@
 
 #include "casefile/app/case_maintenance.h"
 #include "casefile/app/case_maintenance_texts.h"
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 #include "casefile/master_index_layout.h"
 #include "filescan/bx_list.h"
 #include "filescan/filescan.h"
@@ -232,14 +232,7 @@ void CaseMaintenance::eliminate_case_file() {
     const char answer = ask("YyNn\r");
     screen_.show_cursor(false);
     if (answer != 'Y' && answer != 'y') continue;
-    bool all_deleted = true;
-    for (const char* extension : case_extensions) {
-      try {
-        remove_file(file(name + extension));
-      } catch (const RunTimeError&) {
-        all_deleted = false;
-      }
-    }
+    const bool all_deleted = eliminate_case(s_.program_directory, name) == EliminateOutcome::deleted;
     show_message(all_deleted ? "Case file " + name + " has been deleted - Press a key."
                              : "Case file " + name + " is in use. Can't delete.  Press a key.");
     console_.wait_key();

@@ -87,7 +87,6 @@ class SetUpUtility {
   void custom_codes(bool on);
   void report_setup();
   bool save();
-  void reopen_control_channel();
   void boot_drive_and_config_sys();
   void restart_notice();
 
@@ -427,31 +426,20 @@ bool SetUpUtility::save() {
   ControlFileImage out = image_;
   out.set_colours(current_colours_);
   out.sign();
-  // The file is replaced as a whole: either the old file or the complete new one is there.
+  // The file is written in place under its lock: the suite keeps it open on channel 1, at
+  // this station and at others, and a replaced file would leave them writing to a deleted
+  // one. The signature goes in last, so a save cut short leaves an unsigned file.
   try {
-    std::string bytes;
-    for (const auto& record : out.records) bytes.append(record.bytes().begin(), record.bytes().end());
-    replace_file(context_.control_file, bytes);
+    RecordFile file(context_.control_file, control_layout::record_length);
+    save_set_up(file, out);
+    file.flush();
   } catch (const RunTimeError& e) {
     prompt(2, 2, "\aVBTX.CTL cannot be written (error " + std::to_string(e.number()) +
                      ").  Nothing was saved.  Press any key.");
     return false;
   }
   outcome_.saved = true;
-  reopen_control_channel();
   return true;
-}
-
-void SetUpUtility::reopen_control_channel() {
-  RecordFile* channel = context_.control_channel;
-  if (!channel || !channel->is_open()) return;
-  try {
-    *channel = RecordFile(context_.control_file, control_layout::record_length);
-  } catch (const RunTimeError&) {
-    // The handle on the replaced file must not be written to: closed, the caller's next use
-    // of the channel is a run-time error instead of a write that no one will ever read.
-    channel->close();
-  }
 }
 
 void SetUpUtility::boot_drive_and_config_sys() {
