@@ -110,8 +110,15 @@ char32_t decode_character(std::string_view s, std::size_t& pos, bool single_byte
 
 FoldedText fold_text(std::string_view line, FoldTarget target, bool single_byte, Transliteration transliterate) {
   FoldedText out;
-  out.text.reserve(line.size() + 8);
   std::size_t pos = 0;
+  // Most lines of a transcript are printable ASCII from end to end.
+  while (pos < line.size() && static_cast<unsigned char>(line[pos]) - 32u < 95u) ++pos;
+  if (pos == line.size()) {
+    out.text.assign(line);
+    return out;
+  }
+  out.text.reserve(line.size() + 8);
+  out.text.assign(line.substr(0, pos));
   while (pos < line.size()) {
     const unsigned char b = static_cast<unsigned char>(line[pos]);
     if (b >= 32 && b < 127) {
