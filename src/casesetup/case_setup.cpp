@@ -84,6 +84,42 @@ void empty_selection_file(const fs::path& program_directory) {
 
 }  // namespace
 
+namespace {
+
+std::string empty_master_dictionary() {
+  return std::string(master_index_layout::block_length, static_cast<char>(master_index_layout::filler));
+}
+
+std::string empty_master_index() {
+  const auto header = MasterIndexHeader::make_new();
+  const auto r1 = encode_header_record(header), r2 = encode_group_record(header);
+  std::string bytes(r1.begin(), r1.end());
+  bytes.append(r2.begin(), r2.end());
+  return bytes;
+}
+
+}  // namespace
+
+bool case_id_taken(const fs::path& program_directory, std::string_view id) {
+  const std::string case_id = upper_letters(id);
+  if (find_case_blind(program_directory, case_id + case_file_extension)) return true;
+  // A .DIC and a .DIX that hold exactly the files of a new, empty master index beside no case
+  // file are what a `case new` stopped before its case file left: they are no case.
+  const std::string empty_dictionary = empty_master_dictionary(), empty_index = empty_master_index();
+  for (const auto& [extension, empty] :
+       {std::pair<const char*, const std::string*>{master_index_layout::dictionary_extension, &empty_dictionary},
+        std::pair<const char*, const std::string*>{master_index_layout::index_extension, &empty_index}}) {
+    const auto found = find_case_blind(program_directory, case_id + extension);
+    if (!found) continue;
+    try {
+      if (read_file(*found) != *empty) return true;
+    } catch (const RunTimeError&) {
+      return true;
+    }
+  }
+  return false;
+}
+
 EstablishResult establish_case(const fs::path& program_directory, std::string_view id, std::string_view title) {
   EstablishResult result;
   result.case_id = upper_letters(id);
@@ -114,32 +150,12 @@ EstablishResult establish_case(const fs::path& program_directory, std::string_vi
                   "The case files cannot be made in " + shown_folder(program_directory) + ": " +
                       dos_error_text(e.number()));
   }
-  // The files of a new, empty master index. A .DIC and a .DIX that hold exactly these beside
-  // no case file are what a `case new` stopped before its case file left: they are made again.
-  const std::string empty_dictionary(master_index_layout::block_length, static_cast<char>(master_index_layout::filler));
-  std::string empty_index;
-  {
-    const auto header = MasterIndexHeader::make_new();
-    const auto r1 = encode_header_record(header), r2 = encode_group_record(header);
-    empty_index.append(r1.begin(), r1.end());
-    empty_index.append(r2.begin(), r2.end());
-  }
-  const bool case_file_there = find_case_blind(program_directory, case_id + case_file_extension).has_value();
-  for (const auto& [extension, empty] : {std::pair<const char*, const std::string*>{master_index_layout::dictionary_extension, &empty_dictionary},
-                                         std::pair<const char*, const std::string*>{master_index_layout::index_extension, &empty_index}}) {
-    const auto found = find_case_blind(program_directory, case_id + extension);
-    if (!found) continue;
-    bool leftover = false;
-    if (!case_file_there) try {
-        leftover = read_file(*found) == *empty;
-      } catch (const RunTimeError&) {
-      }
-    if (!leftover) return refuse(EstablishOutcome::already_exists, "This CASE ID already exists");
-  }
-  if (case_file_there) return refuse(EstablishOutcome::already_exists, "This CASE ID already exists");
+  if (case_id_taken(program_directory, case_id))
+    return refuse(EstablishOutcome::already_exists, "This CASE ID already exists");
   if (title.empty() || title.size() > case_layout::header::case_title_width)
     return refuse(EstablishOutcome::invalid_title, "The case title may be 1-26 characters in length.");
 
+  const std::string empty_dictionary = empty_master_dictionary(), empty_index = empty_master_index();
   // The empty master index first, each file whole, and the case file last: a case file never
   // stands without its index, and a program stopped before the case file is made leaves
   // nothing that a second `case new` refuses.

@@ -35,6 +35,10 @@ enum class EstablishOutcome {
   invalid_title,      // empty
 };
 
+// Whether case ID `id` exists in the folder: its case file is there, or a .DIC or .DIX of
+// that name holds anything but the empty master index a stopped `case new` leaves.
+bool case_id_taken(const std::filesystem::path& program_directory, std::string_view id);
+
 struct EstablishResult {
   EstablishOutcome outcome = EstablishOutcome::created;
   std::string case_id;  // in upper case

@@ -139,8 +139,15 @@ bool CaseMaintenance::establish_case_file(bool without_case) {
           RecordFile probe(test, case_layout::record_length);
           probe.close();
           remove_file(test);
-        } catch (const RunTimeError&) {
+        } catch (const RunTimeError& e) {
           valid = false;
+          // A folder that cannot be written is no fault of the name: it is said.
+          if (e.number() != err::bad_file_name) {
+            screen_.tone();
+            message_and_wait("Cannot make files here: " + dos_error_text(e.number()) + "  Press ENTER to Continue. ");
+            show_message("");
+            continue;
+          }
         }
       }
       if (!valid) {
@@ -149,10 +156,7 @@ bool CaseMaintenance::establish_case_file(bool without_case) {
       }
       break;
     }
-    bool exists = false;
-    for (const char* extension : case_extensions)
-      if (find_case_blind(s_.program_directory, id + extension)) exists = true;
-    if (exists) {
+    if (case_id_taken(s_.program_directory, id)) {
       message_and_wait("This CASE ID already exists         Press ENTER to Continue. ");
       show_message("");
       continue;
@@ -174,7 +178,9 @@ bool CaseMaintenance::establish_case_file(bool without_case) {
 
     const EstablishResult made = establish_case(s_.program_directory, id, title);
     if (made.outcome != EstablishOutcome::created) {
-      message_and_wait("This CASE ID already exists         Press ENTER to Continue. ");
+      message_and_wait(made.outcome == EstablishOutcome::already_exists
+                           ? "This CASE ID already exists         Press ENTER to Continue. "
+                           : made.message + "  Press ENTER to Continue. ");
       show_message("");
       continue;
     }
