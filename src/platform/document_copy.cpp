@@ -1,4 +1,4 @@
-#include "casemove/document_copy.h"
+#include "platform/document_copy.h"
 
 #include <fcntl.h>
 #include <unistd.h>
