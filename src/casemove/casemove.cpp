@@ -1,9 +1,5 @@
 #include "casemove/casemove.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +12,7 @@
 #include "casemove/casemove_screens.h"
 #include "casemove/command_line.h"
 #include "casemove/document_list.h"
+#include "platform/disk.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
 #include "screen/edit_field.h"
@@ -56,15 +53,6 @@ enum class MoveStep { moved, stopped, case_file_error };
 
 // The outcome of testing a typed destination.
 enum class DestinationTest { usable, not_found, not_accessible };
-
-// Forces a folder's entries to the disk; where the file system cannot, nothing is lost by
-// going on, since the copies themselves are already forced.
-void sync_folder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 std::string padded(std::string text, std::size_t width) {
   if (text.size() > width) text.resize(width);
@@ -230,13 +218,13 @@ class CaseMover {
       message_wait("Case file not found.", true);
       return false;
     }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-      const bool missing = errno == ENOENT || errno == ENOTDIR;
-      message_wait(missing ? "Case file not found." : "Error while accessing case file.", true);
+    std::error_code status_error;
+    const fs::file_status status = fs::status(path, status_error);
+    if (status.type() == fs::file_type::not_found) {
+      message_wait("Case file not found.", true);
       return false;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (status_error || status.type() != fs::file_type::regular) {
       message_wait("Error while accessing case file.", true);
       return false;
     }
@@ -287,8 +275,7 @@ class CaseMover {
     errno = 0;
     const int fd = options_.create_file(probe);
     if (fd >= 0) {
-      ::close(fd);
-      ::unlink(probe.c_str());
+      discard_new_file(fd, probe);
       return DestinationTest::usable;
     }
     const int error = errno;
@@ -297,7 +284,7 @@ class CaseMover {
       // A file of that name is already there and is not touched; the directory is usable
       // when it can be written.
       const fs::path dir = probe.has_parent_path() ? probe.parent_path() : fs::path(".");
-      return ::access(dir.c_str(), W_OK) == 0 ? DestinationTest::usable : DestinationTest::not_accessible;
+      return folder_writable(dir) ? DestinationTest::usable : DestinationTest::not_accessible;
     }
     return DestinationTest::not_accessible;
   }

@@ -69,6 +69,11 @@ int create_new_file(const std::filesystem::path& path) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
 }
 
+void discard_new_file(int fd, const std::filesystem::path& path) {
+  ::close(fd);
+  ::unlink(path.c_str());
+}
+
 CopyResult copy_document_file(const std::filesystem::path& source, const std::filesystem::path& destination,
                               CopyBuffers& buffers, const CreateNewFile& create) {
   Descriptor in(open_for_reading(source));

@@ -2,9 +2,9 @@
 
 #include <ctime>
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/disk.h"
 #include "platform/run_time_error.h"
 #include "platform/screen.h"
 #include "printing/error_line.h"
@@ -430,7 +430,7 @@ bool ReportChannel::change_destination_summary() {
       bool exists = false;
       try {
         path = program_relative_path(session_, file_name);
-        exists = std::filesystem::is_regular_file(path) && ::access(path.c_str(), R_OK) == 0;
+        exists = std::filesystem::is_regular_file(path) && file_readable(path);
       } catch (const RunTimeError&) {
         exists = false;
       }
@@ -561,7 +561,7 @@ bool ReportChannel::change_destination_other() {
     bool exists = false;
     try {
       path = program_relative_path(session_, file_name);
-      exists = std::filesystem::is_regular_file(path) && ::access(path.c_str(), R_OK) == 0;
+      exists = std::filesystem::is_regular_file(path) && file_readable(path);
     } catch (const RunTimeError&) {
       exists = false;
     }

@@ -1,0 +1,36 @@
+#pragma once
+// Facts about disks, folders and files that the standard library does not give: the free
+// space of a file system, a regular file's length and time of last change, whether a folder
+// can be written or a file read, and forcing a folder's entries to the disk.
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+
+namespace vbtx {
+
+// The bytes an ordinary user can still write on the file system that holds `path`; nothing
+// when the file system cannot tell.
+std::optional<std::uint64_t> free_space(const std::filesystem::path& path);
+
+struct RegularFile {
+  std::uint64_t length = 0;
+  std::time_t modified = 0;  // the time of the last write, in seconds since the epoch
+};
+
+// The length and time of `path` when it is a regular file (a symbolic link is followed);
+// nothing when there is no such file or it is something else.
+std::optional<RegularFile> regular_file(const std::filesystem::path& path);
+
+// Whether this process may create files in the folder `folder`.
+bool folder_writable(const std::filesystem::path& folder);
+
+// Whether `path` can be opened for reading now.
+bool file_readable(const std::filesystem::path& path);
+
+// Forces the entries of `folder` (names created, renamed or removed) to the disk. Where the
+// file system cannot, nothing is reported: the files themselves are forced separately.
+void sync_folder(const std::filesystem::path& folder);
+
+}  // namespace vbtx
