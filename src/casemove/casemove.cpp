@@ -13,6 +13,7 @@
 #include "casemove/command_line.h"
 #include "casemove/document_list.h"
 #include "platform/disk.h"
+#include "platform/files.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
 #include "screen/edit_field.h"
@@ -524,8 +525,15 @@ class CaseMover {
       const fs::path folder = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
       if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     }
-    // The copies' directory entries reach the disk before the record names them.
-    for (const auto& folder : folders) sync_folder(folder);
+    // The copies' directory entries reach the disk before the record names them. Where a
+    // file system cannot sync a folder nothing is lost by going on: the copies themselves
+    // are already forced.
+    for (const auto& folder : folders) {
+      try {
+        sync_folder(folder);
+      } catch (const RunTimeError&) {
+      }
+    }
     e.selected = false;
     const int n = static_cast<int>(index) + 1;
     DocumentRecord record;

@@ -1,7 +1,7 @@
 #pragma once
 // Facts about disks, folders and files that the standard library does not give: the free
-// space of a file system, a regular file's length and time of last change, whether a folder
-// can be written or a file read, and forcing a folder's entries to the disk.
+// space of a file system, a regular file's length and time of last change, and whether a
+// folder can be written or a file read. (Durable writes are in platform/files.h.)
 
 #include <cstdint>
 #include <ctime>
@@ -28,9 +28,5 @@ bool folder_writable(const std::filesystem::path& folder);
 
 // Whether `path` can be opened for reading now.
 bool file_readable(const std::filesystem::path& path);
-
-// Forces the entries of `folder` (names created, renamed or removed) to the disk. Where the
-// file system cannot, nothing is reported: the files themselves are forced separately.
-void sync_folder(const std::filesystem::path& folder);
 
 }  // namespace vbtx

@@ -53,8 +53,6 @@ TEST(Disk, FreeSpaceIsKnownForAFolderAndNotForAMissingOne) {
   ASSERT_TRUE(space.has_value());
   EXPECT_EQ(*space, fs::space(dir.path()).available);
   EXPECT_FALSE(free_space(dir / "NONE").has_value());
-  sync_folder(dir.path());  // a folder that can be synced, and one that cannot: neither throws
-  sync_folder(dir / "NONE");
 }
 
 }  // namespace
