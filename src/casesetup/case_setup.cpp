@@ -18,41 +18,6 @@ namespace vbtx {
 
 namespace fs = std::filesystem;
 
-fs::path program_file_path(const fs::path& program_directory, std::string_view dos_name) {
-  const bool has_drive = dos_name.size() >= 2 && dos_name[1] == ':';
-  const bool rooted = !dos_name.empty() && (dos_name[0] == '\\' || dos_name[0] == '/');
-  if (has_drive || rooted) return host_path(dos_name);
-  fs::path result = program_directory;
-  bool exists_so_far = true;
-  std::string part;
-  auto take = [&] {
-    if (part.empty() || part == ".") {
-    } else if (part == "..") {
-      result = result.parent_path();
-    } else if (exists_so_far) {
-      if (auto found = find_case_blind(result, part)) {
-        result = *found;
-      } else {
-        exists_so_far = false;
-        result /= upper_case(part);
-      }
-    } else {
-      result /= upper_case(part);
-    }
-    part.clear();
-  };
-  for (char c : dos_name) {
-    if (c == '\\' || c == '/') {
-      take();
-    } else {
-      if (c == '\0') throw RunTimeError(err::bad_file_name);
-      part += c;
-    }
-  }
-  take();
-  return result;
-}
-
 namespace {
 
 fs::path in_directory(const fs::path& directory, const std::string& name) {
@@ -194,7 +159,7 @@ AddResult add_document_to_case(const fs::path& program_directory, std::string_vi
   if (!case_path) return refuse(AddOutcome::no_case, "Case file " + upper_case(case_id) + " not found.");
 
   const std::string base = drive + name;
-  const fs::path x_path = program_file_path(program_directory, base + ".X" + std::to_string(volume));
+  const fs::path x_path = DosPath().program_file(program_directory, base + ".X" + std::to_string(volume));
   if (!file_exists(x_path)) return refuse(AddOutcome::file_not_found, "File not found");
   const DocumentInformation info = read_document_information(x_path);
 
@@ -221,7 +186,7 @@ AddResult add_document_to_case(const fs::path& program_directory, std::string_vi
   case_file.close();
 
   empty_selection_file(program_directory);
-  prepare_annotation_file(program_file_path(program_directory, base + ".E" + std::to_string(volume)));
+  prepare_annotation_file(DosPath().program_file(program_directory, base + ".E" + std::to_string(volume)));
   result.outcome = AddOutcome::added;
   result.message = "THIS DOCUMENT HAS BEEN ADDED TO THE CASE FILE.";
   return result;

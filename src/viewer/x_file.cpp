@@ -1,5 +1,6 @@
 #include "viewer/x_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/byte_order.h"
@@ -16,6 +17,13 @@ std::string page_digits(long value, std::size_t width) {
   std::string digits = std::to_string(value);
   if (digits.size() > width) return std::string(width, ' ');
   return std::string(width - digits.size(), ' ') + digits;
+}
+
+// `text` cut or padded with blanks to `width`.
+std::string field_text(std::string_view text, std::size_t width) {
+  std::string field(text.substr(0, std::min(text.size(), width)));
+  field.resize(width, ' ');
+  return field;
 }
 
 }  // namespace
@@ -71,6 +79,41 @@ std::vector<std::uint8_t> encode_x_header(const XHeader& h) {
 
 XFile::XFile(const std::filesystem::path& path, std::source_location place) {
   file_ = open_document_file(path, record_length, place);
+}
+
+void XFile::write_header_bytes(std::size_t offset, std::string_view bytes, std::source_location place) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const long record = static_cast<long>((offset + done) / record_length) + 1;
+    const std::size_t start = (offset + done) % record_length;
+    const std::size_t count = std::min(bytes.size() - done, record_length - start);
+    std::vector<std::uint8_t> image = file_.read(record, place);
+    std::memcpy(image.data() + start, bytes.data() + done, count);
+    file_.write(record, image, place);
+    done += count;
+  }
+}
+
+void XFile::write_reporting_firm(std::string_view firm, std::source_location place) {
+  static_assert(firm_offset + firm_width + 2 == record_length);
+  write_header_bytes(firm_offset, field_text(firm, firm_width) + "  ", place);
+}
+
+void XFile::write_case_name(std::string_view case_name, std::source_location place) {
+  static_assert(case_name_offset + case_name_width + 2 == witness_offset);
+  write_header_bytes(case_name_offset, field_text(case_name, case_name_width) + "  ", place);
+}
+
+void XFile::write_witness_and_date(std::string_view witness, std::string_view date, std::source_location place) {
+  write_header_bytes(witness_offset, field_text(witness, witness_width) + field_text(date, date_width), place);
+}
+
+void XFile::write_reporter_and_page_texts(std::string_view reporter, std::string_view first_page_text,
+                                          std::string_view last_page_text, std::source_location place) {
+  write_header_bytes(reporter_offset,
+                     field_text(reporter, reporter_width) + field_text(first_page_text, page_text_width) +
+                         field_text(last_page_text, page_text_width),
+                     place);
 }
 
 XHeader XFile::read_header(std::source_location place) const {

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/record_file.h"
@@ -134,7 +135,24 @@ class XFile {
   // outside the file have no occurrences.
   OccurrenceList read_occurrences(int word_number) const;
 
+  // Corrections of the header texts in place, as case maintenance makes them. Each writes the
+  // texts, cut or padded with blanks to their field widths, into their header record and
+  // keeps every other byte of the file: the lines per page beside the date and the last text
+  // record beside the page texts stay as they are. The firm and the case name are each
+  // followed by two blanks, which fill the rest of their records.
+  void write_reporting_firm(std::string_view firm, std::source_location place = std::source_location::current());
+  void write_case_name(std::string_view case_name, std::source_location place = std::source_location::current());
+  void write_witness_and_date(std::string_view witness, std::string_view date,
+                              std::source_location place = std::source_location::current());
+  void write_reporter_and_page_texts(std::string_view reporter, std::string_view first_page_text,
+                                     std::string_view last_page_text,
+                                     std::source_location place = std::source_location::current());
+
  private:
+  // Writes `bytes` at byte `offset` of the header, record by record, keeping the rest of
+  // each record it touches.
+  void write_header_bytes(std::size_t offset, std::string_view bytes, std::source_location place);
+
   RecordFile file_;
 };
 

@@ -76,7 +76,7 @@ CaseMaintenance::CaseMaintenance(Session& session, const CaseMaintenanceOptions&
 }
 
 std::filesystem::path CaseMaintenance::file(std::string_view dos_name) const {
-  return program_file_path(s_.program_directory, dos_name);
+  return s_.dos.program_file(s_.program_directory, dos_name);
 }
 
 void CaseMaintenance::clear_screen() {
