@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "platform/standard_streams.h"
+
 namespace vbtx {
 
 std::string ansi_colour_sequence(int foreground, int background) {
@@ -15,7 +17,7 @@ std::string ansi_colour_sequence(int foreground, int background) {
 }
 
 LineTerminal::LineTerminal()
-    : input_is_terminal_(::isatty(STDIN_FILENO) != 0), output_is_terminal_(::isatty(STDOUT_FILENO) != 0) {}
+    : input_is_terminal_(is_terminal(StandardStream::input)), output_is_terminal_(is_terminal(StandardStream::output)) {}
 
 LineTerminal::~LineTerminal() {
   if (output_is_terminal_) {

@@ -6,6 +6,7 @@
 // when the Terminal is destroyed, at exit, on SIGINT, SIGTERM, SIGHUP and on a fatal signal,
 // and for the time a child program runs (suspend/resume, or a TerminalHandover).
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -56,6 +57,14 @@ class Terminal : public Keyboard {
   // Whether shift_state can ever be other than unknown on this terminal.
   bool shift_state_known() const { return linux_console_; }
 
+  // A line of code page 437 text that stays on the display once the terminal is given back
+  // at the end: the normal screen is cleared and the line shown on `row` (1-25) from column
+  // 1, the cursor on the row below, as the last line a DOS program wrote stays on its screen.
+  void set_closing_line(int row, std::string text) {
+    closing_row_ = std::clamp(row, 1, screen_rows);
+    closing_line_ = std::move(text);
+  }
+
   // Gives the terminal back in its original modes (for a child program) and takes it again.
   virtual void suspend() = 0;
   virtual void resume() = 0;
@@ -70,6 +79,8 @@ class Terminal : public Keyboard {
   bool suspended_ = false;
   bool linux_console_ = false;
   std::string terminal_type_;
+  int closing_row_ = 0;
+  std::string closing_line_;
 };
 
 // Suspends the terminal for its lifetime, for a child program that uses the terminal itself.
