@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/disk.h"
+#include "platform/error_log.h"
 #include "platform/run_time_error.h"
 #include "platform/screen.h"
 #include "printing/error_line.h"
@@ -176,7 +177,7 @@ void ReportChannel::put(std::string_view bytes, bool first, std::source_location
 void ReportChannel::show_device_error(const RunTimeError& e) {
   Screen& screen = session_.screen;
   Console console(screen, session_.keyboard);
-  std::string line = device_error_line(e.number(), e.place());
+  std::string line = device_error_line(e.number(), report_place(e));
   line.resize(screen_columns, ' ');
   screen.put_text(25, 1, line, session_.block.normal_colours.attribute());
   const Key key = console.wait_key();

@@ -9,6 +9,7 @@
 #include "casesetup/case_setup.h"
 #include "casefile/master_index.h"
 #include "platform/dos_path.h"
+#include "platform/error_log.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "selection/selection_file.h"
@@ -327,7 +328,7 @@ Chain CaseMaintenanceProgram::run(Session& session) {
     return Chain::to(name());
   } catch (const RunTimeError& e) {
     try {
-      return program.report_error(e.number(), e.place());
+      return program.report_error(e.number(), report_place(e));
     } catch (const RunTimeError&) {
       return Chain::to(name());
     }
