@@ -17,7 +17,7 @@
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
 #include "viewer/annotation_file.h"
-#include "viewer/app/note_text.h"
+#include "viewer/note_text.h"
 #include "viewer/document_names.h"
 #include "viewer/search_scope.h"
 #include "viewer/x_file.h"

@@ -9,7 +9,7 @@
 #include "condensed/word_index.h"
 #include "importer/document_export.h"
 #include "viewer/annotation_file.h"
-#include "viewer/app/note_text.h"
+#include "viewer/note_text.h"
 #include "viewer/document_set.h"
 #include "viewer/x_file.h"
 

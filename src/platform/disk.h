@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace vbtx {
 
@@ -22,6 +23,11 @@ struct RegularFile {
 // The length and time of `path` when it is a regular file (a symbolic link is followed);
 // nothing when there is no such file or it is something else.
 std::optional<RegularFile> regular_file(const std::filesystem::path& path);
+
+// A path in the system's folder for temporary files that no other process and no earlier
+// call of this process names: `prefix`, the process ID, a counter and `extension`. Nothing is
+// created; a writer creates the file itself, exclusively.
+std::filesystem::path temporary_file_path(std::string_view prefix, std::string_view extension);
 
 // Whether this process may create files in the folder `folder`.
 bool folder_writable(const std::filesystem::path& folder);

@@ -55,5 +55,14 @@ TEST(Disk, FreeSpaceIsKnownForAFolderAndNotForAMissingOne) {
   EXPECT_FALSE(free_space(dir / "NONE").has_value());
 }
 
+TEST(Disk, TemporaryFilePathsAreNewEachTimeAndInTheTemporaryFolder) {
+  const auto first = temporary_file_path("vbtx-test-", ".pdf");
+  const auto second = temporary_file_path("vbtx-test-", ".pdf");
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.parent_path(), fs::temp_directory_path());
+  EXPECT_EQ(first.extension(), ".pdf");
+  EXPECT_EQ(first.filename().string().rfind("vbtx-test-" + std::to_string(::getpid()) + "-", 0), 0u);
+}
+
 }  // namespace
 }  // namespace vbtx
