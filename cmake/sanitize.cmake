@@ -4,9 +4,15 @@ option(VBTX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer
 
 set(VBTX_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
+# The environment of the tests of a sanitized build (cmake/vbtx.cmake): leaks inside the
+# libraries the suite uses are suppressed, and undefined behaviour ends the test.
+set(VBTX_SANITIZER_TEST_ENVIRONMENT)
 if(VBTX_SANITIZE)
   add_compile_options(${VBTX_SANITIZER_FLAGS})
   add_link_options(-fsanitize=address,undefined)
+  set(VBTX_SANITIZER_TEST_ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
 
 # VBTX_FUZZ: the libFuzzer targets of fuzz/, on the suite's own libraries built with the

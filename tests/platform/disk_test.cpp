@@ -51,7 +51,9 @@ TEST(Disk, FreeSpaceIsKnownForAFolderAndNotForAMissingOne) {
   ScratchDirectory dir;
   const auto space = free_space(dir.path());
   ASSERT_TRUE(space.has_value());
-  EXPECT_EQ(*space, fs::space(dir.path()).available);
+  // Other programs write meanwhile: the two figures agree within what they may have written.
+  const std::uintmax_t available = fs::space(dir.path()).available;
+  EXPECT_LT(*space > available ? *space - available : available - *space, 256u << 20);
   EXPECT_FALSE(free_space(dir / "NONE").has_value());
 }
 
