@@ -27,8 +27,7 @@ namespace fs = std::filesystem;
 const fs::path source_root = fs::path(VBTX_SOURCE_DIR) / "src";
 
 // The folders that hold one program of the suite and no library.
-const std::set<std::string> program_only_folders = {"cli",     "startup",     "reportmenu", "summary",
-                                                    "autosummary", "kwindex", "condensed"};
+const std::set<std::string> program_only_folders = {"cli", "startup", "reportmenu", "summary", "autosummary", "kwindex"};
 
 bool is_program_folder(const std::string& folder) {
   if (program_only_folders.count(folder) != 0) return true;
