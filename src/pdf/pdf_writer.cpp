@@ -114,9 +114,10 @@ void PdfWriter::new_page() {
 void PdfWriter::fail(int number, std::source_location place) {
   cairo_.reset();  // removes the temporary file
   finished_ = true;
-  std::string detail = "the PDF file " + target_.string() + " could not be written";
-  if (number == err::disk_full) detail += " (the disk is full)";
-  detail += "; the partial file was removed";
+  // The file's name comes first, so that a message line of 80 columns shows what matters.
+  std::string detail = target_.filename().string() + " not written";
+  if (number == err::disk_full) detail += ": the disk is full";
+  detail += "; the partial file was removed (in " + target_.parent_path().string() + ")";
   throw RunTimeError(number, place, detail);
 }
 
