@@ -79,17 +79,41 @@ EstablishResult establish_case(const fs::path& program_directory, std::string_vi
                   "The case files cannot be made in " + shown_folder(program_directory) + ": " +
                       dos_error_text(e.number()));
   }
-  for (const char* extension : {case_file_extension, master_index_layout::dictionary_extension,
-                                master_index_layout::index_extension})
-    if (find_case_blind(program_directory, case_id + extension))
-      return refuse(EstablishOutcome::already_exists, "This CASE ID already exists");
+  // The files of a new, empty master index. A .DIC and a .DIX that hold exactly these beside
+  // no case file are what a `case new` stopped before its case file left: they are made again.
+  const std::string empty_dictionary(master_index_layout::block_length, static_cast<char>(master_index_layout::filler));
+  std::string empty_index;
+  {
+    const auto header = MasterIndexHeader::make_new();
+    const auto r1 = encode_header_record(header), r2 = encode_group_record(header);
+    empty_index.append(r1.begin(), r1.end());
+    empty_index.append(r2.begin(), r2.end());
+  }
+  const bool case_file_there = find_case_blind(program_directory, case_id + case_file_extension).has_value();
+  for (const auto& [extension, empty] : {std::pair<const char*, const std::string*>{master_index_layout::dictionary_extension, &empty_dictionary},
+                                         std::pair<const char*, const std::string*>{master_index_layout::index_extension, &empty_index}}) {
+    const auto found = find_case_blind(program_directory, case_id + extension);
+    if (!found) continue;
+    bool leftover = false;
+    if (!case_file_there) try {
+        leftover = read_file(*found) == *empty;
+      } catch (const RunTimeError&) {
+      }
+    if (!leftover) return refuse(EstablishOutcome::already_exists, "This CASE ID already exists");
+  }
+  if (case_file_there) return refuse(EstablishOutcome::already_exists, "This CASE ID already exists");
   if (title.empty() || title.size() > case_layout::header::case_title_width)
     return refuse(EstablishOutcome::invalid_title, "The case title may be 1-26 characters in length.");
 
+  // The empty master index first, each file whole, and the case file last: a case file never
+  // stands without its index, and a program stopped before the case file is made leaves
+  // nothing that a second `case new` refuses.
+  replace_file(in_directory(program_directory, case_id + master_index_layout::dictionary_extension), empty_dictionary);
+  replace_file(in_directory(program_directory, case_id + master_index_layout::index_extension), empty_index);
   {
-    RecordFile case_file(in_directory(program_directory, case_id + case_file_extension), case_layout::record_length);
-    create_case_file(case_file, title);
-    case_file.flush();
+    const auto header = CaseHeader::make_new(title).bytes();
+    replace_file(in_directory(program_directory, case_id + case_file_extension),
+                 std::string(reinterpret_cast<const char*>(header.data()), header.size()));
   }
   {
     RecordFile case_file(in_directory(program_directory, case_id + case_file_extension), case_layout::record_length,
@@ -103,7 +127,6 @@ EstablishResult establish_case(const fs::path& program_directory, std::string_vi
     write_case_record(control, case_id, title);
   }
   empty_selection_file(program_directory);
-  create_master_index(program_directory, case_id);
   {
     RecordFile index(master_index_path(program_directory, case_id), master_index_layout::record_length,
                      RecordFile::Mode::input);

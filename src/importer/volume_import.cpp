@@ -59,12 +59,11 @@ ImportSummary import_transcript_text(std::string_view text, const std::filesyste
     }
   }
   try {
-    write_document_set(image, directory, summary.base_name, volume);
+    // The kept annotation file is written with the new set, never after an empty one.
+    write_document_set(image, directory, summary.base_name, volume, kept_annotations);
   } catch (const DocumentTooLarge& e) {
     throw TranscriptRefused(e.what());
   }
-  if (kept_annotations)
-    replace_file(directory / document_file_name(summary.base_name, document_file::e, volume), *kept_annotations);
   summary.annotations_kept = kept_annotations.has_value();
   for (char kind : {document_file::x, document_file::t, document_file::d, document_file::e})
     summary.files.push_back(directory / document_file_name(summary.base_name, kind, volume));

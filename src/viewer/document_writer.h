@@ -2,10 +2,10 @@
 // Writes a whole document volume held in a DocumentImage as the file set NAME.Xv, NAME.Tv,
 // NAME.Dv and an empty annotation file NAME.Ev (records 1, 2 and 128 of an empty "V3.0" file).
 //
-// The four files are written as temporaries ("NAME.Xv.TMP~" and so on) in the directory and
-// renamed into place only when all four are complete; on any failure the temporaries are
-// removed and existing files are left as they were. An existing NAME.Ev is replaced by the
-// empty one.
+// The four files are written as temporaries created exclusively beside their targets (never
+// through a link), made durable, and renamed into place only when all four are complete; on
+// any failure the temporaries are removed and existing files are left as they were. An
+// existing NAME.Ev is replaced by the empty one.
 //
 // What the writer lays down:
 // - .T: each page is a page-start token, its marker slot (a filler token, unmarked), and for
@@ -32,6 +32,7 @@
 // outside 1-99. The message names the limit and what to do about it.
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -45,8 +46,12 @@ class DocumentTooLarge : public std::runtime_error {
 };
 
 // Writes NAME.Xv, .Tv, .Dv and .Ev into `directory` (which must exist). The base name is
-// written in upper case. Host failures are RunTimeError with the DOS error number.
+// written in upper case. Host failures are RunTimeError with the DOS error number. With
+// `annotations`, the .Ev gets those bytes (a volume converted again keeps its annotation
+// file) instead of an empty file, in the same step as the other three, so that no crash can
+// leave the set with an empty annotation file in place of the user's.
 void write_document_set(const DocumentImage& image, const std::filesystem::path& directory,
-                        const std::string& base_name, int volume);
+                        const std::string& base_name, int volume,
+                        const std::optional<std::string>& annotations = std::nullopt);
 
 }  // namespace vbtx
