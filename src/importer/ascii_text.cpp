@@ -1,5 +1,6 @@
 #include "importer/ascii_text.h"
 
+#include "importer/transliteration.h"
 
 namespace vbtx::importer {
 
@@ -7,14 +8,24 @@ namespace {
 
 constexpr char32_t no_character = 0xFFFFFFFF;
 
-// Decodes one UTF-8 sequence at `pos`; on a malformed sequence, takes the single byte as a
-// character of the Windows code page 1252.
-char32_t next_character(std::string_view s, std::size_t& pos) {
+constexpr char16_t cp1252[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char32_t windows_1252(unsigned char b) {
+  if (b >= 0x80 && b < 0xA0) return cp1252[b - 0x80] ? cp1252[b - 0x80] : no_character;
+  return b;
+}
+
+}  // namespace
+
+char32_t decode_character(std::string_view s, std::size_t& pos, bool single_byte) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
   unsigned char b = byte(pos);
-  if (b < 0x80) {
+  if (b < 0x80 || single_byte) {
     ++pos;
-    return b;
+    return windows_1252(b);
   }
   int extra = b >= 0xF0 && b < 0xF5 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : 0;
   if (b >= 0xF5) extra = 0;
@@ -31,14 +42,10 @@ char32_t next_character(std::string_view s, std::size_t& pos) {
     }
   }
   ++pos;
-  // Windows-1252 bytes 0x80-0x9F; the rest of the upper half is Latin-1.
-  static constexpr char16_t cp1252[32] = {
-      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-  if (b < 0xA0) return cp1252[b - 0x80] ? cp1252[b - 0x80] : no_character;
-  return b;
+  return windows_1252(b);
 }
+
+namespace {
 
 bool is_dash(char32_t c) { return c == 0x2010 || c == 0x2011 || c == 0x2012 || c == 0x2013 || c == 0x2014 || c == 0x2015 || c == 0x2212; }
 
@@ -69,7 +76,7 @@ const char* latin_letter(char32_t c) {
 
 }  // namespace
 
-AsciiLine to_ascii(std::string_view line) {
+AsciiLine to_ascii(std::string_view line, bool single_byte) {
   AsciiLine out;
   out.text.reserve(line.size());
   std::size_t pos = 0;
@@ -80,7 +87,7 @@ AsciiLine to_ascii(std::string_view line) {
       ++pos;
       continue;
     }
-    char32_t c = next_character(line, pos);
+    char32_t c = decode_character(line, pos, single_byte);
     if (c < 32 || c == 127) {
       out.text.push_back(' ');
       continue;
@@ -91,7 +98,7 @@ AsciiLine to_ascii(std::string_view line) {
       std::size_t after = pos;
       while (after < line.size()) {
         std::size_t probe = after;
-        char32_t d = next_character(line, probe);
+        char32_t d = decode_character(line, probe, single_byte);
         if (!is_dash(d)) break;
         ++run;
         after = probe;
@@ -145,6 +152,13 @@ AsciiLine to_ascii(std::string_view line) {
       out.text += base;
       out.typographic = true;
       continue;
+    }
+    if (c != no_character) {
+      if (std::string plain = ascii_transliteration(c); !plain.empty()) {
+        out.text += plain;
+        out.typographic = true;
+        continue;
+      }
     }
     out.text.push_back('?');
     out.unknown = true;

@@ -2,6 +2,7 @@
 // What a user tells the transcript converter about a volume, and the refusal of a transcript
 // that the document format cannot hold.
 
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,9 @@ struct ImportOptions {
   // An existing document set of the same name and volume is converted again only when this
   // is set; its annotation file is kept then, so the user's annotations are not lost.
   bool replace = false;
+  // The program directory whose cases (*.CAS) are told when a volume they hold is converted
+  // again.
+  std::filesystem::path program_directory = ".";
 };
 
 // A transcript that does not fit a document volume. The message names the limit that was

@@ -34,6 +34,8 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <cstdint>
+#include <vector>
 
 #include "viewer/document_image.h"
 
@@ -43,6 +45,13 @@ class DocumentTooLarge : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The bytes of the four files of a volume, for a writer that lays them down itself.
+struct DocumentSetBytes {
+  std::vector<std::uint8_t> x, t, d, e;
+};
+// Checks and encodes a volume as write_document_set does, without writing anything.
+DocumentSetBytes build_document_set(const DocumentImage& image, int volume);
 
 // Writes NAME.Xv, .Tv, .Dv and .Ev into `directory` (which must exist). The base name is
 // written in upper case. Host failures are RunTimeError with the DOS error number.
