@@ -19,6 +19,7 @@ std::vector<AnnotationEntry> all_annotations(const AnnotationFile& file) {
 
 std::vector<LostAnnotation> apply_annotation_flags(std::vector<std::uint8_t>& text, const DocumentImage& image,
                                                    const std::vector<AnnotationEntry>& entries) {
+  if (entries.empty()) return {};
   const long lines_per_page = image.lines_per_page;
   const long page_count = static_cast<long>(image.pages.size());
   std::map<long, int> flags;                   // global line -> flag digit

@@ -78,8 +78,15 @@ const char* latin_letter(char32_t c) {
 
 AsciiLine to_ascii(std::string_view line, bool single_byte) {
   AsciiLine out;
-  out.text.reserve(line.size());
   std::size_t pos = 0;
+  // Most lines are printable ASCII from end to end.
+  while (pos < line.size() && static_cast<unsigned char>(line[pos]) - 32u < 95u) ++pos;
+  if (pos == line.size()) {
+    out.text.assign(line);
+    return out;
+  }
+  out.text.reserve(line.size() + 8);
+  out.text.assign(line.substr(0, pos));
   while (pos < line.size()) {
     unsigned char b = static_cast<unsigned char>(line[pos]);
     if (b >= 32 && b < 127) {

@@ -48,15 +48,19 @@ std::size_t word_end(std::string_view s, std::size_t i) {
   return i;
 }
 
-void append_lower(std::string& to, std::string_view s) {
-  for (char c : s) to.push_back(lower(c));
+// Writes the lower-case form of `s` at `to` and returns its end.
+char* put_lower(char* to, std::string_view s) {
+  for (char c : s) *to++ = lower(c);
+  return to;
 }
 
 }  // namespace
 
 void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<ImageToken>& out) {
   const std::size_t n = s.size();
-  std::string word;
+  // A word of a line and "exhibit" with its number fit here; longer runs are cut below.
+  std::string long_word;
+  char buffer[512];
   std::size_t i = 0;
   while (i < n) {
     char c = s[i];
@@ -70,23 +74,32 @@ void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<Imag
       continue;
     }
     std::size_t end = word_end(s, i);
-    word.clear();
-    append_lower(word, s.substr(i, end - i));
-    if (word == "exhibit") {
-      std::size_t j = end;
-      while (j < n && s[j] == ' ') ++j;
-      if (j > end && j < n && is_digit(s[j])) {
-        std::size_t number_end = word_end(s, j);
-        word.push_back(' ');
-        append_lower(word, s.substr(j, number_end - j));
-        end = number_end;
+    std::string_view word;
+    if (end - i <= longest_word) {
+      char* stop = put_lower(buffer, s.substr(i, end - i));
+      if (stop - buffer == 7 && std::string_view(buffer, 7) == "exhibit") {
+        std::size_t j = end;
+        while (j < n && s[j] == ' ') ++j;
+        if (j > end && j < n && is_digit(s[j])) {
+          std::size_t number_end = word_end(s, j);
+          if (number_end - j < sizeof buffer - 8) {
+            *stop++ = ' ';
+            stop = put_lower(stop, s.substr(j, number_end - j));
+            end = number_end;
+          }
+        }
       }
+      word = std::string_view(buffer, static_cast<std::size_t>(stop - buffer));
+    } else {
+      long_word.assign(s.substr(i, end - i));
+      for (char& ch : long_word) ch = lower(ch);
+      word = long_word;
     }
     int d = is_letter(c) && c <= 'Z' ? digit::capital : 0;
     // An overlong run (no word of a transcript is this long) is kept in pieces.
     while (word.size() > longest_word) {
       out.push_back({words.number_of(word.substr(0, longest_word)), d});
-      word.erase(0, longest_word);
+      word.remove_prefix(longest_word);
       d = 0;
     }
     i = end;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "importer/import_options.h"
@@ -123,27 +124,47 @@ bool looks_like_pdf(std::string_view bytes) {
 
 TranscriptText decode_transcript_bytes(std::string_view bytes) {
   TranscriptText out;
+  out.is_converted = true;
   if (starts_with(bytes, "\xff\xfe")) {
-    out.text = utf16_to_utf8(bytes.substr(2), Utf16::little);
+    out.converted = utf16_to_utf8(bytes.substr(2), Utf16::little);
     return out;
   }
   if (starts_with(bytes, "\xfe\xff")) {
-    out.text = utf16_to_utf8(bytes.substr(2), Utf16::big);
+    out.converted = utf16_to_utf8(bytes.substr(2), Utf16::big);
     return out;
   }
   if (const char* what = binary_signature(bytes)) refuse_binary(what);
   if (Utf16 order = guess_utf16(bytes); order != Utf16::none) {
-    out.text = utf16_to_utf8(bytes, order);
+    out.converted = utf16_to_utf8(bytes, order);
     return out;
   }
-  if (std::memchr(bytes.data(), 0, bytes.size()) != nullptr) refuse_binary("it holds NUL bytes");
+  out.is_converted = false;
+  // One pass: NUL bytes, control characters and bytes above 127, eight bytes at a time where
+  // there are none of them.
   std::size_t controls = 0;
-  for (unsigned char c : bytes)
-    if (c < 32 && !text_control(c)) ++controls;
-  if (controls * 200 > bytes.size() + 200) refuse_binary("it holds control characters that text does not hold");
-  if (starts_with(bytes, "\xef\xbb\xbf")) bytes.remove_prefix(3);
-  out.encoding = valid_utf8(bytes) ? TranscriptEncoding::utf8 : TranscriptEncoding::single_byte;
-  out.text.assign(bytes);
+  bool high = false;
+  const std::size_t n = bytes.size();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t i = 0;
+  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  while (i < n) {
+    if (i + 8 <= n) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      // No byte above 127 and none below 32.
+      if (((w & highs) | ((w - 32 * ones) & ~w & highs)) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char c = p[i++];
+    if (c == 0) refuse_binary("it holds NUL bytes");
+    if (c >= 0x80) high = true;
+    else if (c < 32 && !text_control(c)) ++controls;
+  }
+  if (controls * 200 > n + 200) refuse_binary("it holds control characters that text does not hold");
+  if (starts_with(bytes, "\xef\xbb\xbf")) out.skip = 3;
+  out.encoding = !high || valid_utf8(bytes.substr(out.skip)) ? TranscriptEncoding::utf8 : TranscriptEncoding::single_byte;
   return out;
 }
 

@@ -10,11 +10,19 @@ namespace vbtx::importer {
 
 enum class TranscriptEncoding { utf8, single_byte };
 
-// A transcript as text. UTF-16 is turned into UTF-8 here; `single_byte` text (Latin-1 or
-// Windows-1252) is kept as its bytes and decoded line by line.
+// A transcript as text. UTF-16 is turned into UTF-8 in `converted`; any other text is the
+// bytes as they are (after a UTF-8 byte-order mark), and `single_byte` text (Latin-1 or
+// Windows-1252) is decoded line by line.
 struct TranscriptText {
-  std::string text;
+  bool is_converted = false;
+  std::string converted;
+  std::size_t skip = 0;  // bytes of a byte-order mark before the text
   TranscriptEncoding encoding = TranscriptEncoding::utf8;
+
+  // The text of the transcript whose bytes were `bytes`.
+  std::string_view text(std::string_view bytes) const {
+    return is_converted ? std::string_view(converted) : bytes.substr(skip);
+  }
 };
 
 // True when the bytes begin as a PDF file does ("%PDF-" within the first kilobyte).

@@ -1,6 +1,7 @@
 #include "importer/transcript_parser.h"
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <optional>
 
@@ -24,10 +25,11 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// A physical line of the transcript, in ASCII.
+// A physical line of the transcript, in ASCII. The text lies in the transcript itself when
+// the line was printable ASCII already, otherwise in the converted lines kept beside it.
 struct SourceLine {
   bool form_feed = false;  // a page break, not a line
-  std::string text;
+  std::string_view text;
   bool typographic = false;
   bool unknown = false;
   bool time_stamp = false;
@@ -47,13 +49,15 @@ std::size_t clock_end(std::string_view s, std::size_t pos) {
 }
 
 // Removes a time stamp of a real-time feed from the start and the end of the line.
-bool strip_time_stamps(std::string& text) {
+bool strip_time_stamps(std::string_view& text) {
   bool stripped = false;
   std::size_t start = 0;
   while (start < text.size() && text[start] == ' ') ++start;
-  if (std::size_t end = clock_end(text, start); end && (end == text.size() || text[end] == ' ')) {
-    text.erase(0, end);
-    stripped = true;
+  if (start < text.size() && is_digit(text[start])) {
+    if (std::size_t end = clock_end(text, start); end && (end == text.size() || text[end] == ' ')) {
+      text.remove_prefix(end);
+      stripped = true;
+    }
   }
   std::string_view t = text;
   while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
@@ -64,10 +68,11 @@ bool strip_time_stamps(std::string& text) {
         t[t.size() - 3] == ' ')
       cut = t.size() - 3;
   }
+  if (cut == 0 || !is_digit(t[cut - 1])) return stripped;
   std::size_t begin = cut;
   while (begin > 0 && (is_digit(t[begin - 1]) || t[begin - 1] == ':')) --begin;
   if (begin < cut && (begin == 0 || t[begin - 1] == ' ') && clock_end(t, begin) == cut) {
-    text.erase(begin);
+    text = text.substr(0, begin);
     stripped = true;
   }
   return stripped;
@@ -87,37 +92,51 @@ std::string expand_tabs(std::string_view raw) {
   return out;
 }
 
-std::vector<SourceLine> split_lines(std::string_view input, bool single_byte) {
+// The lines of the transcript. Lines that are not printable ASCII are converted into
+// `converted`, which must outlive the lines.
+std::vector<SourceLine> split_lines(std::string_view input, bool single_byte, std::deque<std::string>& converted) {
   std::vector<SourceLine> lines;
   lines.reserve(input.size() / 40 + 16);
-  auto push_text = [&](std::string_view raw) {
-    AsciiLine ascii = raw.find('\t') == std::string_view::npos ? to_ascii(raw, single_byte)
-                                                                : to_ascii(expand_tabs(raw), single_byte);
+  auto push_text = [&](std::string_view raw, bool plain) {
     SourceLine line;
-    line.text = std::move(ascii.text);
-    line.typographic = ascii.typographic;
-    line.unknown = ascii.unknown;
+    if (plain) {
+      line.text = raw;
+    } else {
+      AsciiLine ascii = raw.find('\t') == std::string_view::npos ? to_ascii(raw, single_byte)
+                                                                  : to_ascii(expand_tabs(raw), single_byte);
+      line.text = converted.emplace_back(std::move(ascii.text));
+      line.typographic = ascii.typographic;
+      line.unknown = ascii.unknown;
+    }
     line.time_stamp = strip_time_stamps(line.text);
-    while (!line.text.empty() && line.text.back() == ' ') line.text.pop_back();
-    lines.push_back(std::move(line));
+    while (!line.text.empty() && line.text.back() == ' ') line.text.remove_suffix(1);
+    lines.push_back(line);
   };
+  const char* const data = input.data();
+  const std::size_t n = input.size();
   std::size_t start = 0;
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    char c = input[i];
+  bool plain = true;  // the line so far is printable ASCII
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(data[i]);
+    if (c - 32u < 95u) continue;
     if (c == '\n' || c == '\r') {
-      push_text(input.substr(start, i - start));
-      if (c == '\r' && i + 1 < input.size() && input[i + 1] == '\n') ++i;
+      push_text(input.substr(start, i - start), plain);
+      if (c == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
       start = i + 1;
+      plain = true;
     } else if (c == '\f') {
       std::string_view before = input.substr(start, i - start);
-      if (!trim(before).empty()) push_text(before);
+      if (!trim(before).empty()) push_text(before, plain);
       SourceLine ff;
       ff.form_feed = true;
-      lines.push_back(std::move(ff));
+      lines.push_back(ff);
       start = i + 1;
+      plain = true;
+    } else {
+      plain = false;
     }
   }
-  if (start < input.size()) push_text(input.substr(start));
+  if (start < n) push_text(input.substr(start), plain);
   return lines;
 }
 
@@ -215,10 +234,11 @@ std::optional<int> misread_number(std::string_view w) {
 
 bool has_digit(std::string_view w) { return std::any_of(w.begin(), w.end(), is_digit); }
 
+// A line of a page; its text lies in the SourceLine it came from, which outlives it.
 struct RawLine {
   bool numbered = false;
   int number = 0;
-  std::string text;
+  std::string_view text;
   bool typographic = false;
   bool unknown = false;
   bool time_stamp = false;
@@ -372,8 +392,8 @@ std::optional<SideBySide> split_side_by_side(const std::vector<SourceLine>& line
     }
     SourceLine left = line, right = line;
     left.text = line.text.substr(0, std::min(at, line.text.size()));
-    right.text = at < line.text.size() ? line.text.substr(at) : std::string();
-    while (!left.text.empty() && left.text.back() == ' ') left.text.pop_back();
+    right.text = at < line.text.size() ? line.text.substr(at) : std::string_view();
+    while (!left.text.empty() && left.text.back() == ' ') left.text.remove_suffix(1);
     out.left.push_back(std::move(left));
     out.right.push_back(std::move(right));
   }
@@ -382,8 +402,9 @@ std::optional<SideBySide> split_side_by_side(const std::vector<SourceLine>& line
 
 class Parser {
  public:
-  explicit Parser(std::vector<SourceLine> lines)
-      : source_(std::move(lines)), foot_numbers_(page_numbers_at_foot(source_)) {}
+  // The lines must outlive the pages that run() returns: their texts point into them.
+  explicit Parser(const std::vector<SourceLine>& lines)
+      : source_(lines), foot_numbers_(page_numbers_at_foot(source_)) {}
 
   std::vector<RawPage> run() {
     for (index_ = 0; index_ < source_.size(); ++index_) take(source_[index_]);
@@ -392,7 +413,7 @@ class Parser {
   }
 
  private:
-  void take(SourceLine& line) {
+  void take(const SourceLine& line) {
     if (line.form_feed) {
       close_page();
       return;
@@ -507,7 +528,7 @@ class Parser {
     RawLine line;
     line.numbered = true;
     line.number = number;
-    line.text = std::string(text);
+    line.text = text;
     line.typographic = source.typographic;
     line.unknown = source.unknown;
     line.time_stamp = source.time_stamp;
@@ -517,7 +538,7 @@ class Parser {
 
   void add_unnumbered(const SourceLine& source, std::string_view text) {
     RawLine line;
-    line.text = std::string(trim(text));
+    line.text = trim(text);
     line.typographic = source.typographic;
     line.unknown = source.unknown;
     line.time_stamp = source.time_stamp;
@@ -585,7 +606,7 @@ class Parser {
     pages_.push_back(std::move(page));
   }
 
-  std::vector<SourceLine> source_;
+  const std::vector<SourceLine>& source_;
   bool foot_numbers_ = false;
   std::size_t index_ = 0;
   RawPage current_;
@@ -641,14 +662,17 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
 }
 
 ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& options, TranscriptEncoding encoding) {
-  std::vector<SourceLine> lines = split_lines(text, encoding == TranscriptEncoding::single_byte);
+  std::deque<std::string> converted;
+  std::vector<SourceLine> lines = split_lines(text, encoding == TranscriptEncoding::single_byte, converted);
   std::vector<RawPage> pages;
-  if (auto sheets = split_side_by_side(lines)) {
-    std::vector<RawPage> left = Parser(std::move(sheets->left)).run();
-    std::vector<RawPage> right = Parser(std::move(sheets->right)).run();
+  // The lines (and the columns split from them) hold the text of the pages until the end.
+  std::optional<SideBySide> sheets = split_side_by_side(lines);
+  if (sheets) {
+    std::vector<RawPage> left = Parser(sheets->left).run();
+    std::vector<RawPage> right = Parser(sheets->right).run();
     pages = merge_columns(std::move(left), std::move(right));
   } else {
-    pages = Parser(std::move(lines)).run();
+    pages = Parser(lines).run();
   }
   bool any_numbered = std::any_of(pages.begin(), pages.end(), [](auto& p) { return p.has_numbered(); });
   if (!any_numbered)

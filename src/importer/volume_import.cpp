@@ -91,7 +91,7 @@ ParsedTranscript parse_transcript_bytes(std::string_view bytes, const ImportOpti
     return parse_transcript(text, fields, TranscriptEncoding::utf8);
   }
   const TranscriptText text = decode_transcript_bytes(bytes);
-  return parse_transcript(text.text, fields, text.encoding);
+  return parse_transcript(text.text(bytes), fields, text.encoding);
 }
 
 std::string recover_interrupted_import(const fs::path& directory, std::string_view base_name, int volume,

@@ -4,7 +4,7 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 namespace vbtx::importer {
@@ -15,14 +15,22 @@ class WordNumbers {
 
   // The number of a lower-case word, given a new number when it is not known yet. Throws
   // TranscriptRefused when the numbers of the text format are used up.
-  int number_of(const std::string& lower_word);
+  int number_of(std::string_view lower_word);
 
   // words()[i] is the spelling of word number 131 + i.
   const std::vector<std::string>& words() const { return words_; }
   std::vector<std::string> take_words() { return std::move(words_); }
 
  private:
-  std::unordered_map<std::string, int> numbers_;
+  // Open addressing over a power-of-two table that is never more than half full: each slot
+  // holds a word's hash and its number (0 for an empty slot).
+  struct Slot {
+    std::uint32_t hash = 0;
+    int number = 0;
+  };
+  static std::uint32_t hash_of(std::string_view word);
+  int insert(std::string_view word, std::uint32_t hash, std::size_t slot);
+  std::vector<Slot> slots_;
   std::vector<std::string> words_;
 };
 
