@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/file_calls.h"
 #include "platform/run_time_error.h"
 
 namespace vbtx::importer {
@@ -33,30 +34,22 @@ std::filesystem::path write_durable_temporary(const std::filesystem::path& targe
                                               const FileFaultHook& hook) {
   const std::filesystem::path temporary = target.parent_path() / (target.filename().string() + unique_suffix());
   step(hook, FileStep::create, temporary);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fd = file_calls::open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) throw_errno(errno, std::source_location::current(), temporary.string());
   auto fail = [&](int error) { throw_errno(error, std::source_location::current(), temporary.string()); };
   try {
     step(hook, FileStep::write, temporary);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        fail(errno);
-      }
-      done += static_cast<std::size_t>(n);
-    }
+    if (file_calls::write_all(fd, bytes.data(), bytes.size()) != 0) fail(errno);
     step(hook, FileStep::sync, temporary);
-    if (::fdatasync(fd) != 0) fail(errno);
+    if (file_calls::fdatasync(fd) != 0) fail(errno);
   } catch (...) {
     ::close(fd);
-    ::unlink(temporary.c_str());
+    file_calls::unlink(temporary);
     throw;
   }
   if (::close(fd) != 0) {
     const int error = errno;
-    ::unlink(temporary.c_str());
+    file_calls::unlink(temporary);
     throw_errno(error, std::source_location::current(), temporary.string());
   }
   return temporary;
@@ -64,22 +57,18 @@ std::filesystem::path write_durable_temporary(const std::filesystem::path& targe
 
 void rename_into_place(const std::filesystem::path& from, const std::filesystem::path& to, const FileFaultHook& hook) {
   step(hook, FileStep::rename, to);
-  if (::rename(from.c_str(), to.c_str()) != 0) throw_errno(errno, std::source_location::current(), to.string());
+  if (file_calls::rename(from, to) != 0) throw_errno(errno, std::source_location::current(), to.string());
 }
 
 void sync_folder(const std::filesystem::path& folder, const FileFaultHook& hook) {
   step(hook, FileStep::sync_folder, folder);
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) throw_errno(errno, std::source_location::current(), folder.string());
-  const int result = ::fsync(fd);
-  const int error = errno;
-  ::close(fd);
-  if (result != 0 && error != EINVAL) throw_errno(error, std::source_location::current(), folder.string());
+  if (file_calls::sync_folder(folder.empty() ? std::filesystem::path(".") : folder) != 0 && errno != EINVAL)
+    throw_errno(errno, std::source_location::current(), folder.string());
 }
 
 void remove_if_present(const std::filesystem::path& path, const FileFaultHook& hook) {
   step(hook, FileStep::remove, path);
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw_errno(errno, std::source_location::current(), path.string());
+  if (file_calls::unlink(path) != 0 && errno != ENOENT) throw_errno(errno, std::source_location::current(), path.string());
 }
 
 }  // namespace vbtx::importer

@@ -1,8 +1,9 @@
 #pragma once
 // How the converter lays down the files of a volume: each new file is written to a temporary
 // file created exclusively beside its target (O_EXCL | O_NOFOLLOW, a unique name), made
-// durable, and renamed into place; the folder is synced after the renames. A hook sees every
-// step first, so that tests can fail or stop the converter at any of them.
+// durable, and renamed into place; the folder is synced after the renames. Every call goes
+// through the platform's file calls (file_calls.h), so the platform's fault injection reaches
+// each of them; a hook of the converter's own sees every step first as well.
 
 #include <cstdint>
 #include <filesystem>

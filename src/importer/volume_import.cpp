@@ -9,6 +9,7 @@
 #include "importer/transcript_input.h"
 #include "importer/transliteration.h"
 #include "platform/dos_path.h"
+#include "platform/file_calls.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "viewer/annotation_file.h"
@@ -65,10 +66,7 @@ void keep_old_information(DocumentImage& image, const fs::path& x_path, const Im
 }
 
 void remove_temporaries(const std::vector<JournalEntry>& entries, const fs::path& directory) {
-  for (const auto& e : entries) {
-    std::error_code ec;
-    fs::remove(directory / e.temporary, ec);
-  }
+  for (const auto& e : entries) file_calls::unlink(directory / e.temporary);
 }
 
 }  // namespace
@@ -174,11 +172,20 @@ ImportSummary import_transcript_text(std::string_view bytes, const fs::path& dir
 
   // An annotation file that is there already is the user's: it is read, never written.
   const auto existing_e = find_case_blind(directory, document_file_name(base, document_file::e, volume));
+  const std::string old_or_none =
+      replacing ? "Nothing was replaced: " + volume_name(base, volume) + " is as it was, with its annotations."
+                : "Nothing was written.";
   if (existing_e) {
     summary.annotations_kept = true;
-    AnnotationFile annotations(*existing_e);
-    if (annotations.has_format_tag())
-      summary.lost_annotations = apply_annotation_flags(set.t, image, all_annotations(annotations));
+    try {
+      AnnotationFile annotations(*existing_e);
+      if (annotations.has_format_tag())
+        summary.lost_annotations = apply_annotation_flags(set.t, image, all_annotations(annotations));
+    } catch (const RunTimeError& e) {
+      throw VolumeNotWritten("the annotation file cannot be read: " + dos_error_text(e.number()) + " (" + e.detail() +
+                                 "). " + old_or_none,
+                             true);
+    }
   }
 
   const fs::path target_x = existing_x.value_or(x_path);
@@ -192,9 +199,6 @@ ImportSummary import_transcript_text(std::string_view bytes, const fs::path& dir
       {target_d, &set.d}, {target_t, &set.t}, {target_x, &set.x}};
   if (!existing_e) files.insert(files.begin(), {e_path, &set.e});
 
-  const std::string old_or_none =
-      replacing ? "Nothing was replaced: " + volume_name(base, volume) + " is as it was, with its annotations."
-                : "Nothing was written.";
   std::vector<JournalEntry> journal_entries;
   const fs::path journal = journal_path(directory, base, volume);
   try {
@@ -211,9 +215,8 @@ ImportSummary import_transcript_text(std::string_view bytes, const fs::path& dir
       rename_into_place(journal_temporary, journal, hook);
       sync_folder(directory, hook);
     } catch (...) {
-      std::error_code ignored;
-      fs::remove(journal_temporary, ignored);
-      fs::remove(journal, ignored);
+      file_calls::unlink(journal_temporary);
+      file_calls::unlink(journal);
       throw;
     }
   } catch (const RunTimeError& e) {

@@ -18,6 +18,7 @@
 #include "importer/document_export.h"
 #include "importer/volume_import.h"
 #include "platform/byte_order.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "viewer/annotation_file.h"
@@ -197,33 +198,75 @@ TEST_F(ReplaceTest, AStopAtEveryStepLeavesTheOldOrTheNewVolume) {
   EXPECT_GT(saw_new, 1);
 }
 
-// A full disk at each step: the message says whether the old volume is still in place; a
-// failure after the new files were complete is finished by the next import.
-TEST_F(ReplaceTest, AFullDiskAtEveryStepIsReportedAndLosesNothing) {
-  bool completed = false;
-  for (int fail = 1; fail < 100 && !completed; ++fail) {
+// A power cut at each changing file call of the import (the platform's fault injection: the
+// call and all later ones do nothing, and whatever was not yet durable is lost), then the
+// recovery of the next import: the old volume or the new one, whole, with its annotations.
+TEST_F(ReplaceTest, APowerCutAtEveryFileCallLeavesTheOldOrTheNewVolume) {
+  long calls = 0;
+  {
     make_old_volume();
-    int steps = 0;
-    FileFaultHook hook = [&](FileStep, const fs::path& path) {
-      if (++steps == fail) throw RunTimeError(err::disk_full, std::source_location::current(), path.string());
-    };
-    try {
-      import_transcript_text(new_text, dir_, "DOC1", 1, options(true), hook);
-      completed = true;
-    } catch (const VolumeNotWritten& e) {
-      const std::string message = e.what();
-      if (e.replaced_nothing()) {
-        EXPECT_NE(message.find("Nothing was replaced: DOC1 volume 1 is as it was, with its annotations."),
-                  std::string::npos) << message;
-        EXPECT_EQ(exported(), old_export_) << "step " << fail;
-        EXPECT_TRUE(leftovers().empty()) << "step " << fail;
-      } else {
-        EXPECT_NE(message.find("Import it again to finish"), std::string::npos) << message;
+    FaultInjection count = FaultInjection::count_calls();
+    import_transcript_text(new_text, dir_, "DOC1", 1, options(true));
+    calls = count.calls();
+  }
+  ASSERT_GT(calls, 10);
+  int saw_old = 0, saw_new = 0;
+  for (long k = 1; k <= calls; ++k) {
+    make_old_volume();
+    {
+      FaultInjection crash = FaultInjection::crash_at(k);
+      EXPECT_THROW(import_transcript_text(new_text, dir_, "DOC1", 1, options(true)), InjectedCrash) << "call " << k;
+      crash.lose_unsynced_data();
+    }
+    recover_interrupted_import(dir_, "DOC1", 1, dir_);
+    const std::string now = exported();
+    EXPECT_EQ(read_file(dir_ / "DOC1.E1"), old_annotations_) << "call " << k;
+    EXPECT_TRUE(leftovers().empty()) << "call " << k;
+    if (now == old_export_) {
+      ++saw_old;
+      continue;
+    }
+    ++saw_new;
+    EXPECT_NE(now.find("Omega seven"), std::string::npos) << "call " << k << ": a mixed volume\n" << now;
+    EXPECT_EQ(flags_and_markers(), (std::vector<std::string>{"1:2=5", "2:M"})) << "call " << k;
+    EXPECT_EQ(case_record().master_index_flag(), 0) << "call " << k;
+    EXPECT_EQ(case_record().last_page(), 3) << "call " << k;
+  }
+  EXPECT_GT(saw_old, 0);
+  EXPECT_GT(saw_new, 0);
+}
+
+// A full disk at each changing file call: the message says whether the old volume is still
+// in place; a failure after the new files were complete is finished by the next import.
+TEST_F(ReplaceTest, AFullDiskAtEveryFileCallIsReportedAndLosesNothing) {
+  bool completed = false;
+  for (long k = 1; k < 200 && !completed; ++k) {
+    make_old_volume();
+    bool failed_after_new_files = false;
+    {
+      FaultInjection full = FaultInjection::fail_at(k, ENOSPC);
+      try {
         import_transcript_text(new_text, dir_, "DOC1", 1, options(true));
-        EXPECT_NE(exported().find("Omega seven"), std::string::npos) << "step " << fail;
+        completed = !full.fired();
+      } catch (const VolumeNotWritten& e) {
+        const std::string message = e.what();
+        if (e.replaced_nothing()) {
+          EXPECT_NE(message.find("Nothing was replaced: DOC1 volume 1 is as it was, with its annotations."),
+                    std::string::npos) << message;
+        } else {
+          EXPECT_NE(message.find("Import it again to finish"), std::string::npos) << message;
+          failed_after_new_files = true;
+        }
       }
     }
-    EXPECT_EQ(read_file(dir_ / "DOC1.E1"), old_annotations_) << "step " << fail;
+    if (failed_after_new_files) {
+      import_transcript_text(new_text, dir_, "DOC1", 1, options(true));
+      EXPECT_NE(exported().find("Omega seven"), std::string::npos) << "call " << k;
+    } else if (!completed && exported() != old_export_) {
+      // The failure came after the last step that matters (the journal's removal).
+      EXPECT_NE(exported().find("Omega seven"), std::string::npos) << "call " << k;
+    }
+    EXPECT_EQ(read_file(dir_ / "DOC1.E1"), old_annotations_) << "call " << k;
   }
   EXPECT_TRUE(completed);
 }
