@@ -65,6 +65,40 @@ void keep_old_information(DocumentImage& image, const fs::path& x_path, const Im
   }
 }
 
+// The files of one volume in its folder, found in one pass over the folder (names compared
+// without regard to case): the four document files, and the temporary files an import of the
+// volume may have left ("<file name>.<suffix>.TMP~").
+struct VolumeFiles {
+  std::optional<fs::path> x, t, d, e;
+  std::vector<fs::path> temporaries;
+};
+
+VolumeFiles find_volume_files(const fs::path& directory, const std::string& base, int volume) {
+  VolumeFiles out;
+  const std::string names[4] = {document_file_name(base, document_file::x, volume),
+                                document_file_name(base, document_file::t, volume),
+                                document_file_name(base, document_file::d, volume),
+                                document_file_name(base, document_file::e, volume)};
+  std::optional<fs::path>* slots[4] = {&out.x, &out.t, &out.d, &out.e};
+  std::error_code ec;
+  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() < names[0].size()) continue;
+    const std::string upper = upper_case(name);
+    for (int k = 0; k < 4; ++k) {
+      if (upper.compare(0, names[k].size(), names[k]) != 0) continue;
+      if (upper.size() == names[k].size()) {
+        // An exact spelling wins over another case of the same name.
+        if (!*slots[k] || name == names[k]) *slots[k] = it->path();
+      } else if (upper[names[k].size()] == '.' && upper.size() > names[k].size() + 5 &&
+                 upper.compare(upper.size() - 5, 5, ".TMP~") == 0) {
+        out.temporaries.push_back(it->path());
+      }
+    }
+  }
+  return out;
+}
+
 void remove_temporaries(const std::vector<JournalEntry>& entries, const fs::path& directory) {
   for (const auto& e : entries) file_calls::unlink(directory / e.temporary);
 }
@@ -109,20 +143,9 @@ std::string recover_interrupted_import(const fs::path& directory, std::string_vi
            " was stopped after its new files were complete; it has been finished, the new volume is in place.";
   }
   // Temporary files without a journal were never complete: the volume is the old one.
-  bool removed = false;
-  std::error_code ec;
-  for (char kind : {document_file::x, document_file::t, document_file::d, document_file::e}) {
-    const std::string prefix = document_file_name(base, kind, volume) + ".";
-    for (const auto& entry : fs::directory_iterator(directory, ec)) {
-      const std::string name = entry.path().filename().string();
-      if (name.size() > prefix.size() + 5 && name.compare(0, prefix.size(), prefix) == 0 &&
-          name.compare(name.size() - 5, 5, ".TMP~") == 0) {
-        remove_if_present(entry.path(), hook);
-        removed = true;
-      }
-    }
-  }
-  if (!removed) return "";
+  const VolumeFiles files = find_volume_files(directory, base, volume);
+  for (const fs::path& temporary : files.temporaries) remove_if_present(temporary, hook);
+  if (files.temporaries.empty()) return "";
   return "an earlier import of " + volume_name(base, volume) +
          " was stopped before its new files were complete; its unfinished files were removed, the volume was as it "
          "had been.";
@@ -155,7 +178,8 @@ ImportSummary import_transcript_text(std::string_view bytes, const fs::path& dir
   summary.recovered = recover_interrupted_import(directory, base, volume, options.program_directory, hook);
   const fs::path x_path = directory / document_file_name(base, document_file::x, volume);
   const fs::path e_path = directory / document_file_name(base, document_file::e, volume);
-  const auto existing_x = find_case_blind(directory, document_file_name(base, document_file::x, volume));
+  const VolumeFiles found = find_volume_files(directory, base, volume);
+  const auto& existing_x = found.x;
   const bool replacing = existing_x.has_value();
   if (replacing && !options.replace)
     throw TranscriptRefused(existing_x->filename().string() + " already exists in " + directory.string() +
@@ -171,7 +195,7 @@ ImportSummary import_transcript_text(std::string_view bytes, const fs::path& dir
   }
 
   // An annotation file that is there already is the user's: it is read, never written.
-  const auto existing_e = find_case_blind(directory, document_file_name(base, document_file::e, volume));
+  const auto& existing_e = found.e;
   const std::string old_or_none =
       replacing ? "Nothing was replaced: " + volume_name(base, volume) + " is as it was, with its annotations."
                 : "Nothing was written.";
@@ -190,11 +214,9 @@ ImportSummary import_transcript_text(std::string_view bytes, const fs::path& dir
 
   const fs::path target_x = existing_x.value_or(x_path);
   const fs::path target_t =
-      find_case_blind(directory, document_file_name(base, document_file::t, volume))
-          .value_or(directory / document_file_name(base, document_file::t, volume));
+      found.t.value_or(directory / document_file_name(base, document_file::t, volume));
   const fs::path target_d =
-      find_case_blind(directory, document_file_name(base, document_file::d, volume))
-          .value_or(directory / document_file_name(base, document_file::d, volume));
+      found.d.value_or(directory / document_file_name(base, document_file::d, volume));
   std::vector<std::pair<fs::path, const std::vector<std::uint8_t>*>> files = {
       {target_d, &set.d}, {target_t, &set.t}, {target_x, &set.x}};
   if (!existing_e) files.insert(files.begin(), {e_path, &set.e});

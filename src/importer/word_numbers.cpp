@@ -1,5 +1,7 @@
 #include "importer/word_numbers.h"
 
+#include <cstring>
+
 #include "importer/common_words.h"
 #include "importer/import_options.h"
 #include "viewer/document_image.h"
@@ -10,12 +12,6 @@ namespace {
 // Room for every word number the text format has (6346) at a load of at most one half.
 constexpr std::size_t table_size = 16384;
 }  // namespace
-
-std::uint32_t WordNumbers::hash_of(std::string_view word) {
-  std::uint32_t h = 2166136261u;  // FNV-1a
-  for (char c : word) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h | 1u;
-}
 
 WordNumbers::WordNumbers() : slots_(table_size) {
   words_.reserve(2048);
@@ -30,14 +26,16 @@ WordNumbers::WordNumbers() : slots_(table_size) {
   }
 }
 
-int WordNumbers::number_of(std::string_view lower_word) {
-  const std::uint32_t hash = hash_of(lower_word);
+int WordNumbers::number_of(std::string_view lower_word, std::uint32_t hash) {
   std::size_t slot = hash & (table_size - 1);
   for (;;) {
     const Slot& s = slots_[slot];
     if (s.number == 0) return insert(lower_word, hash, slot);
-    if (s.hash == hash && words_[static_cast<std::size_t>(s.number - token_value::first_word)] == lower_word)
-      return s.number;
+    if (s.hash == hash) {
+      const std::string& known = words_[static_cast<std::size_t>(s.number - token_value::first_word)];
+      if (known.size() == lower_word.size() && std::memcmp(known.data(), lower_word.data(), known.size()) == 0)
+        return s.number;
+    }
     slot = (slot + 1) & (table_size - 1);
   }
 }
