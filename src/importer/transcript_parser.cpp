@@ -347,6 +347,8 @@ std::optional<SideBySide> split_side_by_side(const std::vector<SourceLine>& line
   std::vector<std::size_t> columns;
   for (const SourceLine& line : lines) {
     if (line.form_feed) continue;
+    // A transcript of one page per sheet shows itself in its first few hundred lines.
+    if (numbered >= 200 && columns.size() * 4 < numbered) return std::nullopt;
     LeadingWord first = leading_word(line.text);
     auto n = parse_number(first.word);
     if (!n || *n < 1 || *n > most_lines_per_page) continue;
