@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "cli/command.h"
 #include "importer/transliteration.h"
 #include "importer/volume_import.h"
+#include "platform/dos_path.h"
 #include "platform/run_time_error.h"
 
 namespace vbtx::cli {
@@ -199,6 +201,18 @@ int import_many(const std::vector<std::string>& files, int volume, const importe
                                   " as well. Import it alone with --name. Nothing was written.");
     }
   }
+  // The output folder is read once for all the files (names sorted as the importer looks
+  // them up, in upper case).
+  importer::ImportOptions many = options;
+  {
+    auto names = std::make_shared<std::vector<std::string>>();
+    std::error_code ec;
+    for (fs::directory_iterator it(out, ec), end; !ec && it != end; it.increment(ec))
+      names->push_back(it->path().filename().string());
+    std::sort(names->begin(), names->end(),
+              [](const std::string& a, const std::string& b) { return upper_case(a) < upper_case(b); });
+    many.folder_names = std::move(names);
+  }
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   std::atomic<std::size_t> next{0};
   std::mutex mutex;
@@ -232,7 +246,7 @@ int import_many(const std::vector<std::string>& files, int volume, const importe
       const std::size_t i = next.fetch_add(1);
       if (i >= n) return;
       if (skip[i]) continue;
-      FileOutcome r = import_one(files[i], names[i], volume, options, out, false);
+      FileOutcome r = import_one(files[i], names[i], volume, many, out, false);
       std::lock_guard lock(mutex);
       outcomes[i] = std::move(r);
       ready[i] = true;

@@ -3,7 +3,9 @@
 // that the document format cannot hold.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +29,10 @@ struct ImportOptions {
   // The program directory whose cases (*.CAS) are told when a volume they hold is converted
   // again.
   std::filesystem::path program_directory = ".";
+  // The names of the output folder's files, read once by a command that imports many files
+  // into it; without it every import reads the folder itself. Files that commands write
+  // into the folder meanwhile are other volumes' and do not matter.
+  std::shared_ptr<const std::vector<std::string>> folder_names;
 };
 
 // A transcript that does not fit a document volume. The message names the limit that was

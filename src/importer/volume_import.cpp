@@ -1,5 +1,6 @@
 #include "importer/volume_import.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -73,29 +74,39 @@ struct VolumeFiles {
   std::vector<fs::path> temporaries;
 };
 
-VolumeFiles find_volume_files(const fs::path& directory, const std::string& base, int volume) {
+VolumeFiles find_volume_files(const fs::path& directory, const std::string& base, int volume,
+                              const std::vector<std::string>* folder_names) {
   VolumeFiles out;
   const std::string names[4] = {document_file_name(base, document_file::x, volume),
                                 document_file_name(base, document_file::t, volume),
                                 document_file_name(base, document_file::d, volume),
                                 document_file_name(base, document_file::e, volume)};
   std::optional<fs::path>* slots[4] = {&out.x, &out.t, &out.d, &out.e};
-  std::error_code ec;
-  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() < names[0].size()) continue;
+  auto consider = [&](const std::string& name) {
+    if (name.size() < names[0].size()) return;
     const std::string upper = upper_case(name);
     for (int k = 0; k < 4; ++k) {
       if (upper.compare(0, names[k].size(), names[k]) != 0) continue;
       if (upper.size() == names[k].size()) {
         // An exact spelling wins over another case of the same name.
-        if (!*slots[k] || name == names[k]) *slots[k] = it->path();
+        if (!*slots[k] || name == names[k]) *slots[k] = directory / name;
       } else if (upper[names[k].size()] == '.' && upper.size() > names[k].size() + 5 &&
                  upper.compare(upper.size() - 5, 5, ".TMP~") == 0) {
-        out.temporaries.push_back(it->path());
+        out.temporaries.push_back(directory / name);
       }
     }
+  };
+  if (folder_names) {
+    // The names are sorted in upper case: only those that begin with the base name matter.
+    auto from = std::lower_bound(folder_names->begin(), folder_names->end(), base,
+                                 [](const std::string& a, const std::string& b) { return upper_case(a) < b; });
+    for (auto it = from; it != folder_names->end() && upper_case(*it).compare(0, base.size(), base) == 0; ++it)
+      consider(*it);
+    return out;
   }
+  std::error_code ec;
+  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec))
+    consider(it->path().filename().string());
   return out;
 }
 
@@ -143,7 +154,7 @@ std::string recover_interrupted_import(const fs::path& directory, std::string_vi
            " was stopped after its new files were complete; it has been finished, the new volume is in place.";
   }
   // Temporary files without a journal were never complete: the volume is the old one.
-  const VolumeFiles files = find_volume_files(directory, base, volume);
+  const VolumeFiles files = find_volume_files(directory, base, volume, nullptr);
   for (const fs::path& temporary : files.temporaries) remove_if_present(temporary, hook);
   if (files.temporaries.empty()) return "";
   return "an earlier import of " + volume_name(base, volume) +
@@ -175,10 +186,19 @@ ImportSummary import_transcript_text(std::string_view bytes, const fs::path& dir
   if (ec) throw_errno(ec.value(), std::source_location::current(), directory.string());
 
   const std::string& base = summary.base_name;
-  summary.recovered = recover_interrupted_import(directory, base, volume, options.program_directory, hook);
+  // An earlier import of the volume that was stopped: finished when its journal is there,
+  // its unfinished temporary files removed otherwise.
+  const bool journal_left = file_exists(journal_path(directory, base, volume));
+  if (journal_left) summary.recovered = recover_interrupted_import(directory, base, volume, options.program_directory, hook);
   const fs::path x_path = directory / document_file_name(base, document_file::x, volume);
   const fs::path e_path = directory / document_file_name(base, document_file::e, volume);
-  const VolumeFiles found = find_volume_files(directory, base, volume);
+  const VolumeFiles found = find_volume_files(directory, base, volume, journal_left ? nullptr : options.folder_names.get());
+  if (!journal_left && !found.temporaries.empty()) {
+    for (const fs::path& temporary : found.temporaries) remove_if_present(temporary, hook);
+    summary.recovered = "an earlier import of " + volume_name(base, volume) +
+                        " was stopped before its new files were complete; its unfinished files were removed, the "
+                        "volume was as it had been.";
+  }
   const auto& existing_x = found.x;
   const bool replacing = existing_x.has_value();
   if (replacing && !options.replace)
@@ -251,8 +271,9 @@ ImportSummary import_transcript_text(std::string_view bytes, const fs::path& dir
       rename_into_place(directory / journal_entries[i].temporary, files[i].first, hook);
     sync_folder(directory, hook);
     if (replacing) update_case_records(options.program_directory, target_x, hook);
+    // The journal's removal needs no sync of its own: a journal that comes back after a power
+    // cut names no temporary files any more, and the next import only removes it.
     remove_if_present(journal, hook);
-    sync_folder(directory, hook);
   } catch (const RunTimeError& e) {
     throw VolumeNotWritten(dos_error_text(e.number()) + " (" + e.detail() + ") after the new files of " +
                                volume_name(base, volume) +
