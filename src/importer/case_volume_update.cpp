@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "casefile/case_file.h"
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 

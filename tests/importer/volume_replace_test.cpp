@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "casefile/case_file.h"
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 #include "importer/document_export.h"
 #include "importer/volume_import.h"
 #include "platform/byte_order.h"

@@ -1,4 +1,4 @@
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 
 #include <cctype>
 #include <memory>
@@ -67,6 +67,14 @@ std::string upper_letters(std::string_view text) {
   return s;
 }
 
+// A folder as a message names it: absolute, without a trailing separator.
+std::string shown_folder(const fs::path& folder) {
+  std::error_code ec;
+  std::string s = fs::absolute(folder, ec).lexically_normal().string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
 void empty_selection_file(const fs::path& program_directory) {
   RecordFile file(in_directory(program_directory, selection_file_name), selection_file_record_length);
   auto list = std::make_unique<SelectionList>();
@@ -96,8 +104,14 @@ EstablishResult establish_case(const fs::path& program_directory, std::string_vi
     RecordFile test(test_path, case_layout::record_length);
     test.close();
     remove_file(test_path);
-  } catch (const RunTimeError&) {
-    return refuse(EstablishOutcome::invalid_file_name, "Valid characters are: A-Z, a-z, 0-9 and -");
+  } catch (const RunTimeError& e) {
+    // Only a name the system refuses is the user's to change; a folder that cannot be written
+    // (write-protected, read-only, full) is said as it is.
+    if (e.number() == err::bad_file_name)
+      return refuse(EstablishOutcome::invalid_file_name, "Valid characters are: A-Z, a-z, 0-9 and -");
+    return refuse(EstablishOutcome::cannot_create,
+                  "The case files cannot be made in " + shown_folder(program_directory) + ": " +
+                      dos_error_text(e.number()));
   }
   for (const char* extension : {case_file_extension, master_index_layout::dictionary_extension,
                                 master_index_layout::index_extension})
@@ -132,6 +146,55 @@ EstablishResult establish_case(const fs::path& program_directory, std::string_vi
   result.outcome = EstablishOutcome::created;
   result.message = "Case file " + case_id + " has been created";
   return result;
+}
+
+SameDocument same_host_files(const fs::path& program_directory) {
+  return [program_directory](const DocumentRecord& existing, const DocumentRecord& added) {
+    const std::string existing_x = existing.document_file('X');
+    const std::string added_x = added.document_file('X');
+    if (existing_x == added_x) return true;
+    const fs::path a = program_file_path(program_directory, existing_x);
+    const fs::path b = program_file_path(program_directory, added_x);
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    // A file that is gone can still be named twice: the paths are compared as the host
+    // resolves them.
+    const fs::path ca = fs::weakly_canonical(a, ec);
+    if (ec) return false;
+    const fs::path cb = fs::weakly_canonical(b, ec);
+    return !ec && ca == cb;
+  };
+}
+
+EliminateOutcome eliminate_case(const fs::path& program_directory, std::string_view case_id) {
+  const std::string id = upper_letters(case_id);
+  bool complete = true;
+  std::vector<std::pair<fs::path, RecordFile>> held;
+  for (const char* extension : {case_file_extension, master_index_layout::dictionary_extension,
+                                master_index_layout::index_extension}) {
+    const auto path = find_case_blind(program_directory, id + extension);
+    if (!path) {
+      complete = false;
+      continue;
+    }
+    try {
+      held.emplace_back(*path, RecordFile(*path, case_layout::record_length, RecordFile::Mode::exclusive));
+    } catch (const RunTimeError& e) {
+      if (e.number() == err::path_file_access) return EliminateOutcome::in_use;
+      complete = false;
+    }
+  }
+  // The files stay open exclusively until they are deleted, so no program opens them between
+  // the test and the delete.
+  for (auto& [path, file] : held) {
+    try {
+      remove_file(path);
+    } catch (const RunTimeError&) {
+      complete = false;
+    }
+    file.close();
+  }
+  return complete ? EliminateOutcome::deleted : EliminateOutcome::incomplete;
 }
 
 bool split_document_id(std::string_view id, std::string& drive, std::string& name) {
@@ -185,9 +248,18 @@ AddResult add_document_to_case(const fs::path& program_directory, std::string_vi
     return result;
   };
   std::string drive, name;
-  if (!split_document_id(id, drive, name))
+  if (!split_document_id(id, drive, name)) {
+    const std::string text(id);
+    const std::size_t colon = text.size() >= 2 && text[1] == ':' ? 2 : 0;
+    const std::size_t length = text.size() - colon;
+    if (length > case_layout::document::name_width && text.find_first_of(" .") == std::string::npos)
+      return refuse(AddOutcome::invalid_id, "The document's path and name may be at most " +
+                                                std::to_string(case_layout::document::name_width) +
+                                                " characters without the drive; \"" + text.substr(colon) + "\" has " +
+                                                std::to_string(length) + ".");
     return refuse(AddOutcome::invalid_id,
                   "Document ID may be 1-8 characters in length. ID must not contain any spaces or periods.");
+  }
   if (volume < 1 || volume > 99) return refuse(AddOutcome::invalid_volume, "VOL # is a numeric value from 1-99.");
   const std::string case_name = upper_case(case_id) + case_file_extension;
   const auto case_path = find_case_blind(program_directory, case_name);
@@ -215,13 +287,19 @@ AddResult add_document_to_case(const fs::path& program_directory, std::string_vi
   RecordFile case_file(*case_path, case_layout::record_length);
   if (find_document(case_file, record) != 0)
     return refuse(AddOutcome::duplicate, "This Document ID is already in this case file.");
-  const CaseHeader header = read_case_header(case_file);
-  result.document = add_document(case_file, record, header.case_title());
-  result.record = read_document(case_file, result.document);
-  case_file.close();
-
+  // The selection (which names documents by their place in the case) is emptied and the
+  // document's annotation file made ready before the case file names the document, so that a
+  // program stopped on the way leaves no selection pointing at the wrong documents and no
+  // document in the case without its annotation file.
   empty_selection_file(program_directory);
   prepare_annotation_file(program_file_path(program_directory, base + ".E" + std::to_string(volume)));
+  const CaseHeader header = read_case_header(case_file);
+  // Under the case file's lock the add looks again, also for the same files under another
+  // spelling of their path, and adds nothing when the case holds the document.
+  result.document = add_document(case_file, record, header.case_title(), same_host_files(program_directory));
+  if (result.document == 0) return refuse(AddOutcome::duplicate, "This Document ID is already in this case file.");
+  result.record = read_document(case_file, result.document);
+  case_file.close();
   result.outcome = AddOutcome::added;
   result.message = "THIS DOCUMENT HAS BEEN ADDED TO THE CASE FILE.";
   return result;
