@@ -269,35 +269,58 @@ std::string line_list(const std::vector<int>& lines) {
   return out;
 }
 
+// What the parser asks of a line again and again, worked out once.
+struct LineFacts {
+  bool blank = true;            // a form feed, or only blanks
+  std::optional<int> header;    // page_header_number
+  std::optional<int> bare;      // bare_number
+  bool dashed = false;          // the bare number stands between dashes ("- 12 -")
+  std::optional<int> leading;   // misread_number of the first word
+};
+
+std::vector<LineFacts> line_facts(const std::vector<SourceLine>& lines) {
+  std::vector<LineFacts> facts(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const SourceLine& line = lines[i];
+    LineFacts& f = facts[i];
+    if (line.form_feed) continue;
+    const std::string_view t = trim(line.text);
+    if (t.empty()) continue;
+    f.blank = false;
+    f.header = page_header_number(t);
+    if (f.header) continue;
+    f.bare = bare_number(t);
+    f.dashed = f.bare && t.size() >= 2 && t.front() == '-' && t.back() == '-';
+    f.leading = misread_number(leading_word(t).word);
+  }
+  return facts;
+}
+
 // True when the page numbers of a transcript are printed at the foot of its pages: the lines
 // that hold only a page number ("Page 12", "- 12 -", a firm's footer ending in "Page 12")
 // come after numbered lines from the first page on, and no numbered line follows the last of
 // them. Transcripts numbered at the top have no numbered line before their first page number.
-bool page_numbers_at_foot(const std::vector<SourceLine>& lines) {
+bool page_numbers_at_foot(const std::vector<LineFacts>& facts) {
   bool numbered_seen = false;
   bool first_number_after_lines = false;
   bool any_number = false;
   bool numbered_after_last_number = false;
   int previous_line_number = 0;
-  for (const SourceLine& line : lines) {
-    if (line.form_feed || trim(line.text).empty()) continue;
-    std::optional<int> page = page_header_number(line.text);
-    if (!page) {
-      std::string_view t = trim(line.text);
-      // A bare number is a page number unless it is the next line number (an empty line).
-      if (t.size() >= 2 && t.front() == '-' && t.back() == '-') page = bare_number(t);
-      else if (auto n = bare_number(t); n && *n != previous_line_number + 1) page = n;
-    }
+  for (const LineFacts& f : facts) {
+    if (f.blank) continue;
+    std::optional<int> page = f.header;
+    // A bare number is a page number unless it is the next line number (an empty line).
+    if (!page && f.bare && (f.dashed || *f.bare != previous_line_number + 1)) page = f.bare;
     if (page) {
       if (!any_number) first_number_after_lines = numbered_seen;
       any_number = true;
       numbered_after_last_number = false;
       continue;
     }
-    if (auto n = misread_number(leading_word(line.text).word)) {
+    if (f.leading) {
       numbered_seen = true;
       numbered_after_last_number = true;
-      previous_line_number = *n;
+      previous_line_number = *f.leading;
     }
   }
   return any_number && first_number_after_lines && !numbered_after_last_number;
@@ -406,7 +429,7 @@ class Parser {
  public:
   // The lines must outlive the pages that run() returns: their texts point into them.
   explicit Parser(const std::vector<SourceLine>& lines)
-      : source_(lines), foot_numbers_(page_numbers_at_foot(source_)) {}
+      : source_(lines), facts_(line_facts(lines)), foot_numbers_(page_numbers_at_foot(facts_)) {}
 
   std::vector<RawPage> run() {
     for (index_ = 0; index_ < source_.size(); ++index_) take(source_[index_]);
@@ -421,12 +444,13 @@ class Parser {
       return;
     }
     std::string_view text = line.text;
-    if (trim(text).empty()) return;
-    if (auto n = page_header_number(text)) {
+    const LineFacts& facts = facts_[index_];
+    if (facts.blank) return;
+    if (auto n = facts.header) {
       start_numbered_page(*n);
       return;
     }
-    if (auto n = bare_number(text)) {
+    if (auto n = facts.bare) {
       if (is_empty_numbered_line(*n)) {
         add_numbered(line, *n, {});
       } else if (!(current_.number && !current_.has_numbered() && *current_.number == *n)) {
@@ -488,9 +512,9 @@ class Parser {
     for (std::size_t i = index_ + 1; i < source_.size(); ++i) {
       const SourceLine& line = source_[i];
       if (line.form_feed) return -1;
-      if (trim(line.text).empty()) continue;
-      if (page_header_number(line.text)) return -1;
-      if (auto n = misread_number(leading_word(line.text).word)) return *n;
+      if (facts_[i].blank) continue;
+      if (facts_[i].header) return -1;
+      if (auto n = facts_[i].leading) return *n;
     }
     return -1;
   }
@@ -518,9 +542,9 @@ class Parser {
   bool page_ends_here() const {
     for (std::size_t i = index_ + 1; i < source_.size(); ++i) {
       const SourceLine& line = source_[i];
-      if (line.form_feed || page_header_number(line.text)) return true;
-      if (trim(line.text).empty()) continue;
-      if (misread_number(leading_word(line.text).word)) return false;
+      if (line.form_feed || facts_[i].header) return true;
+      if (facts_[i].blank) continue;
+      if (facts_[i].leading) return false;
     }
     return true;
   }
@@ -609,6 +633,7 @@ class Parser {
   }
 
   const std::vector<SourceLine>& source_;
+  std::vector<LineFacts> facts_;
   bool foot_numbers_ = false;
   std::size_t index_ = 0;
   RawPage current_;

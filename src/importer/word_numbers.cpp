@@ -33,8 +33,14 @@ int WordNumbers::number_of(std::string_view lower_word, std::uint32_t hash) {
     if (s.number == 0) return insert(lower_word, hash, slot);
     if (s.hash == hash) {
       const std::string& known = words_[static_cast<std::size_t>(s.number - token_value::first_word)];
-      if (known.size() == lower_word.size() && std::memcmp(known.data(), lower_word.data(), known.size()) == 0)
-        return s.number;
+      if (known.size() == lower_word.size()) {
+        // Words are short: a loop beats a call of memcmp.
+        std::size_t i = 0;
+        const char* a = known.data();
+        const char* b = lower_word.data();
+        while (i < known.size() && a[i] == b[i]) ++i;
+        if (i == known.size()) return s.number;
+      }
     }
     slot = (slot + 1) & (table_size - 1);
   }
