@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <cstddef>
 
 namespace vbtx::importer {
 
@@ -14,17 +13,13 @@ struct AsciiLine {
   bool unknown = false;       // a character without an ASCII form became "?"
 };
 
-// Decodes the character at `pos` and moves `pos` past it. In UTF-8 text a malformed sequence
-// is taken as one byte of the Windows code page 1252; with `single_byte` every byte is a
-// character of that code page (a Latin-1 or Windows-1252 transcript).
-char32_t decode_character(std::string_view text, std::size_t& pos, bool single_byte);
-
 // Curly quotes become straight quotes; a single dash of any kind between two letters or digits
 // becomes "-" (a hyphen that was typeset as a dash), any other dash or run of dashes "--";
 // an ellipsis "..."; accented Latin letters their base letter; tabs, no-break and other
 // spaces a space; control characters a space; soft hyphens and byte-order marks vanish; any
 // other letter is transliterated ("ř" to "r", "Ł" to "L"), and only a character without any
-// ASCII form becomes "?". `single_byte` as for decode_character.
+// ASCII form becomes "?". With `single_byte` every byte is a character of the Windows code
+// page 1252 (a Latin-1 or Windows-1252 transcript).
 AsciiLine to_ascii(std::string_view line, bool single_byte = false);
 
 }  // namespace vbtx::importer

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "importer/ascii_text.h"
 #include "platform/cp437.h"
 
 namespace vbtx::importer {
@@ -57,21 +56,7 @@ std::string ascii_transliteration(char32_t character) {
 }
 
 std::string cp437_field_text(std::string_view utf8) {
-  std::string out;
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    char32_t c = decode_character(utf8, pos, /*single_byte=*/false);
-    const std::uint8_t code = cp437_of(c);
-    if (code != '?' || c == U'?') {
-      // Codes below 32 are the PC's graphic symbols; a control character typed on a command
-      // line is a blank instead.
-      out.push_back(c < 32 || c == 127 ? ' ' : static_cast<char>(code));
-      continue;
-    }
-    std::string plain = to_ascii(utf8_of(c)).text;
-    out += plain;
-  }
-  return out;
+  return fold_text(utf8, FoldTarget::cp437, /*single_byte=*/false, &ascii_transliteration).text;
 }
 
 }  // namespace vbtx::importer
