@@ -1,5 +1,8 @@
 #include "viewer/search_scope.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "casefile/case_file.h"
@@ -39,19 +42,33 @@ SearchScope case_search_scope(const std::filesystem::path& directory, std::strin
                               const std::vector<int>& numbers) {
   std::string file_name = upper_case(case_id) + case_file_extension;
   auto found = find_case_blind(directory, file_name);
-  RecordFile cases(found ? *found : directory / file_name, case_layout::record_length, RecordFile::Mode::input);
-  CaseHeader header = read_case_header(cases);
+  // The case file is read whole, once: its header and every record the scope names. Nothing
+  // is looked up for a document here; its files are found when a search opens them.
+  std::vector<std::uint8_t> bytes;
+  {
+    RecordFile cases(found ? *found : directory / file_name, case_layout::record_length, RecordFile::Mode::input);
+    bytes = cases.read_bytes(0, static_cast<std::size_t>(cases.size_bytes()));
+  }
+  const std::size_t record_length = case_layout::record_length;
+  // A partial last record counts and reads as zero bytes past the end, as a RecordFile reads it.
+  const std::size_t records = std::max<std::size_t>(1, (bytes.size() + record_length - 1) / record_length);
+  bytes.resize(records * record_length, 0);
+  const long present = static_cast<long>(records) - 1;
+  const CaseHeader header(std::span<const std::uint8_t>(bytes.data(), record_length));
+  const int count = static_cast<int>(std::clamp<long>(header.document_count(), 0, std::max(0L, present)));
   SearchScope scope;
-  scope.case_document_count = header.document_count();
+  scope.case_document_count = count;
   std::vector<int> chosen = numbers;
   if (chosen.empty())
-    for (int n = 1; n <= header.document_count(); ++n) chosen.push_back(n);
+    for (int n = 1; n <= count; ++n) chosen.push_back(n);
+  scope.documents.reserve(chosen.size());
   int key = 0;
   for (int n : chosen) {
-    if (n < 1 || n > header.document_count())
+    if (n < 1 || n > count)
       throw NoSuchDocument("document " + std::to_string(n) + " is not in case " + std::string(case_id) + " (it has " +
-                           std::to_string(header.document_count()) + " documents)");
-    DocumentRecord record = read_document(cases, n);
+                           std::to_string(count) + " documents)");
+    const DocumentRecord record(
+        std::span<const std::uint8_t>(bytes.data() + static_cast<std::size_t>(n) * record_length, record_length));
     SearchDocument d;
     d.key = ++key;
     d.number = n;
@@ -59,9 +76,6 @@ SearchScope case_search_scope(const std::filesystem::path& directory, std::strin
     d.indexed = record.master_index_flag() == 1;
     d.base = document_base_path(directory, record.base_name());
     d.volume = record.volume();
-    d.d_path = document_file_path(d.base, document_file::d, d.volume);
-    d.x_path = document_file_path(d.base, document_file::x, d.volume);
-    d.e_path = document_file_path(d.base, document_file::e, d.volume);
     d.witness = record.witness();
     while (!d.witness.empty() && d.witness.back() == ' ') d.witness.pop_back();
     scope.documents.push_back(std::move(d));

@@ -145,7 +145,8 @@ TEST_F(VbtxCommandTest, CaseIndexAndSearchFromNewCaseToHits) {
   };
   for (const auto& s : searches) {
     r = vbtx(s.args);
-    EXPECT_EQ(r.status, 0) << s.args[2] << ": " << r.err;
+    // As grep: 0 when there are hits, 1 when there are none.
+    EXPECT_EQ(r.status, s.lines.size() > 1 ? 0 : 1) << s.args[2] << ": " << r.err;
     EXPECT_EQ(r.lines(), s.lines) << s.args[2];
   }
 }

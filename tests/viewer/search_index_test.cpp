@@ -79,7 +79,7 @@ void expect_same(const SearchIndexTest::Both& b, const std::string& text) {
 
 TEST_F(SearchIndexTest, SameResultsWithTheIndexOnAndOff) {
   for (const char* text : {"zebra", "zeb*", "zebra*<zebras>", "*ebra*", "*bu", "apple^2^zebra", "zebra+cow",
-                           "apple pie", "nothing", "apple"}) {
+                           "apple pie", "absent", "apple"}) {
     auto b = search_both(text);
     expect_same(b, text);
     EXPECT_TRUE(b.with_index.used_master_index) << text;

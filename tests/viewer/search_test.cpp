@@ -81,9 +81,9 @@ TEST_F(SearchTest, ExpressionsFindTheirLines) {
     std::vector<std::int16_t> lines;
   } cases[] = {
       {"CONTRACT", {at(1, 1), at(2, 1)}},  // capitals find the lower-case word only
-      {"contract*", {at(1, 1), at(1, 2), at(1, 2), at(2, 1)}},  // contracts and contractor both on line 2
+      {"contract*", {at(1, 1), at(1, 2), at(2, 1)}},  // contracts and contractor: line 2 is one hit
       {"*tract", {at(1, 1), at(1, 3), at(2, 1)}},
-      {"*tract*", {at(1, 1), at(1, 2), at(1, 2), at(1, 3), at(2, 1)}},
+      {"*tract*", {at(1, 1), at(1, 2), at(1, 3), at(2, 1)}},
       {"contract*<contractor>", {at(1, 1), at(1, 2), at(2, 1)}},
       {"car+truck", {at(1, 4), at(1, 5), at(1, 6), at(1, 9)}},
       {"red^3^truck", {at(1, 5)}},   // line 9 lies 5 lines away
@@ -245,8 +245,9 @@ TEST_F(SearchTest, AnnotationSwitchesAddTheLinesOfMatchingAnnotations) {
       {"\\-t\\n contract zebra", {}},
       {"\\-t\\n contract<contract>", {}},
       {"\\-t\\i contract", {}},                         // the note is not an issue
-      {"\\-t\\i truck", {at(1, 9)}},                    // "-" separates words
-      {"\\-t\\n\\i contract+damages", {at(1, 6), at(1, 9)}},
+      {"\\-t\\i truck", {}},                           // "-" between letters stays in the word
+      {"\\-t\\i truck-damages", {at(1, 9)}},
+      {"\\-t\\n\\i contract+truck*", {at(1, 6), at(1, 9)}},
       {"\\-t\\x exhibit 5", {at(1, 7)}},
       {"\\-t\\m anything", {at(2, 1)}},                 // every marker
   };
