@@ -6,10 +6,15 @@
 
 #include "casemove/casemove.h"
 #include "casemove/command_line.h"
+#include "platform/program_version.h"
 #include "platform/terminal.h"
 
 int main(int argc, char** argv) {
   const std::string argument = argc > 1 ? argv[1] : "";
+  if (argument == "--version") {
+    vbtx::print_program_version("casemove");
+    return 0;
+  }
   if (argument == "--help" || argument == "-h") {
     std::printf("Usage: casemove CASEFILE\n\nMoves the document files of selected documents of a case to another drive and\n"
                 "directory, checks every copy and updates the case file. A name without \".\"\n"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "platform/program_version.h"
 #include "platform/run_time_error.h"
 
 namespace {
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string name;
   if (!args.empty()) {
+    if (args[0] == "--version") {
+      vbtx::print_program_version("vbtx");
+      return 0;
+    }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
       print_help();
       return 0;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "idxpurge/idxpurge.h"
+#include "platform/program_version.h"
 
 namespace {
 
@@ -68,6 +69,10 @@ class StdioTerminal : public vbtx::PurgeTerminal {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--version") {
+    vbtx::print_program_version("idxpurge");
+    return 0;
+  }
   if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
     std::printf("Usage: idxpurge\n\nEmpties the master case index of a case in the current directory and marks\n"
                 "every document of the case as not indexed. The case ID is asked for.\n");

@@ -146,6 +146,11 @@ ColourTable monochrome_colours() {
   return {{{{0, 7}, {15, 0}, {0, 7}, {7, 0}, {7, 0}, {7, 0}, {0, 7}, {0, 7}, {0, 7}, {0, 7}}}};
 }
 
+ColourTable screen_colours(const ColourTable& stored, const SettingReader& settings) {
+  const auto no_colour = settings("NO_COLOR");
+  return no_colour && !no_colour->empty() ? monochrome_colours() : stored;
+}
+
 ColourPair normal_colours(const ColourTable& colours) {
   const auto plain = [](int c) { return c == 0 || c == 7 || c == 15; };
   for (std::size_t e = 0; e < colour_element_count - 1; ++e) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "setup/colour_pair.h"
 #include "setup/control_file_layout.h"
@@ -110,6 +111,9 @@ class ControlFileImage {
 // The colours of a new installation and of a monochrome screen, in element order.
 ColourTable default_colours();
 ColourTable monochrome_colours();
+// The colours the screens draw in: the stored colours, or the monochrome colours when the
+// setting NO_COLOR is present and not empty (the common convention of terminal programs).
+ColourTable screen_colours(const ColourTable& stored, const SettingReader& settings = environment_setting);
 
 // The colours of plain text: white on black (7/0) when every foreground and background of
 // the first nine elements is 0, 7 or 15, otherwise white on blue (7/1). The shift-function

@@ -110,7 +110,7 @@ void SelectionMenu::read_control_file() {
       block_.case_title = image.case_title();
       block_.scratch_segment = static_cast<std::int16_t>(image.scratch_segment());
       block_.dictionary_segment = static_cast<std::int16_t>(image.dictionary_segment());
-      block_.colour_pairs = image.colours();
+      block_.colour_pairs = screen_colours(image.colours());
       block_.normal_colours = normal_colours(block_.colour_pairs);
       block_.report_margin = static_cast<std::int16_t>(image.report_margin());
       block_.form_length = static_cast<std::int16_t>(image.form_length());
