@@ -4,6 +4,7 @@
 
 #include "platform/byte_order.h"
 #include "platform/dos_path.h"
+#include "viewer/search_expression.h"
 
 namespace vbtx {
 
@@ -32,6 +33,21 @@ std::string bytes_of(const std::vector<Item>& items, Second second) {
 
 bool keyword_text_acceptable(const std::string& text) {
   return !text.empty() && text.front() != '+' && text.front() != '^';
+}
+
+std::optional<std::string> keyword_refusal(const std::string& text) {
+  if (auto word = only_common_words(parse_search_expression(text))) return common_word_message(*word);
+  return std::nullopt;
+}
+
+bool refuse_common_keyword(Screen& screen, const std::string& text, std::uint8_t attribute) {
+  const auto message = keyword_refusal(text);
+  if (!message) return false;
+  screen.tone();
+  std::string line = *message;
+  line.resize(80, ' ');
+  screen.put_text(25, 1, line, attribute);
+  return true;
 }
 
 bool keyword_list_name_acceptable(const std::string& name) {

@@ -218,7 +218,7 @@ DocumentOutcome search_document(const SearchExpression& expression, const Docume
       }
     }
     if (task.read_annotations && collect_hits) {
-      AnnotationFile annotations(file_of(document, document.e_path, document_file::e));
+      const AnnotationFile annotations = AnnotationFile::open_for_reading(file_of(document, document.e_path, document_file::e));
       auto lines = annotation_hits(expression, annotations);
       running.insert(running.end(), lines.begin(), lines.end());
     }
