@@ -1,5 +1,6 @@
 #include "viewer/keyword_list_editing.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/byte_order.h"
@@ -44,9 +45,13 @@ bool refuse_common_keyword(Screen& screen, const std::string& text, std::uint8_t
   const auto message = keyword_refusal(text);
   if (!message) return false;
   screen.tone();
+  // The editors keep the name of the command at the left of the line and ask again, so the
+  // message stands behind it.
+  constexpr int message_column = 14;
+  constexpr std::size_t message_width = 60;
   std::string line = *message;
-  line.resize(80, ' ');
-  screen.put_text(25, 1, line, attribute);
+  line.resize(std::max(line.size(), message_width), ' ');
+  screen.put_text(25, message_column, line, attribute);
   return true;
 }
 

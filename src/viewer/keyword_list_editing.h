@@ -22,7 +22,8 @@ bool keyword_text_acceptable(const std::string& text);
 std::optional<std::string> keyword_refusal(const std::string& text);
 
 // The keyword editors' refusal of such a keyword: the tone, and the message on the message line
-// (row 25) in `attribute`. Returns true when the text was refused.
+// (row 25, from column 14, behind the name of the command) in `attribute`. Returns true when
+// the text was refused.
 bool refuse_common_keyword(Screen& screen, const std::string& text, std::uint8_t attribute);
 
 // The name a keyword list is saved under: not empty, without ".", blank or "\", and a DOS
