@@ -291,6 +291,54 @@ int add_document(RecordFile& file, DocumentRecord record, std::string_view title
   return position;
 }
 
+std::vector<int> add_documents(RecordFile& file, std::vector<DocumentRecord>& records, std::string_view title) {
+  CaseHeader header = read_case_header(file);
+  const int count = header.document_count();
+  std::vector<CaseRecordBytes> all = read_all_records(file);
+  if (all.size() < static_cast<std::size_t>(count) + 1) all.resize(static_cast<std::size_t>(count) + 1);
+  // The documents, and the left-over records behind them that each added document covers in
+  // turn, as add_document moves the documents over the first left-over record.
+  std::vector<CaseRecordBytes> documents(all.begin() + 1, all.begin() + 1 + count);
+  const std::vector<CaseRecordBytes> left_over(all.begin() + 1 + count, all.end());
+  struct Key {
+    std::string witness;
+    int volume;
+  };
+  std::vector<Key> keys;
+  keys.reserve(documents.size() + records.size());
+  for (const auto& bytes : documents) {
+    const DocumentRecord r(bytes);
+    keys.push_back({r.witness(), r.volume()});
+  }
+  std::vector<int> positions;
+  for (DocumentRecord& record : records) {
+    // find_insertion_point over the documents in memory.
+    const std::string key = padded(record.witness(), D::witness_width);
+    std::size_t at = 0;
+    while (at < keys.size()) {
+      const int order = byte_compare(key, keys[at].witness);
+      if (order < 0 || (order == 0 && record.volume() < keys[at].volume)) break;
+      ++at;
+    }
+    const int position = static_cast<int>(at) + 1;
+    record.set_insert_position(position);
+    record.set_serial(header.next_serial());
+    header.set_next_serial(header.next_serial() + 1);
+    documents.insert(documents.begin() + static_cast<std::ptrdiff_t>(at), record.bytes());
+    keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), Key{record.witness(), record.volume()});
+    positions.push_back(position);
+  }
+  header.set_document_count(count + static_cast<int>(records.size()));
+  header.set_case_title(title);
+  std::vector<CaseRecordBytes> out;
+  out.reserve(1 + documents.size() + left_over.size());
+  out.push_back(header.bytes());
+  out.insert(out.end(), documents.begin(), documents.end());
+  for (std::size_t i = records.size(); i < left_over.size(); ++i) out.push_back(left_over[i]);
+  replace_records(file, out);
+  return positions;
+}
+
 void remove_document(RecordFile& file, int n) {
   CaseHeader header = read_case_header(file);
   const int count = header.document_count();

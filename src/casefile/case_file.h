@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "casefile/case_file_layout.h"
 #include "platform/record_file.h"
@@ -165,6 +166,12 @@ int find_document(const RecordFile& file, const DocumentRecord& record);
 // through a temporary file, so a program stopped half-way leaves the old case or the new one;
 // `file` is reopened on the new file (other handles on the same path see the old file).
 int add_document(RecordFile& file, DocumentRecord record, std::string_view title);
+
+// Adds documents one after the other exactly as add_document adds each (the same places,
+// insert positions and serials, which `records` receive), with the file read once and rewritten
+// once: the work grows with the number of documents, not with its square. Returns each
+// record's insert position.
+std::vector<int> add_documents(RecordFile& file, std::vector<DocumentRecord>& records, std::string_view title);
 
 // Removes document n (1 <= n <= count, otherwise error 63): documents n + 1 .. count move one
 // place toward the front and the count goes down by one; the last record stays in the file.

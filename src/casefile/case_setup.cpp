@@ -1,6 +1,12 @@
 #include "casefile/case_setup.h"
 
 #include <cctype>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <system_error>
 
@@ -176,27 +182,26 @@ DocumentInformation read_document_information(const fs::path& x_file) {
   return info;
 }
 
-AddResult add_document_to_case(const fs::path& program_directory, std::string_view case_id, std::string_view id,
-                               int volume) {
-  AddResult result;
+namespace {
+
+// The record of document `id` volume `volume` as adding it makes it, from its .X file; nothing
+// (and `result` says why) when the ID, the volume or the file is refused.
+std::optional<DocumentRecord> new_document_record(const fs::path& program_directory, std::string_view id, int volume,
+                                                  AddResult& result, fs::path* x_file = nullptr) {
   auto refuse = [&](AddOutcome outcome, std::string message) {
     result.outcome = outcome;
     result.message = std::move(message);
-    return result;
+    return std::nullopt;
   };
   std::string drive, name;
   if (!split_document_id(id, drive, name))
     return refuse(AddOutcome::invalid_id,
                   "Document ID may be 1-8 characters in length. ID must not contain any spaces or periods.");
   if (volume < 1 || volume > 99) return refuse(AddOutcome::invalid_volume, "VOL # is a numeric value from 1-99.");
-  const std::string case_name = upper_case(case_id) + case_file_extension;
-  const auto case_path = find_case_blind(program_directory, case_name);
-  if (!case_path) return refuse(AddOutcome::no_case, "Case file " + upper_case(case_id) + " not found.");
-
-  const std::string base = drive + name;
-  const fs::path x_path = program_file_path(program_directory, base + ".X" + std::to_string(volume));
+  const fs::path x_path = program_file_path(program_directory, drive + name + ".X" + std::to_string(volume));
   if (!file_exists(x_path)) return refuse(AddOutcome::file_not_found, "File not found");
   const DocumentInformation info = read_document_information(x_path);
+  if (x_file) *x_file = x_path;
 
   DocumentRecord::Fields fields;
   fields.drive = drive;
@@ -210,21 +215,91 @@ AddResult add_document_to_case(const fs::path& program_directory, std::string_vi
   fields.firm = info.firm;
   fields.first_page = info.first_page;
   fields.last_page = info.last_page;
-  DocumentRecord record = DocumentRecord::make_new(fields);
+  return DocumentRecord::make_new(fields);
+}
 
-  RecordFile case_file(*case_path, case_layout::record_length);
-  if (find_document(case_file, record) != 0)
-    return refuse(AddOutcome::duplicate, "This Document ID is already in this case file.");
-  const CaseHeader header = read_case_header(case_file);
-  result.document = add_document(case_file, record, header.case_title());
-  result.record = read_document(case_file, result.document);
-  case_file.close();
+// The host paths of annotation files beside the .X files of documents being added, found
+// without regard to case: each folder is listed once, however many documents it holds (a
+// lookup of a missing name would list it again for every document).
+class AnnotationPaths {
+ public:
+  fs::path beside(const fs::path& x_file, const DocumentRecord& record) {
+    std::string name = record.document_file('E');
+    if (const auto slash = name.find_last_of("\\/:"); slash != std::string::npos) name.erase(0, slash + 1);
+    const fs::path dir = x_file.parent_path();
+    auto [it, listed] = folders_.try_emplace(dir.string());
+    if (listed) {
+      std::error_code ec;
+      for (fs::directory_iterator f(dir.empty() ? fs::path(".") : dir, ec), end; !ec && f != end; f.increment(ec))
+        it->second.try_emplace(upper_case(f->path().filename().string()), f->path().filename().string());
+    }
+    const auto found = it->second.find(upper_case(name));
+    return dir / (found != it->second.end() ? found->second : upper_case(name));
+  }
 
-  empty_selection_file(program_directory);
-  prepare_annotation_file(program_file_path(program_directory, base + ".E" + std::to_string(volume)));
+ private:
+  std::map<std::string, std::map<std::string, std::string>> folders_;  // folder -> upper-case name -> name
+};
+
+void added(const fs::path& e_file, AddResult& result) {
+  prepare_annotation_file(e_file);
   result.outcome = AddOutcome::added;
   result.message = "THIS DOCUMENT HAS BEEN ADDED TO THE CASE FILE.";
-  return result;
+}
+
+}  // namespace
+
+AddResult add_document_to_case(const fs::path& program_directory, std::string_view case_id, std::string_view id,
+                               int volume) {
+  return add_documents_to_case(program_directory, case_id, {{std::string(id), volume}}).front();
+}
+
+std::vector<AddResult> add_documents_to_case(const fs::path& program_directory, std::string_view case_id,
+                                             const std::vector<std::pair<std::string, int>>& documents) {
+  std::vector<AddResult> results(documents.size());
+  const std::string case_name = upper_case(case_id) + case_file_extension;
+  const auto case_path = find_case_blind(program_directory, case_name);
+  if (!case_path) {
+    for (auto& r : results) {
+      r.outcome = AddOutcome::no_case;
+      r.message = "Case file " + upper_case(case_id) + " not found.";
+    }
+    return results;
+  }
+  RecordFile case_file(*case_path, case_layout::record_length);
+  const CaseHeader header = read_case_header(case_file);
+  // The .X names of the case's documents and of those added before, for the duplicate check.
+  std::set<std::string> present;
+  for (int n = 1; n <= header.document_count(); ++n) present.insert(read_document(case_file, n).document_file('X'));
+  std::vector<DocumentRecord> records;
+  std::vector<std::size_t> taken;  // index into documents of each record
+  std::vector<fs::path> x_files;   // the .X file of each record
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    fs::path x_file;
+    auto record = new_document_record(program_directory, documents[i].first, documents[i].second, results[i], &x_file);
+    if (!record) continue;
+    if (!present.insert(record->document_file('X')).second) {
+      results[i].outcome = AddOutcome::duplicate;
+      results[i].message = "This Document ID is already in this case file.";
+      continue;
+    }
+    records.push_back(*record);
+    taken.push_back(i);
+    x_files.push_back(x_file);
+  }
+  if (records.empty()) return results;
+  const std::vector<int> positions = add_documents(case_file, records, header.case_title());
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    AddResult& r = results[taken[k]];
+    r.document = positions[k];
+    r.record = records[k];
+  }
+  case_file.close();
+  empty_selection_file(program_directory);
+  AnnotationPaths annotation_paths;
+  for (std::size_t k = 0; k < records.size(); ++k)
+    added(annotation_paths.beside(x_files[k], records[k]), results[taken[k]]);
+  return results;
 }
 
 std::string document_listing_line(int number, const DocumentRecord& record) {
