@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/case_id_rule.h"
 #include "cli/command.h"
 #include "platform/cp437.h"
 #include "platform/run_time_error.h"
@@ -231,6 +232,7 @@ int run_search(const std::vector<std::string>& args) {
   const std::string& case_id = positional[0];
   const std::string& expression = positional[1];
   if (case_id.empty() || case_id.size() > 8) return bad_input("a case ID has 1 to 8 characters");
+  if (auto refusal = case_id_refusal(case_id)) return bad_input(*refusal);
   const SearchExpression parsed = parse_search_expression(expression);
   if (parsed.terms.empty()) return bad_input("the expression \"" + expression + "\" has no word to search for");
   if (auto word = only_common_words(parsed)) return bad_input(common_word_message(*word));

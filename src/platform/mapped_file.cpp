@@ -1,7 +1,6 @@
 #include "platform/mapped_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/file_lock.h"
 #include "platform/run_time_error.h"
 
 namespace vbtx {
@@ -25,7 +25,7 @@ MappedFile::MappedFile(const std::filesystem::path& path, std::source_location p
   if (S_ISDIR(st.st_mode)) throw RunTimeError(err::path_file_access, place, path.string());
   // A shared lock, as a shared open of a RecordFile takes, refused while the file is held
   // exclusively; it is given up with the descriptor once the file is mapped.
-  if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+  if (!try_lock_region(fd, LockRegion::open_mode, LockKind::shared))
     throw RunTimeError(err::path_file_access, place, path.string() + " is in use");
   size_ = static_cast<std::size_t>(st.st_size);
   if (size_ > 0) {

@@ -63,6 +63,7 @@ Chain StartupProgram::run(Session& session) {
     const std::string line = startup_error_line(e.number(), e.place()) + "  ";
     screen.put_text(24, 1, line, session.block.normal_colours.attribute());
     session.exit_message = line;
+    session.exit_message_row = 24;
     return Chain::operating_system();
   }
 }

@@ -8,8 +8,11 @@
 #include <thread>
 
 #include "casefile/master_index.h"
+#include "casefile/master_index_lock.h"
 #include "platform/dos_path.h"
+#include "platform/file_lock.h"
 #include "platform/mapped_file.h"
+#include "platform/record_file.h"
 #include "platform/run_time_error.h"
 #include "viewer/search_annotations.h"
 #include "viewer/dictionary.h"
@@ -83,9 +86,21 @@ struct IndexMatches {
 // cannot be read: then no document is skipped and every document's dictionary is read.
 std::optional<IndexMatches> index_matches(const SearchExpression& expression, const SearchScope& scope) {
   try {
-    const MappedFile dictionary(scope.master_dictionary);
-    const MappedFile index(scope.master_index);
-    MasterIndexReader reader(dictionary.bytes(), index.bytes(), master_index_header_of(index.bytes()));
+    // Both files are mapped, and the header read, under the shared lock of the indexer's step
+    // that puts a new dictionary in place with its group table (casefile/master_index_lock.h):
+    // the dictionary mapped is the one the header describes. The .DIX is only ever written in
+    // place, so postings the indexer adds later are either seen or, past the mapped end, make
+    // the walk fail and the search use no index.
+    MappedFile dictionary, index;
+    MasterIndexHeader header;
+    {
+      const RecordFile index_file(scope.master_index, master_index_layout::record_length, RecordFile::Mode::input);
+      const FileLock publishing(index_file, LockRegion::index_publish, LockKind::shared);
+      dictionary = MappedFile(scope.master_dictionary);
+      index = MappedFile(scope.master_index);
+      header = master_index_header_of(index.bytes());
+    }
+    MasterIndexReader reader(dictionary.bytes(), index.bytes(), header);
     // Serials are 16-bit numbers; a serial names one document of the case.
     std::vector<int> position_of(65536, -1);
     for (std::size_t i = 0; i < scope.documents.size(); ++i) {

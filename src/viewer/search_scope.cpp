@@ -7,6 +7,7 @@
 
 #include "casefile/case_file.h"
 #include "casefile/master_index.h"
+#include "platform/file_lock.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "viewer/document_names.h"
@@ -47,6 +48,8 @@ SearchScope case_search_scope(const std::filesystem::path& directory, std::strin
   std::vector<std::uint8_t> bytes;
   {
     RecordFile cases(found ? *found : directory / file_name, case_layout::record_length, RecordFile::Mode::input);
+    // The list is read as one state of the case: no other program's add or removal in between.
+    const FileLock reading(cases, LockRegion::update, LockKind::shared);
     bytes = cases.read_bytes(0, static_cast<std::size_t>(cases.size_bytes()));
   }
   const std::size_t record_length = case_layout::record_length;

@@ -1,7 +1,6 @@
 #include "viewer/x_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <utility>
 
 #include "platform/byte_order.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "viewer/document_names.h"
 
@@ -145,7 +145,7 @@ ReadOnlyXFile::ReadOnlyXFile(const std::filesystem::path& path, std::source_loca
   }
   // A shared lock, as a shared open of a RecordFile takes: refused while the file is held
   // exclusively.
-  if (::flock(fd_, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+  if (!try_lock_region(fd_, LockRegion::open_mode, LockKind::shared)) {
     ::close(fd_);
     fd_ = -1;
     throw RunTimeError(err::path_file_access, place, path.string() + " is in use");

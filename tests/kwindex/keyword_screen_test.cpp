@@ -6,6 +6,7 @@
 
 #include "kwindex/keyword_index_error.h"
 #include "kwindex_fixture.h"
+#include "support/cups_scheduler.h"
 #include "viewer/keyword_list_file.h"
 
 namespace vbtx {
@@ -66,7 +67,7 @@ TEST_F(KeywordScreenTest, AddRefusesAndAsksAgain) {
   keys.press_extended(scan::f1).press_character(keychar::enter).type("*").press_character(keychar::enter);
   keys.type("+x").press_character(keychar::enter).type("^y").press_character(keychar::enter);
   long tones = 0;
-  keys.then([&] { tones = screen.tone_count(); }).type("ok").press_character(keychar::enter);
+  keys.then([&] { tones = screen.tone_count(); }).type("okra").press_character(keychar::enter);
   for (int i = 2; i <= 20; ++i) add_keywords({"w" + std::to_string(i)});
   keys.then([&] { tones = screen.tone_count(); }).press_extended(scan::f1).then([&] {
     EXPECT_EQ(screen.tone_count(), tones + 1);
@@ -75,12 +76,12 @@ TEST_F(KeywordScreenTest, AddRefusesAndAsksAgain) {
   KeywordIndex program(session);
   program.run();
   ASSERT_EQ(program.keywords().count(), 20);
-  EXPECT_EQ(program.keywords().entry(1).text, "ok");
+  EXPECT_EQ(program.keywords().entry(1).text, "okra");
   EXPECT_EQ(program.keywords().entry(20).text, "w20");
 }
 
 TEST_F(KeywordScreenTest, DeleteClearEditSaveAndLoad) {
-  add_keywords({"one", "two", "three"})
+  add_keywords({"uno", "two", "three"})
       .press_extended(scan::up)
       .press_extended(fkey(2))  // deletes "two"; "three" takes its place
       .press_extended(fkey(9))
@@ -102,7 +103,7 @@ TEST_F(KeywordScreenTest, DeleteClearEditSaveAndLoad) {
   KeywordIndex program(session);
   program.run();
   const KeywordListRecord saved = read_keyword_list_file(path("MYLIST.KWL"));
-  EXPECT_EQ(saved.texts, (std::vector<std::string>{"one", "3hree"}));
+  EXPECT_EQ(saved.texts, (std::vector<std::string>{"uno", "3hree"}));
   ASSERT_EQ(program.keywords().count(), 2);
   EXPECT_EQ(program.keywords().entry(2).text, "3hree");
 }
@@ -129,6 +130,34 @@ TEST_F(KeywordScreenTest, ReportToADiskFile) {
   EXPECT_EQ(lines[24], "\x0C");
 }
 
+// Straight from the report menu no document has been shown, so the hand-over block holds no
+// volume: the part offered is the current document's volume all the same, and a name with a
+// wildcard is refused with a beep before it makes a file.
+TEST_F(KeywordScreenTest, TheReportFileTakesTheCurrentVolumeAndRefusesAWildcardName) {
+  block.volume.clear();
+  std::string prompt;
+  long tones = 0;
+  add_keywords({"apple"})
+      .press_extended(fkey(6))
+      .then([&] {
+        prompt = text(25, 13, 44);
+        tones = screen.tone_count();
+      })
+      .type("*")
+      .press_character(keychar::enter)  // refused at once: the name prompt again
+      .then([&] { EXPECT_GT(screen.tone_count(), tones); })
+      .type("index")
+      .press_character(keychar::enter)
+      .press_character(keychar::enter)  // part: the current volume
+      .press_extended(fkey(7))
+      .press_extended(scan::f10);
+  EXPECT_EQ(run(), Chain::to(program_name::report_menu));
+  EXPECT_EQ(prompt, "Report filename " + std::string(20, '_') + " Part 1_");
+  EXPECT_TRUE(file_exists(path("INDEX.R1")));
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    EXPECT_EQ(entry.path().filename().string().find('*'), std::string::npos) << entry.path();
+}
+
 TEST_F(KeywordScreenTest, PrinterThatCannotBeOpened) {
   settings_map["VBTX_PRINTER"] = "";
   add_keywords({"apple"})
@@ -141,6 +170,32 @@ TEST_F(KeywordScreenTest, PrinterThatCannotBeOpened) {
       .then([this] { EXPECT_EQ(text(4, 61, 19), "*  KEYWORD INDEX  *"); })
       .press_extended(scan::f10);
   EXPECT_EQ(run(), Chain::to(program_name::report_menu));
+}
+
+// A CUPS destination that does not exist is a printer that cannot be opened: "PRINTER
+// ERROR" with the scheduler's reason, and the user stays with the keyword list; no job.
+TEST_F(KeywordScreenTest, AMissingCupsPrinterIsAPrinterErrorWithTheSchedulersReason) {
+  testing::CupsScheduler cups;
+  if (!cups.running()) GTEST_SKIP() << cups.why_not();
+  settings_map["VBTX_PRINTER"] = "NOSUCH";
+  std::string reason;
+  add_keywords({"apple"})
+      .press_extended(fkey(7))
+      .then([&] {
+        EXPECT_EQ(text(14, 61, 16), "PRINTER ERROR   ");
+        reason = row(24);
+      })
+      .press_character(keychar::enter)
+      .then([this] {
+        EXPECT_EQ(row(24), std::string(80, ' '));
+        EXPECT_EQ(text(4, 61, 19), "*  KEYWORD INDEX  *");
+      })
+      .press_extended(scan::f10);
+  KeywordIndex program(session);
+  EXPECT_EQ(program.run(), Chain::to(program_name::report_menu));
+  EXPECT_NE(reason.find_first_not_of(' '), std::string::npos);
+  EXPECT_EQ(program.keywords().count(), 1);
+  EXPECT_TRUE(cups.jobs().empty());
 }
 
 TEST_F(KeywordScreenTest, DamagedDictionaryEndsTheProgram) {

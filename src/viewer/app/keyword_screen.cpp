@@ -79,6 +79,8 @@ bool Viewer::add_keyword(std::string text) {
     tone();
     return false;
   }
+  // The new keyword is the current one: its concordance starts at its first entry.
+  selected_entry_ = 1;
   if (!search_entry(number)) {
     draw_keyword_screen();
     return false;

@@ -16,24 +16,39 @@
 // already holds is not added again, so a document whose merge was cut short can be merged
 // again without doubling its items.
 //
-// The master dictionary is written anew into NEW-DICT.TMP beside the .DIC, with entries packed
-// into the blocks in byte order of their texts, then renamed over the .DIC. Records 1 and 2
-// of the .DIX (next free record, blocks in use, the group table) are written in one write
-// before that rename. A merge therefore costs the master dictionary read in one read, walked
-// once beside the document's sorted words and written in one write, plus the head record of
-// each of the document's words read and written back once, whatever the size of the chains.
-// The heads are read and written in runs: heads that lie less than a page apart go in one
-// read and one write together with the records between them, which are written back as they
-// were read. New records are appended in one write. The files are not forced to the disk
-// (no fsync): a program stopped between two writes leaves a consistent index, and the rename
-// replaces the .DIC in one step.
+// The master dictionary is written anew, with entries packed into the blocks in byte order of
+// their texts, into a temporary file beside the .DIC (created exclusively under a unique name,
+// never through a link), which then takes the .DIC's place by a rename. A merge costs the
+// master dictionary read in one read, walked once beside the document's sorted words and
+// written in one write, plus the head record of each of the document's words read and written
+// back once, whatever the size of the chains. The heads are read and written in runs: heads
+// that lie less than a page apart go in one read and one write together with the records
+// between them, which are written back as they were read. New records are appended in one
+// write.
 //
+// Crash safety. The writes are ordered so that a crash or a power cut at any point leaves a
+// .DIC and a .DIX that agree, and searches find what they found before the merge or what they
+// find after it:
+//  1. the new items and records are written to the .DIX, with records 1 and 2 set to a bridge
+//     header that fits the old and the new dictionary alike (the larger count of blocks in use
+//     and a group table of zeros, which readers do not use, so they look through every block),
+//     and the .DIX is made durable. The old dictionary never names the appended records, and
+//     the items added to existing heads carry the serial of a document whose master-index flag
+//     is not yet 1, which searches do not take from the index;
+//  2. the new dictionary is made durable, renamed over the .DIC and the folder synced;
+//  3. records 1 and 2 get their final values and the .DIX is made durable again.
+// Only after the merge has returned is the document's flag set in the case file (and made
+// durable), so a flag of 1 always names a document whose items are durable in the index.
+// A merge cut short is done again whole by the next indexing run.
+
 // Record numbers are kept exact: a merge that would append a record beyond the largest record
 // number a real holds exactly (2^24 - 1) fails with code 11 and changes nothing.
 //
-// Failure. Any failure ends the merge with its error code and undoes what was written: the
-// items put into existing records are taken out again, appended records cut off, records 1
-// and 2 restored and NEW-DICT.TMP removed, so the index is as it was before the call.
+// Failure. Any failure before the new dictionary is in place ends the merge with its error
+// code and undoes what was written: the items put into existing records are taken out again,
+// appended records cut off, records 1 and 2 restored and the temporary dictionary removed, so
+// the index is as it was before the call. A failure after that (the final header cannot be
+// written) leaves the bridge header, which serves searches as well, and the error code.
 // A damaged master dictionary (an entry without its byte 255, entries out of order or twice,
 // a first record outside the .DIX) is code 7; a .DIX shorter than its two header records, or a
 // head record that cannot be read, is code 10.
@@ -79,8 +94,8 @@ enum class IndexerStage {
   document_read,         // the document's dictionary is read
   master_read,           // the old master dictionary is read
   postings_written,      // items and appended records are in the .DIX
-  new_dictionary_written,  // NEW-DICT.TMP is complete
-  header_written,        // .DIX records 1 and 2 are written, the rename comes next
+  new_dictionary_written,  // the temporary new dictionary is complete
+  header_written,        // the bridge header is durable in the .DIX, the rename comes next
 };
 using IndexerFaultHook = std::function<void(IndexerStage)>;
 
@@ -133,6 +148,8 @@ struct IndexingRunResult {
   int indexed = 0;                         // documents merged successfully
   int error_code = 0;                      // 0, or the code that ended the run
   int failed_document = 0;                 // the number of the document that failed, or 0
+  // Another program's run or purge holds the master index: nothing was merged or flagged.
+  bool index_busy = false;
 };
 
 // Called with each document before its merge (with error_code 0) so that a screen can show
@@ -141,7 +158,9 @@ using IndexingObserver = std::function<void(const IndexedDocument& document, boo
 
 // The indexing run over case `case_id` in `program_directory`: every document whose
 // master-index flag is not 1, in case order, is merged; its flag is set to 1 after success;
-// the first failure ends the run with that document's flag left 0. Document names without a
+// the first failure ends the run with that document's flag left 0. The run holds the master
+// index for its whole length (casefile/master_index_lock.h); when another program's run or
+// purge holds it, nothing is done and `index_busy` says so. Document names without a
 // drive and without a leading backslash are found in `program_directory`. A missing case file
 // is the run-time error 53.
 IndexingRunResult index_case(const std::filesystem::path& program_directory, std::string_view case_id,

@@ -30,7 +30,8 @@ std::filesystem::path program_file_path(const std::filesystem::path& program_dir
 enum class EstablishOutcome {
   created,
   invalid_id,         // empty, longer than 8 characters, or holding a space, a period or ":"
-  invalid_file_name,  // ID + ".TMP" cannot be made
+  invalid_file_name,  // ID + ".TMP" is not a file name the system accepts
+  cannot_create,      // ID + ".TMP" cannot be made in the folder (write-protected, full)
   already_exists,     // ID + ".CAS", ".DIC" or ".DIX" exists
   invalid_title,      // empty
 };
@@ -51,6 +52,21 @@ struct EstablishResult {
 EstablishResult establish_case(const std::filesystem::path& program_directory, std::string_view id,
                                std::string_view title);
 
+// --- Eliminating a case ------------------------------------------------------------------
+
+enum class EliminateOutcome {
+  deleted,     // all three files were deleted
+  in_use,      // another program has one of them open: nothing was deleted
+  incomplete,  // a file was missing or could not be deleted; the others were deleted
+};
+
+// Deletes ID + ".CAS", ".DIC" and ".DIX" of `program_directory`, in this order. Each file is
+// first opened exclusively, as DOS file sharing refuses to delete a file another program
+// holds: when one of them is open in another program (a suite working on the case at another
+// station, the case file editor), none is deleted. A missing file is noted and the others are
+// still deleted.
+EliminateOutcome eliminate_case(const std::filesystem::path& program_directory, std::string_view case_id);
+
 // --- Adding a document ---------------------------------------------------------------------
 
 enum class AddOutcome {
@@ -68,6 +84,11 @@ struct AddResult {
   int document = 0;  // the new document's number in the case
   DocumentRecord record;
 };
+
+// Whether two records name one host file set: the same .X name, or .X names that lead to the
+// same file in `program_directory` (DOC and \TMP\CASES\DOC, a path through a link). The
+// duplicate test of every add.
+SameDocument same_host_files(const std::filesystem::path& program_directory);
 
 // Splits and checks a typed document ID: at most 18 characters without a drive, the first ":"
 // in position 2 (a drive) and at most 18 characters behind it, no space and no period. Letters

@@ -1,4 +1,4 @@
-#include "casefile/indexer/indexer.h"
+#include "indexer/indexer.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "casefile/master_index.h"
+#include "casefile/master_index_lock.h"
 #include "platform/byte_order.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
@@ -348,8 +349,11 @@ struct IndexUndo {
   std::array<std::uint8_t, 2 * layout::record_length> original_header{};
   bool header_written = false;
   HeadRecords* heads = nullptr;
+  // Cleared once the new dictionary is in place: from then on nothing is taken back.
+  bool armed = true;
 
   void restore(RecordFile& index) noexcept {
+    if (!armed) return;
     try {
       if (heads != nullptr) heads->restore(index);
       if (header_written) index.write_bytes(0, original_header);
@@ -414,8 +418,6 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
   });
   guarded(indexer_error::close_old_master_dictionary, [&] { old_dictionary.close(); });
 
-  const fs::path new_path = master_dictionary.parent_path() / layout::new_dictionary_name;
-  bool new_file_made = false;
   try {
     parse_master_dictionary(b.old_dictionary, index_records, b.old_entries);
     const std::vector<Entry>& old_entries = b.old_entries;
@@ -527,38 +529,52 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
     build_master_dictionary(entries, header, b.new_dictionary);
     const std::vector<std::uint8_t>& new_bytes = b.new_dictionary;
 
-    RecordFile new_dictionary = guarded(indexer_error::create_new_master_dictionary, [&] {
-      RecordFile f(new_path, layout::block_length, RecordFile::Mode::random);
-      new_file_made = true;
-      f.truncate(0);
-      return f;
-    });
-    guarded(indexer_error::write_new_master_dictionary, [&] {
-      new_dictionary.write_bytes(0, new_bytes);
-      if (hook) hook(IndexerStage::new_dictionary_written);
-    });
-    guarded(indexer_error::close_new_master_dictionary, [&] {
-      new_dictionary.close();
-    });
-
+    // Between the two header writes below the .DIX carries a header that fits the old and
+    // the new dictionary alike: the larger count of blocks and no group table, so that
+    // readers look through every block. The postings and that header are made durable before
+    // the new dictionary takes the .DIC's place, and the final header is written only after
+    // the new dictionary is durable in place; a crash at any point leaves a .DIC and a .DIX
+    // that agree.
+    MasterIndexHeader bridge = header;
+    const MasterIndexHeader old_header = decode_header_records(
+        std::span(undo.original_header.data(), layout::record_length),
+        std::span(undo.original_header.data() + layout::record_length, layout::record_length));
+    bridge.blocks_in_use = std::max(header.blocks_in_use, old_header.blocks_in_use);
+    bridge.group_table.fill(0);
+    // Readers open the dictionary and read the header under the shared side of this lock, so
+    // none pairs a dictionary with a header written for another while the two change.
+    FileLock publishing = guarded(indexer_error::write_master_case_index, [&] { return lock_master_index_publish(index); });
     guarded(indexer_error::write_master_case_index, [&] {
       undo.header_written = true;
-      index.write_bytes(0, encode_header_records(header));
+      index.write_bytes(0, encode_header_records(bridge));
+      make_durable(index);
     });
+
+    NewFile new_dictionary = guarded(indexer_error::create_new_master_dictionary, [&] {
+      return NewFile(master_dictionary);
+    });
+    guarded(indexer_error::write_new_master_dictionary, [&] {
+      new_dictionary.write(new_bytes);
+      if (hook) hook(IndexerStage::new_dictionary_written);
+    });
+    guarded(indexer_error::close_new_master_dictionary, [&] { new_dictionary.make_durable(); });
     guarded(indexer_error::rename_new_master_dictionary, [&] {
       if (hook) hook(IndexerStage::header_written);
       // The rename replaces the old dictionary in one step, so the .DIC is never missing.
-      rename_file(new_path, master_dictionary);
+      new_dictionary.put_in_place();
     });
-    new_file_made = false;
+    // From here on the new dictionary is in place: its postings stay, whatever fails.
+    undo.armed = false;
+    guarded(indexer_error::rename_new_master_dictionary, [&] { sync_folder(master_dictionary.parent_path()); });
+    guarded(indexer_error::write_master_case_index, [&] {
+      index.write_bytes(0, encode_header_records(header));
+      make_durable(index);
+    });
+    publishing.release();
     guarded(indexer_error::close_master_case_index, [&] { index.close(); });
     return indexer_error::none;
   } catch (const MergeFailure&) {
     undo.restore(index);
-    if (new_file_made) {
-      std::error_code ec;
-      fs::remove(new_path, ec);
-    }
     throw;
   }
 }

@@ -13,8 +13,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -265,6 +267,16 @@ Terminal::~Terminal() {
     if (b.cursor_style) putp(tigetstr("Se"));
     curs_set(1);
     endwin();
+    if (closing_row_ > 0) {
+      // The normal screen is in front again: the line is written there, where the shell
+      // goes on below it.
+      if (has_capability("clear")) putp(tigetstr("clear"));
+      if (has_capability("cup")) putp(tiparm(tigetstr("cup"), closing_row_ - 1, 0));
+      const std::string text = b.utf8 ? cp437_to_utf8(closing_line_) : closing_line_;
+      std::fputs(text.c_str(), stdout);
+      std::fputs("\r\n", stdout);
+      std::fflush(stdout);
+    }
   }
   for (std::size_t i = 0; i < sizeof(fatal_signals) / sizeof(fatal_signals[0]); ++i)
     sigaction(fatal_signals[i], &b.previous[i], nullptr);
@@ -275,6 +287,11 @@ Terminal::~Terminal() {
 }
 
 void Terminal::redraw_all() { backend_->all_dirty = true; }
+
+void Terminal::set_closing_line(int row, std::string text) {
+  closing_row_ = std::clamp(row, 1, screen_rows);
+  closing_line_ = std::move(text);
+}
 
 void Terminal::present() {
   Backend& b = *backend_;

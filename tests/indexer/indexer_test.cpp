@@ -1,4 +1,4 @@
-#include "casefile/indexer/indexer.h"
+#include "indexer/indexer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "casefile/indexer_test_fixture.h"
+#include "support/indexer_test_fixture.h"
 #include "casefile/master_index.h"
 #include "platform/byte_order.h"
+#include "platform/file_faults.h"
 #include "platform/run_time_error.h"
 #include "viewer/dictionary.h"
 
@@ -31,6 +32,12 @@ class IndexerTest : public ::testing::Test {
     return dir / (name + ".D1");
   }
   std::filesystem::path dic() const { return dir / "CASE.DIC"; }
+  // A temporary file a merge left in the folder.
+  bool temporary_left() const {
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().filename().string().ends_with(".TMP~") || e.path().filename() == "NEW-DICT.TMP") return true;
+    return false;
+  }
   std::filesystem::path dix() const { return dir / "CASE.DIX"; }
 
   // Every word of the master dictionary with the items of its chain, read back as the
@@ -76,7 +83,7 @@ TEST_F(IndexerTest, MergesTheIndexedWordsWithSerialAndWordNumber) {
   EXPECT_EQ(contents.at("banana"), (Items{{9, 432}}));
   EXPECT_EQ(contents.at("contract"), (Items{{7, 431}}));
   EXPECT_EQ(contents.at("zebra"), (Items{{7, 433}}));
-  EXPECT_FALSE(file_exists(dir / "NEW-DICT.TMP"));
+  EXPECT_FALSE(temporary_left());
 }
 
 TEST_F(IndexerTest, LongChainsAndManyBlocksReadBackWhole) {
@@ -145,7 +152,7 @@ TEST_F(IndexerTest, AFailureAtAnyStageLeavesTheIndexAsItWas) {
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(file_bytes(dic()), dic_before) << code;
     EXPECT_EQ(file_bytes(dix()), dix_before) << code;
-    EXPECT_FALSE(file_exists(dir / "NEW-DICT.TMP")) << code;
+    EXPECT_FALSE(temporary_left()) << code;
   }
   ASSERT_EQ(merge_document(dic(), d2, 2), 0);
   const auto contents = index_contents();
@@ -153,18 +160,42 @@ TEST_F(IndexerTest, AFailureAtAnyStageLeavesTheIndexAsItWas) {
   EXPECT_EQ(contents.at("quince").size(), 1u);
 }
 
-TEST_F(IndexerTest, AFullDiskForTheNewDictionaryLeavesTheIndexAsItWas) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  ASSERT_EQ(merge_document(dic(), document("ADAMS", {"apple"}), 1), 0);
+// A full disk at each of the merge's changes in turn: the merge fails with an error code and
+// the index is as it was, or (once the new dictionary is in place) it reads as after a merge.
+TEST_F(IndexerTest, AFullDiskAtAnyChangeLeavesTheIndexBeforeOrAfterTheMerge) {
+  ASSERT_EQ(merge_document(dic(), document("ADAMS", {"apple", "pear"}), 1), 0);
   const auto d2 = document("BROWN", {"apple", "plum"});
   const std::string dic_before = file_bytes(dic()), dix_before = file_bytes(dix());
-  std::filesystem::create_symlink("/dev/full", dir / "NEW-DICT.TMP");
-  const int code = merge_document(dic(), d2, 2);
-  EXPECT_TRUE(code == indexer_error::create_new_master_dictionary || code == indexer_error::write_new_master_dictionary ||
-              code == indexer_error::close_new_master_dictionary)
-      << code;
-  EXPECT_EQ(file_bytes(dic()), dic_before);
-  EXPECT_EQ(file_bytes(dix()), dix_before);
+  const auto contents_before = index_contents();
+  long changes = 0;
+  {
+    auto counting = FaultInjection::count_calls();
+    ASSERT_EQ(merge_document(dic(), d2, 2), 0);
+    changes = counting.calls();
+  }
+  const auto contents_after = index_contents();
+  ASSERT_GT(changes, 5);
+  for (long k = 1; k <= changes; ++k) {
+    replace_file(dic(), dic_before);
+    replace_file(dix(), dix_before);
+    int code = 0;
+    {
+      auto fault = FaultInjection::fail_at(k, ENOSPC);
+      code = merge_document(dic(), d2, 2);
+    }
+    EXPECT_NE(code, 0) << k;
+    EXPECT_FALSE(temporary_left()) << k;
+    const auto contents = index_contents();
+    EXPECT_TRUE(contents == contents_before || contents == contents_after) << k;
+  }
+}
+
+TEST_F(IndexerTest, ALinkPlantedAtTheOldTemporaryNameIsNotWrittenThrough) {
+  replace_file(dir / "VICTIM", "precious");
+  std::filesystem::create_symlink(dir / "VICTIM", dir / "NEW-DICT.TMP");
+  ASSERT_EQ(merge_document(dic(), document("ADAMS", {"apple"}), 1), 0);
+  EXPECT_EQ(file_bytes(dir / "VICTIM"), "precious");
+  EXPECT_EQ(index_contents().at("apple").size(), 1u);
 }
 
 // Damaged inputs: each gives its error code and changes nothing.
@@ -233,7 +264,7 @@ TEST_F(IndexerTest, DamagedFilesGiveTheirErrorCodes) {
     EXPECT_EQ(merge_document(dic(), d2, 2), c.code) << c.what;
     EXPECT_EQ(file_bytes(dic()), dic_damaged) << c.what;
     EXPECT_EQ(file_bytes(dix()), dix_damaged) << c.what;
-    EXPECT_FALSE(file_exists(dir / "NEW-DICT.TMP")) << c.what;
+    EXPECT_FALSE(temporary_left()) << c.what;
   }
 }
 

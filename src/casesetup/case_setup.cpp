@@ -1,14 +1,16 @@
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
+
+#include <sys/stat.h>
 
 #include <cctype>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
-#include <string>
+#include <span>
+#include <system_error>
 #include <utility>
 #include <vector>
-#include <memory>
-#include <system_error>
 
 #include "platform/byte_order.h"
 #include "platform/dos_path.h"
@@ -73,6 +75,14 @@ std::string upper_letters(std::string_view text) {
   return s;
 }
 
+// A folder as a message names it: absolute, without a trailing separator.
+std::string shown_folder(const fs::path& folder) {
+  std::error_code ec;
+  std::string s = fs::absolute(folder, ec).lexically_normal().string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
 void empty_selection_file(const fs::path& program_directory) {
   RecordFile file(in_directory(program_directory, selection_file_name), selection_file_record_length);
   auto list = std::make_unique<SelectionList>();
@@ -102,8 +112,14 @@ EstablishResult establish_case(const fs::path& program_directory, std::string_vi
     RecordFile test(test_path, case_layout::record_length);
     test.close();
     remove_file(test_path);
-  } catch (const RunTimeError&) {
-    return refuse(EstablishOutcome::invalid_file_name, "Valid characters are: A-Z, a-z, 0-9 and -");
+  } catch (const RunTimeError& e) {
+    // Only a name the system refuses is the user's to change; a folder that cannot be written
+    // (write-protected, read-only, full) is said as it is.
+    if (e.number() == err::bad_file_name)
+      return refuse(EstablishOutcome::invalid_file_name, "Valid characters are: A-Z, a-z, 0-9 and -");
+    return refuse(EstablishOutcome::cannot_create,
+                  "The case files cannot be made in " + shown_folder(program_directory) + ": " +
+                      dos_error_text(e.number()));
   }
   for (const char* extension : {case_file_extension, master_index_layout::dictionary_extension,
                                 master_index_layout::index_extension})
@@ -138,6 +154,55 @@ EstablishResult establish_case(const fs::path& program_directory, std::string_vi
   result.outcome = EstablishOutcome::created;
   result.message = "Case file " + case_id + " has been created";
   return result;
+}
+
+SameDocument same_host_files(const fs::path& program_directory) {
+  return [program_directory](const DocumentRecord& existing, const DocumentRecord& added) {
+    const std::string existing_x = existing.document_file('X');
+    const std::string added_x = added.document_file('X');
+    if (existing_x == added_x) return true;
+    const fs::path a = program_file_path(program_directory, existing_x);
+    const fs::path b = program_file_path(program_directory, added_x);
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    // A file that is gone can still be named twice: the paths are compared as the host
+    // resolves them.
+    const fs::path ca = fs::weakly_canonical(a, ec);
+    if (ec) return false;
+    const fs::path cb = fs::weakly_canonical(b, ec);
+    return !ec && ca == cb;
+  };
+}
+
+EliminateOutcome eliminate_case(const fs::path& program_directory, std::string_view case_id) {
+  const std::string id = upper_letters(case_id);
+  bool complete = true;
+  std::vector<std::pair<fs::path, RecordFile>> held;
+  for (const char* extension : {case_file_extension, master_index_layout::dictionary_extension,
+                                master_index_layout::index_extension}) {
+    const auto path = find_case_blind(program_directory, id + extension);
+    if (!path) {
+      complete = false;
+      continue;
+    }
+    try {
+      held.emplace_back(*path, RecordFile(*path, case_layout::record_length, RecordFile::Mode::exclusive));
+    } catch (const RunTimeError& e) {
+      if (e.number() == err::path_file_access) return EliminateOutcome::in_use;
+      complete = false;
+    }
+  }
+  // The files stay open exclusively until they are deleted, so no program opens them between
+  // the test and the delete.
+  for (auto& [path, file] : held) {
+    try {
+      remove_file(path);
+    } catch (const RunTimeError&) {
+      complete = false;
+    }
+    file.close();
+  }
+  return complete ? EliminateOutcome::deleted : EliminateOutcome::incomplete;
 }
 
 bool split_document_id(std::string_view id, std::string& drive, std::string& name) {
@@ -182,26 +247,102 @@ DocumentInformation read_document_information(const fs::path& x_file) {
   return info;
 }
 
+AddResult add_document_to_case(const fs::path& program_directory, std::string_view case_id, std::string_view id,
+                               int volume) {
+  AddResult result;
+  auto refuse = [&](AddOutcome outcome, std::string message) {
+    result.outcome = outcome;
+    result.message = std::move(message);
+    return result;
+  };
+  std::string drive, name;
+  if (!split_document_id(id, drive, name)) {
+    const std::string text(id);
+    const std::size_t colon = text.size() >= 2 && text[1] == ':' ? 2 : 0;
+    const std::size_t length = text.size() - colon;
+    if (length > case_layout::document::name_width && text.find_first_of(" .") == std::string::npos)
+      return refuse(AddOutcome::invalid_id, "The document's path and name may be at most " +
+                                                std::to_string(case_layout::document::name_width) +
+                                                " characters without the drive; \"" + text.substr(colon) + "\" has " +
+                                                std::to_string(length) + ".");
+    return refuse(AddOutcome::invalid_id,
+                  "Document ID may be 1-8 characters in length. ID must not contain any spaces or periods.");
+  }
+  if (volume < 1 || volume > 99) return refuse(AddOutcome::invalid_volume, "VOL # is a numeric value from 1-99.");
+  const std::string case_name = upper_case(case_id) + case_file_extension;
+  const auto case_path = find_case_blind(program_directory, case_name);
+  if (!case_path) return refuse(AddOutcome::no_case, "Case file " + upper_case(case_id) + " not found.");
+
+  const std::string base = drive + name;
+  const fs::path x_path = program_file_path(program_directory, base + ".X" + std::to_string(volume));
+  if (!file_exists(x_path)) return refuse(AddOutcome::file_not_found, "File not found");
+  const DocumentInformation info = read_document_information(x_path);
+
+  DocumentRecord::Fields fields;
+  fields.drive = drive;
+  fields.name = name;
+  fields.volume = volume;
+  fields.witness = info.witness;
+  fields.date = info.date;
+  fields.first_page_text = info.first_page_text;
+  fields.last_page_text = info.last_page_text;
+  fields.reporter = info.reporter;
+  fields.firm = info.firm;
+  fields.first_page = info.first_page;
+  fields.last_page = info.last_page;
+  DocumentRecord record = DocumentRecord::make_new(fields);
+
+  RecordFile case_file(*case_path, case_layout::record_length);
+  if (find_document(case_file, record) != 0)
+    return refuse(AddOutcome::duplicate, "This Document ID is already in this case file.");
+  // The selection (which names documents by their place in the case) is emptied and the
+  // document's annotation file made ready before the case file names the document, so that a
+  // program stopped on the way leaves no selection pointing at the wrong documents and no
+  // document in the case without its annotation file.
+  empty_selection_file(program_directory);
+  prepare_annotation_file(program_file_path(program_directory, base + ".E" + std::to_string(volume)));
+  const CaseHeader header = read_case_header(case_file);
+  // Under the case file's lock the add looks again, also for the same files under another
+  // spelling of their path, and adds nothing when the case holds the document.
+  result.document = add_document(case_file, record, header.case_title(), same_host_files(program_directory));
+  if (result.document == 0) return refuse(AddOutcome::duplicate, "This Document ID is already in this case file.");
+  result.record = read_document(case_file, result.document);
+  case_file.close();
+  result.outcome = AddOutcome::added;
+  result.message = "THIS DOCUMENT HAS BEEN ADDED TO THE CASE FILE.";
+  return result;
+}
+
 namespace {
 
-// The record of document `id` volume `volume` as adding it makes it, from its .X file; nothing
-// (and `result` says why) when the ID, the volume or the file is refused.
+// The record of document `id` volume `volume` as adding it makes it, from its .X file (whose
+// host path goes into `x_file`); nothing, and `result` says why, when the ID, the volume or the
+// file is refused.
 std::optional<DocumentRecord> new_document_record(const fs::path& program_directory, std::string_view id, int volume,
-                                                  AddResult& result, fs::path* x_file = nullptr) {
-  auto refuse = [&](AddOutcome outcome, std::string message) {
+                                                  AddResult& result, fs::path& x_file) {
+  auto refuse = [&](AddOutcome outcome, std::string message) -> std::optional<DocumentRecord> {
     result.outcome = outcome;
     result.message = std::move(message);
     return std::nullopt;
   };
   std::string drive, name;
-  if (!split_document_id(id, drive, name))
+  if (!split_document_id(id, drive, name)) {
+    const std::string text(id);
+    const std::size_t colon = text.size() >= 2 && text[1] == ':' ? 2 : 0;
+    const std::size_t length = text.size() - colon;
+    if (length > case_layout::document::name_width && text.find_first_of(" .") == std::string::npos)
+      return refuse(AddOutcome::invalid_id, "The document's path and name may be at most " +
+                                                std::to_string(case_layout::document::name_width) +
+                                                " characters without the drive; \"" + text.substr(colon) + "\" has " +
+                                                std::to_string(length) + ".");
     return refuse(AddOutcome::invalid_id,
                   "Document ID may be 1-8 characters in length. ID must not contain any spaces or periods.");
+  }
   if (volume < 1 || volume > 99) return refuse(AddOutcome::invalid_volume, "VOL # is a numeric value from 1-99.");
-  const fs::path x_path = program_file_path(program_directory, drive + name + ".X" + std::to_string(volume));
-  if (!file_exists(x_path)) return refuse(AddOutcome::file_not_found, "File not found");
-  const DocumentInformation info = read_document_information(x_path);
-  if (x_file) *x_file = x_path;
+  const std::string base = drive + name;
+  x_file = program_file_path(program_directory, base + ".X" + std::to_string(volume));
+  if (!file_exists(x_file)) return refuse(AddOutcome::file_not_found, "File not found");
+  const DocumentInformation info = read_document_information(x_file);
 
   DocumentRecord::Fields fields;
   fields.drive = drive;
@@ -216,6 +357,24 @@ std::optional<DocumentRecord> new_document_record(const fs::path& program_direct
   fields.first_page = info.first_page;
   fields.last_page = info.last_page;
   return DocumentRecord::make_new(fields);
+}
+
+// The names of a document's file set as same_host_files compares them, worked out once per
+// document: its .X name, the host file it names (device and inode) and the host path it
+// resolves to.
+DocumentKeys host_file_keys(const fs::path& program_directory) {
+  return [program_directory](const DocumentRecord& r) {
+    const std::string x = r.document_file('X');
+    std::vector<std::string> keys = {"name " + x};
+    const fs::path path = program_file_path(program_directory, x);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+      keys.push_back("file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino));
+    std::error_code ec;
+    const fs::path canonical = fs::weakly_canonical(path, ec);
+    if (!ec) keys.push_back("path " + canonical.string());
+    return keys;
+  };
 }
 
 // The host paths of annotation files beside the .X files of documents being added, found
@@ -241,18 +400,7 @@ class AnnotationPaths {
   std::map<std::string, std::map<std::string, std::string>> folders_;  // folder -> upper-case name -> name
 };
 
-void added(const fs::path& e_file, AddResult& result) {
-  prepare_annotation_file(e_file);
-  result.outcome = AddOutcome::added;
-  result.message = "THIS DOCUMENT HAS BEEN ADDED TO THE CASE FILE.";
-}
-
 }  // namespace
-
-AddResult add_document_to_case(const fs::path& program_directory, std::string_view case_id, std::string_view id,
-                               int volume) {
-  return add_documents_to_case(program_directory, case_id, {{std::string(id), volume}}).front();
-}
 
 std::vector<AddResult> add_documents_to_case(const fs::path& program_directory, std::string_view case_id,
                                              const std::vector<std::pair<std::string, int>>& documents) {
@@ -268,15 +416,21 @@ std::vector<AddResult> add_documents_to_case(const fs::path& program_directory, 
   }
   RecordFile case_file(*case_path, case_layout::record_length);
   const CaseHeader header = read_case_header(case_file);
-  // The .X names of the case's documents and of those added before, for the duplicate check.
+  // The .X names of the case's documents and of those taken before, as the first look for a
+  // document the case holds (add_documents looks again under the lock, for other spellings too).
   std::set<std::string> present;
-  for (int n = 1; n <= header.document_count(); ++n) present.insert(read_document(case_file, n).document_file('X'));
+  {
+    const std::vector<std::uint8_t> bytes =
+        case_file.read_bytes(case_layout::record_length, static_cast<std::size_t>(header.document_count()) * case_layout::record_length);
+    for (std::size_t at = 0; at + case_layout::record_length <= bytes.size(); at += case_layout::record_length)
+      present.insert(DocumentRecord(std::span<const std::uint8_t>(bytes.data() + at, case_layout::record_length)).document_file('X'));
+  }
   std::vector<DocumentRecord> records;
-  std::vector<std::size_t> taken;  // index into documents of each record
-  std::vector<fs::path> x_files;   // the .X file of each record
+  std::vector<std::size_t> taken;  // the index into `documents` of each record
+  std::vector<fs::path> x_files;
   for (std::size_t i = 0; i < documents.size(); ++i) {
     fs::path x_file;
-    auto record = new_document_record(program_directory, documents[i].first, documents[i].second, results[i], &x_file);
+    auto record = new_document_record(program_directory, documents[i].first, documents[i].second, results[i], x_file);
     if (!record) continue;
     if (!present.insert(record->document_file('X')).second) {
       results[i].outcome = AddOutcome::duplicate;
@@ -288,17 +442,25 @@ std::vector<AddResult> add_documents_to_case(const fs::path& program_directory, 
     x_files.push_back(x_file);
   }
   if (records.empty()) return results;
-  const std::vector<int> positions = add_documents(case_file, records, header.case_title());
-  for (std::size_t k = 0; k < records.size(); ++k) {
-    AddResult& r = results[taken[k]];
-    r.document = positions[k];
-    r.record = records[k];
-  }
-  case_file.close();
+  // As for one document: the selection emptied and the annotation files made ready before the
+  // case file names the documents.
   empty_selection_file(program_directory);
   AnnotationPaths annotation_paths;
-  for (std::size_t k = 0; k < records.size(); ++k)
-    added(annotation_paths.beside(x_files[k], records[k]), results[taken[k]]);
+  for (std::size_t k = 0; k < records.size(); ++k) prepare_annotation_file(annotation_paths.beside(x_files[k], records[k]));
+  const std::vector<int> positions = add_documents(case_file, records, header.case_title(), host_file_keys(program_directory));
+  case_file.close();
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    AddResult& r = results[taken[k]];
+    if (positions[k] == 0) {
+      r.outcome = AddOutcome::duplicate;
+      r.message = "This Document ID is already in this case file.";
+      continue;
+    }
+    r.document = positions[k];
+    r.record = records[k];
+    r.outcome = AddOutcome::added;
+    r.message = "THIS DOCUMENT HAS BEEN ADDED TO THE CASE FILE.";
+  }
   return results;
 }
 

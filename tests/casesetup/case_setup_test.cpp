@@ -1,12 +1,12 @@
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "casefile/indexer/indexer.h"
-#include "casefile/indexer_test_fixture.h"
+#include "indexer/indexer.h"
+#include "support/indexer_test_fixture.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "selection/selection_file.h"

@@ -2,11 +2,13 @@
 // in case order, and its master-index flag set once the merge has succeeded.
 
 #include <algorithm>
+#include <set>
 
 #include "casefile/case_file.h"
-#include "casefile/case_setup.h"
-#include "casefile/indexer/indexer.h"
+#include "casesetup/case_setup.h"
+#include "indexer/indexer.h"
 #include "casefile/master_index.h"
+#include "casefile/master_index_lock.h"
 #include "platform/byte_order.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
@@ -46,11 +48,22 @@ IndexingRunResult index_case(const fs::path& program_directory, std::string_view
   RecordFile case_file(*case_path, case_layout::record_length);
   const fs::path master_dictionary = master_dictionary_path(program_directory, case_id);
 
-  const int count = read_case_header(case_file).document_count();
+  // The run holds the master index for its whole length; another station's run or purge
+  // meanwhile leaves everything as it is.
+  const auto hold = MasterIndexHold::try_take(master_index_path(program_directory, case_id));
+  if (!hold) {
+    result.index_busy = true;
+    return result;
+  }
+
+  // Documents are taken from the case file as it is now, one at a time, and flagged by
+  // serial: another station may add or remove documents while the run goes on. A document
+  // seen twice (moved behind the run's position by an add) is merged once.
+  std::set<int> tried;
   IndexerWorkspace workspace;
-  for (int i = 1; i <= count; ++i) {
+  for (int i = 1; i <= read_case_header(case_file).document_count(); ++i) {
     DocumentRecord record = read_document(case_file, i);
-    if (record.master_index_flag() == 1) continue;
+    if (record.master_index_flag() == 1 || !tried.insert(record.serial()).second) continue;
     IndexedDocument document;
     document.document = i;
     const std::string drive = record.file_drive();
@@ -63,7 +76,10 @@ IndexingRunResult index_case(const fs::path& program_directory, std::string_view
     if (observer) observer(document, false);
     document.error_code = merge_document(master_dictionary, d_file, record.serial(), workspace, fault_hook);
     if (document.error_code == indexer_error::none) {
-      mark_indexed(case_file, i);
+      // The merge has made its items durable; the flag that promises them follows. A document
+      // removed meanwhile keeps its postings, which readers skip by serial.
+      mark_indexed_with_serial(case_file, record.serial());
+      make_durable(case_file);
       ++result.indexed;
     }
     result.documents.push_back(document);
