@@ -16,7 +16,9 @@
 #   infix   "*e*"; for FTS5 the OR of every indexed term that holds an "e"
 # FTS5 lists the matching rows in document order, at most 5001 for the queries past the cut
 # (as vbtx search lists the first 5000 lines and marks the cut). ripgrep lists the matching
-# lines of the rare word over the exported text.
+# lines of the rare word over the exported text. When the build holds bench/vbtx_search_only
+# (the same search command linked with the search's own libraries only), it is timed too: the
+# difference from vbtx search is what loading the whole suite's shared libraries costs.
 set -eu
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -74,12 +76,16 @@ term_near() {
 }
 
 median_table() {
-  # hyperfine's CSV: command,mean,stddev,median,user,system,min,max (seconds)
-  awk -F, 'NR == 1 { next } { name[NR] = $1; med[NR] = $4 * 1000; user[NR] = $5 * 1000; sys[NR] = $6 * 1000 }
+  # hyperfine's CSV: command,mean,stddev,median,user,system,min,max (seconds). The two vbtx rows
+  # are given as ratios to the anchors.
+  awk -F, 'NR == 1 { next }
+    { n++; name[n] = $1; med[n] = $4 * 1000; user[n] = $5 * 1000; sys[n] = $6 * 1000 }
     END {
-      for (i = 2; i <= NR; i++) {
-        line = sprintf("  %-24s median %9.2f ms  (user %8.2f ms, system %7.2f ms)", name[i], med[i], user[i], sys[i])
-        if (i > 2) line = line sprintf("  %s / %s = %.2f", name[2], name[i], med[2] / med[i])
+      for (i = 1; i <= n; i++) {
+        line = sprintf("  %-20s median %9.2f ms  (user %8.2f ms, system %7.2f ms)", name[i], med[i], user[i], sys[i])
+        if (name[i] == "vbtx search" || name[i] == "search-only binary")
+          for (j = 1; j <= n; j++)
+            if (name[j] == "sqlite3 FTS5" || name[j] == "ripgrep") line = line sprintf("  / %s = %.2f", name[j], med[i] / med[j])
         print line
       }
     }' "$1"
@@ -112,22 +118,40 @@ for n in $volumes; do
   echo "-- $n volumes ($(du -sh "$corpus/text" | cut -f1) of text, $(sqlite3 "$db" 'SELECT count(*) FROM lines;') numbered lines)"
   q() { echo "SELECT doc, page, line, text FROM lines WHERE lines MATCH '$1' ORDER BY rowid $2;"; }
   s() { echo "$vbtx search BENCH $1 --dir $corpus"; }
+  # The same search in a binary that links only the search's own libraries (bench/CMakeLists.txt),
+  # which tells what loading the whole suite's shared libraries adds to every process.
+  set_lean() {
+    lean_args=()
+    [ -x "$build/bench/vbtx_search_only" ] &&
+      lean_args=(-n "search-only binary" "$build/bench/vbtx_search_only search BENCH $1 --dir $corpus")
+    return 0
+  }
+  set_lean zeppelin
   compare "rare word zeppelin ($(count zeppelin) lines), $n volumes" \
     -n "vbtx search" "$(s zeppelin)" \
+    "${lean_args[@]}" \
     -n "sqlite3 FTS5" "sqlite3 $db \"$(q zeppelin '')\"" \
     -n "ripgrep" "rg -n -i -w zeppelin $corpus/text"
   # The other queries at 1000 volumes (or at the one size asked for).
   [ "$n" -eq 1000 ] || [ "$volumes" = "$n" ] || continue
+  set_lean "$mid"
   compare "mid word $mid ($(count "$mid") lines), $n volumes" \
     -n "vbtx search" "$(s "$mid")" \
+    "${lean_args[@]}" \
     -n "sqlite3 FTS5" "sqlite3 $db \"$(q "$mid" '')\""
+  set_lean "$cut"
   compare "word past the cut $cut ($(count "$cut") lines), $n volumes" \
     -n "vbtx search" "$(s "$cut")" \
+    "${lean_args[@]}" \
     -n "sqlite3 FTS5" "sqlite3 $db \"$(q "$cut" 'LIMIT 5001')\""
+  set_lean 'testi*'
   compare "prefix past the cut testi* ($(count 'testi*') lines), $n volumes" \
     -n "vbtx search" "$(s 'testi*')" \
+    "${lean_args[@]}" \
     -n "sqlite3 FTS5" "sqlite3 $db \"$(q 'testi*' 'LIMIT 5001')\""
+  set_lean '*e*'
   compare "infix *e* (FTS5: OR of its $infix_count terms), $n volumes" \
     -n "vbtx search" "$(s '*e*')" \
+    "${lean_args[@]}" \
     -n "sqlite3 FTS5" "sqlite3 $db \"$(q "$infix_terms" 'LIMIT 5001')\""
 done
