@@ -101,12 +101,15 @@ std::optional<IndexMatches> index_matches(const SearchExpression& expression, co
       header = master_index_header_of(index.bytes());
     }
     MasterIndexReader reader(dictionary.bytes(), index.bytes(), header);
-    // Serials are 16-bit numbers; a serial names one document of the case.
-    std::vector<int> position_of(65536, -1);
+    // A serial names one document of the case; the table spans the serials of the selected
+    // documents in the index.
+    int lowest = 32767, highest = -32768;
+    for (const auto& d : scope.documents)
+      if (d.indexed) lowest = std::min(lowest, d.serial), highest = std::max(highest, d.serial);
+    std::vector<int> position_of(highest >= lowest ? static_cast<std::size_t>(highest - lowest + 1) : 0, -1);
     for (std::size_t i = 0; i < scope.documents.size(); ++i) {
       const auto& d = scope.documents[i];
-      if (d.indexed && d.serial >= -32768 && d.serial <= 32767)
-        position_of[static_cast<std::size_t>(d.serial + 32768)] = static_cast<int>(i);
+      if (d.indexed) position_of[static_cast<std::size_t>(d.serial - lowest)] = static_cast<int>(i);
     }
     IndexMatches out;
     out.matched.assign(scope.documents.size(), 0);
@@ -118,8 +121,8 @@ std::optional<IndexMatches> index_matches(const SearchExpression& expression, co
         reader.for_each_entry(range, [&](std::string_view word, double first_record) {
           if (!alternative_matches(alternative, word) || is_excluded(expression, word)) return true;
           reader.for_each_posting(first_record, [&](const Posting& p) {
-            if (p.serial < -32768 || p.serial > 32767 || p.word_number < first_searchable_word) return;
-            const int at = position_of[static_cast<std::size_t>(p.serial + 32768)];
+            if (p.serial < lowest || p.serial > highest || p.word_number < first_searchable_word) return;
+            const int at = position_of[static_cast<std::size_t>(p.serial - lowest)];
             if (at < 0) return;
             out.matched[static_cast<std::size_t>(at)] = 1;
             out.words[static_cast<std::size_t>(at)].push_back(
@@ -171,14 +174,11 @@ std::vector<std::int16_t> search_text(const SearchExpression& expression, const 
   return running;
 }
 
-std::filesystem::path file_of(const SearchDocument& d, const std::filesystem::path& known, char kind) {
-  return known.empty() ? document_file_path(d.base, kind, d.volume) : known;
-}
+std::filesystem::path file_of(const SearchDocument& d, char kind) { return document_file_path(d.base, kind, d.volume); }
 
 // Maps a document's .X read-only: the name as the writer gives it is tried first, and only
 // when it is missing is the folder searched for the name without regard to case.
 ReadOnlyXFile open_x_file(const SearchDocument& d) {
-  if (!d.x_path.empty()) return ReadOnlyXFile(d.x_path);
   const std::filesystem::path dir = d.base.has_parent_path() ? d.base.parent_path() : std::filesystem::path(".");
   const std::filesystem::path usual = dir / upper_case(document_file_name(d.base.filename().string(), document_file::x, d.volume));
   try {
@@ -214,7 +214,7 @@ DocumentOutcome search_document(const SearchExpression& expression, const Docume
     std::vector<std::int16_t> running;
     if (task.read_text) {
       std::vector<TermWord> own;
-      if (!task.index_words) own = dictionary_words(expression, load_dictionary(file_of(document, document.d_path, document_file::d)));
+      if (!task.index_words) own = dictionary_words(expression, load_dictionary(file_of(document, document_file::d)));
       const std::vector<TermWord>& words = task.index_words ? *task.index_words : own;
       out.words.reserve(words.size());
       for (const TermWord& w : words) out.words.push_back({static_cast<std::int16_t>(document.key), w.word});
@@ -233,7 +233,7 @@ DocumentOutcome search_document(const SearchExpression& expression, const Docume
       }
     }
     if (task.read_annotations && collect_hits) {
-      const AnnotationFile annotations = AnnotationFile::open_for_reading(file_of(document, document.e_path, document_file::e));
+      const AnnotationFile annotations = AnnotationFile::open_for_reading(file_of(document, document_file::e));
       auto lines = annotation_hits(expression, annotations);
       running.insert(running.end(), lines.begin(), lines.end());
     }

@@ -22,14 +22,10 @@ struct SearchDocument {
   int serial = 0;        // the case's serial of the document, as the master index names it
   bool indexed = false;  // master-index flag: the document's words are in the master index
   // Host path of the file set without its extension: base.string() + ".X" + volume is the
-  // occurrence file (found without regard to case).
+  // occurrence file (found without regard to case when the search opens it; nothing is looked
+  // up for a document the master index rules out).
   std::filesystem::path base;
   int volume = 0;
-  // The host paths of the dictionary (.D), occurrence (.X) and annotation (.E) files when the
-  // caller looked them up already; an empty path is formed from `base` and `volume` when the
-  // search opens the file (case_search_scope leaves them empty, so that a document the master
-  // index rules out costs no lookup at all).
-  std::filesystem::path d_path, x_path, e_path;
   std::string witness;   // for listings only; the search does not read it
 };
 

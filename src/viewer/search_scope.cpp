@@ -8,6 +8,7 @@
 #include "casefile/case_file.h"
 #include "casefile/master_index.h"
 #include "platform/file_lock.h"
+#include "platform/mapped_file.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "viewer/document_names.h"
@@ -43,21 +44,25 @@ SearchScope case_search_scope(const std::filesystem::path& directory, std::strin
                               const std::vector<int>& numbers) {
   std::string file_name = upper_case(case_id) + case_file_extension;
   auto found = find_case_blind(directory, file_name);
-  // The case file is read whole, once: its header and every record the scope names. Nothing
-  // is looked up for a document here; its files are found when a search opens them.
-  std::vector<std::uint8_t> bytes;
-  {
-    RecordFile cases(found ? *found : directory / file_name, case_layout::record_length, RecordFile::Mode::input);
-    // The list is read as one state of the case: no other program's add or removal in between.
-    const FileLock reading(cases, LockRegion::update, LockKind::shared);
-    bytes = cases.read_bytes(0, static_cast<std::size_t>(cases.size_bytes()));
-  }
+  // The case file is read whole, once (mapped), under its lock: its header and every record
+  // the scope names, as one state of the case with no other program's add or removal in
+  // between. Nothing is looked up for a document here; its files are found when a search
+  // opens them.
+  const RecordFile cases(found ? *found : directory / file_name, case_layout::record_length, RecordFile::Mode::input);
+  const FileLock reading(cases, LockRegion::update, LockKind::shared);
+  const MappedFile mapped(cases.path());
+  const std::span<const std::uint8_t> bytes = mapped.bytes();
   const std::size_t record_length = case_layout::record_length;
   // A partial last record counts and reads as zero bytes past the end, as a RecordFile reads it.
-  const std::size_t records = std::max<std::size_t>(1, (bytes.size() + record_length - 1) / record_length);
-  bytes.resize(records * record_length, 0);
-  const long present = static_cast<long>(records) - 1;
-  const CaseHeader header(std::span<const std::uint8_t>(bytes.data(), record_length));
+  const long present = std::max(0L, static_cast<long>((bytes.size() + record_length - 1) / record_length) - 1);
+  auto record_bytes = [&](long n, CaseRecordBytes& out) {
+    out.fill(0);
+    const std::size_t from = static_cast<std::size_t>(n) * record_length;
+    if (from < bytes.size()) std::copy_n(bytes.data() + from, std::min(record_length, bytes.size() - from), out.begin());
+    return std::span<const std::uint8_t>(out);
+  };
+  CaseRecordBytes record_buffer;
+  const CaseHeader header(record_bytes(0, record_buffer));
   const int count = static_cast<int>(std::clamp<long>(header.document_count(), 0, std::max(0L, present)));
   SearchScope scope;
   scope.case_document_count = count;
@@ -70,8 +75,7 @@ SearchScope case_search_scope(const std::filesystem::path& directory, std::strin
     if (n < 1 || n > count)
       throw NoSuchDocument("document " + std::to_string(n) + " is not in case " + std::string(case_id) + " (it has " +
                            std::to_string(count) + " documents)");
-    const DocumentRecord record(
-        std::span<const std::uint8_t>(bytes.data() + static_cast<std::size_t>(n) * record_length, record_length));
+    const DocumentRecord record(record_bytes(n, record_buffer));
     SearchDocument d;
     d.key = ++key;
     d.number = n;
