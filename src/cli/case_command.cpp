@@ -108,12 +108,16 @@ int case_add_all(const fs::path& directory, const std::string& case_id, const fs
     return ua != ub ? ua < ub : a.second < b.second;
   });
   if (sets.empty()) return bad_input("No document sets (NAME.X1 ... NAME.X99) in " + documents.string() + ".");
+  // All of them in one change of the case file.
+  std::vector<std::pair<std::string, int>> documents_to_add;
+  for (const auto& [name, volume] : sets) documents_to_add.push_back({*prefix + name, volume});
+  const std::vector<AddResult> results = add_documents_to_case(directory, case_id, documents_to_add);
   int status = 0;
-  for (const auto& [name, volume] : sets) {
-    const std::string id = *prefix + name;
-    const AddResult r = add_document_to_case(directory, case_id, id, volume);
-    std::printf("%s vol %d: %s\n", upper_case(id).c_str(), volume, r.message.c_str());
-    if (r.outcome == AddOutcome::no_case) return 2;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const AddResult& r = results[i];
+    if (r.outcome == AddOutcome::no_case) return bad_input(r.message);
+    std::printf("%s vol %d: %s\n", upper_case(documents_to_add[i].first).c_str(), documents_to_add[i].second,
+                r.message.c_str());
     if (r.outcome != AddOutcome::added && r.outcome != AddOutcome::duplicate) status = 2;
   }
   return status;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "viewer/text_words.h"
+
 namespace vbtx::importer {
 
 namespace {
@@ -22,30 +24,6 @@ int punctuation_digit(char c) {
     case ':': return digit::colon;
     default: return 0;
   }
-}
-
-// The end of the word that begins at `i`.
-std::size_t word_end(std::string_view s, std::size_t i) {
-  const std::size_t n = s.size();
-  while (i < n) {
-    if (is_alnum(s[i])) {
-      ++i;
-      continue;
-    }
-    if (i + 1 < n && i > 0) {
-      char c = s[i];
-      if ((c == '\'' || c == '-') && is_alnum(s[i - 1]) && is_alnum(s[i + 1])) {
-        ++i;
-        continue;
-      }
-      if ((c == ':' || c == ',' || c == '.' || c == '/') && is_digit(s[i - 1]) && is_digit(s[i + 1])) {
-        ++i;
-        continue;
-      }
-    }
-    break;
-  }
-  return i;
 }
 
 // Writes the lower-case form of `s` at `to` and returns its end.
