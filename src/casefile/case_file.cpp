@@ -1,6 +1,7 @@
 #include "casefile/case_file.h"
 
 #include <algorithm>
+#include <set>
 #include <cstring>
 #include <vector>
 
@@ -340,6 +341,70 @@ int add_document(RecordFile& file, DocumentRecord record, std::string_view title
   file.write(position + 1, record.bytes());
   make_durable(file);
   return position;
+}
+
+std::vector<int> add_documents(RecordFile& file, std::vector<DocumentRecord>& records, std::string_view title,
+                               const DocumentKeys& keys_of) {
+  const FileLock lock(file, LockRegion::update);
+  CaseHeader header = read_case_header(file);
+  const int count = header.document_count();
+  auto keys = [&](const DocumentRecord& r) {
+    return keys_of ? keys_of(r) : std::vector<std::string>{r.document_file('X')};
+  };
+  // The documents in one read, and what names them.
+  const std::vector<std::uint8_t> bytes = read_records(file, 2, count + 1);
+  std::vector<CaseRecordBytes> documents(static_cast<std::size_t>(count));
+  std::set<std::string> known;
+  struct Order {
+    std::string witness;
+    int volume;
+  };
+  std::vector<Order> order;
+  order.reserve(documents.size() + records.size());
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * case_layout::record_length), case_layout::record_length,
+                documents[i].begin());
+    const DocumentRecord r(documents[i]);
+    order.push_back({r.witness(), r.volume()});
+    for (auto& k : keys(r)) known.insert(std::move(k));
+  }
+  std::vector<int> positions;
+  int added = 0;
+  for (DocumentRecord& record : records) {
+    std::vector<std::string> names = keys(record);
+    if (std::any_of(names.begin(), names.end(), [&](const std::string& k) { return known.count(k) != 0; })) {
+      positions.push_back(0);
+      continue;
+    }
+    known.insert(names.begin(), names.end());
+    // find_insertion_point over the documents in memory.
+    const std::string key = padded(record.witness(), D::witness_width);
+    std::size_t at = 0;
+    while (at < order.size()) {
+      const int compared = byte_compare(key, order[at].witness);
+      if (compared < 0 || (compared == 0 && record.volume() < order[at].volume)) break;
+      ++at;
+    }
+    const int position = static_cast<int>(at) + 1;
+    record.set_insert_position(position);
+    record.set_serial(header.next_serial());
+    header.set_next_serial(header.next_serial() + 1);
+    documents.insert(documents.begin() + static_cast<std::ptrdiff_t>(at), record.bytes());
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), Order{record.witness(), record.volume()});
+    positions.push_back(position);
+    ++added;
+  }
+  if (added == 0) return positions;
+  // As add_document does for each: the documents in their records from record 2 (over the
+  // first left-over records or onto new ones), then the header.
+  std::vector<std::uint8_t> out;
+  out.reserve(documents.size() * case_layout::record_length);
+  for (const auto& d : documents) out.insert(out.end(), d.begin(), d.end());
+  write_records(file, 2, out);
+  header.set_document_count(count + added);
+  header.set_case_title(title);
+  write_case_header(file, header);
+  return positions;
 }
 
 void remove_document(RecordFile& file, int n) {

@@ -74,7 +74,7 @@ IndexingRunResult index_case(const fs::path& program_directory, std::string_view
     const std::string drive = record.file_drive();
     const std::string name = record.base_name().substr(drive.size());
     const std::string volume = record.volume_digits();
-    const fs::path d_file = program_file_path(program_directory, record.document_file('D'));
+    const fs::path d_file = DosPath().program_file(program_directory, record.document_file('D'));
     document.words = reported_words(d_file);
     document.line = "Indexing " + drive + name + " vol " + volume + "  doc #" + spaced(i) + "   " +
                     spaced(document.words) + " words.";

@@ -253,7 +253,7 @@ int remove_stale_temporaries(const fs::path& target) {
 }
 
 int open_for_output(const fs::path& path, bool append, std::source_location place) {
-  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | (append ? O_APPEND : O_TRUNC);
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
   const int fd = file_calls::open(path, flags, 0644);
   if (fd < 0) throw_open_error(errno, place, path);
   return fd;

@@ -1,11 +1,7 @@
 #include "printing/report_stream.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include "platform/file_calls.h"
-#include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "printing/printed_output.h"
 #include "printing/report_channel.h"
@@ -23,10 +19,9 @@ std::unique_ptr<ReportStream> ReportStream::open_printer(const SettingReader& se
 
 std::unique_ptr<ReportStream> ReportStream::open_file(const std::filesystem::path& path, FileMode mode,
                                                       int line_width, std::source_location place) {
-  // Created or truncated, never through a symbolic link.
-  const int fd = open_for_output(path, mode == FileMode::append, place);
   std::unique_ptr<ReportStream> stream(new ReportStream());
-  stream->fd_ = fd;
+  stream->file_ = OutputFile(path, mode == FileMode::append ? OutputFile::Mode::append : OutputFile::Mode::replace,
+                             place);
   stream->line_width_ = line_width;
   return stream;
 }
@@ -39,9 +34,7 @@ void ReportStream::set_print_codes(const std::string& on, const std::string& off
   if (printer_) printer_->set_print_codes(on, off);
 }
 
-ReportStream::~ReportStream() {
-  if (fd_ >= 0) ::close(fd_);
-}
+ReportStream::~ReportStream() = default;
 
 std::string ReportStream::shaped(std::string_view bytes, int line_width, bool printer, int& column) {
   std::string out;
@@ -74,8 +67,7 @@ void ReportStream::write(std::string_view bytes, std::source_location place) {
   if (printer_) {
     printer_->write(out, place);
   } else {
-    if (fd_ < 0) throw RunTimeError(err::bad_file_number, place);
-    if (file_calls::write_all(fd_, out.data(), out.size()) != 0) throw_errno(errno, place);
+    file_.write(out, place);
   }
   column_ = column;
 }
@@ -85,11 +77,7 @@ void ReportStream::close(std::source_location place) {
     auto printer = std::move(printer_);
     printer->close(place);
   }
-  if (fd_ >= 0) {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) throw_errno(errno, place);
-  }
+  file_.close(place);
 }
 
 }  // namespace vbtx

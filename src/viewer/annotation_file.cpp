@@ -80,6 +80,13 @@ AnnotationFile::AnnotationFile(const std::filesystem::path& path, std::source_lo
   tagged_ = starts_with_tag(read_record(file_, 2));
 }
 
+AnnotationFile AnnotationFile::open_for_reading(const std::filesystem::path& path, std::source_location place) {
+  AnnotationFile a;
+  a.file_ = RecordFile(path, record_length, RecordFile::Mode::input, place);
+  a.tagged_ = starts_with_tag(read_record(a.file_, 2));
+  return a;
+}
+
 long AnnotationFile::record_limit() const { return file_.record_count(); }
 
 // Calls visit(record number, key record, previous record number) for each entry of the chain

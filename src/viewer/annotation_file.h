@@ -99,6 +99,10 @@ class AnnotationFile {
   // open_document_file); a missing file is error 53. Record 2 is read once here.
   explicit AnnotationFile(const std::filesystem::path& path,
                           std::source_location place = std::source_location::current());
+  // Opens an existing file for reading only (a search): nothing is created or written, and a
+  // missing file is error 53.
+  static AnnotationFile open_for_reading(const std::filesystem::path& path,
+                                         std::source_location place = std::source_location::current());
 
   bool is_open() const { return file_.is_open(); }
   // Record 2 starts with "V3.0" (as read when opened and kept up to date by this object).

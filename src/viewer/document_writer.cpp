@@ -186,21 +186,29 @@ void check_image(const DocumentImage& image, int volume) {
 
 }  // namespace
 
-void write_document_set(const DocumentImage& image, const std::filesystem::path& directory,
-                        const std::string& base_name, int volume, const std::optional<std::string>& annotations) {
+DocumentSetBytes build_document_set(const DocumentImage& image, int volume) {
   check_image(image, volume);
+  DocumentSetBytes out;
   const TextImage text = build_text(image);
-  const auto x_bytes = build_x_file(image, text);
-  std::vector<std::uint8_t> t_bytes(text.tokens.size() * 2);
-  for (std::size_t i = 0; i < text.tokens.size(); ++i) put_int16(&t_bytes[2 * i], text.tokens[i]);
-  std::vector<std::uint8_t> d_bytes;
+  out.x = build_x_file(image, text);
+  out.t.resize(text.tokens.size() * 2);
+  for (std::size_t i = 0; i < text.tokens.size(); ++i) put_int16(&out.t[2 * i], text.tokens[i]);
   try {
-    d_bytes = dictionary_file_bytes(build_dictionary_block(image.words));
+    out.d = dictionary_file_bytes(build_dictionary_block(image.words));
   } catch (const std::length_error& e) {
     throw DocumentTooLarge(e.what());
   }
-  const auto e_bytes =
-      annotations ? std::vector<std::uint8_t>(annotations->begin(), annotations->end()) : build_e_file();
+  out.e = build_e_file();
+  return out;
+}
+
+void write_document_set(const DocumentImage& image, const std::filesystem::path& directory,
+                        const std::string& base_name, int volume) {
+  const DocumentSetBytes set = build_document_set(image, volume);
+  const auto& x_bytes = set.x;
+  const auto& t_bytes = set.t;
+  const auto& d_bytes = set.d;
+  const auto& e_bytes = set.e;
 
   const std::filesystem::path base = directory / upper_case(base_name);
   const std::array<std::pair<char, const std::vector<std::uint8_t>*>, 4> files = {{

@@ -35,6 +35,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <cstdint>
+#include <vector>
 
 #include "viewer/document_image.h"
 
@@ -45,13 +47,18 @@ class DocumentTooLarge : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The bytes of the four files of a volume, for a writer that lays them down itself.
+struct DocumentSetBytes {
+  std::vector<std::uint8_t> x, t, d, e;
+};
+// Checks and encodes a volume as write_document_set does, without writing anything.
+DocumentSetBytes build_document_set(const DocumentImage& image, int volume);
+
 // Writes NAME.Xv, .Tv, .Dv and .Ev into `directory` (which must exist). The base name is
-// written in upper case. Host failures are RunTimeError with the DOS error number. With
-// `annotations`, the .Ev gets those bytes (a volume converted again keeps its annotation
-// file) instead of an empty file, in the same step as the other three, so that no crash can
-// leave the set with an empty annotation file in place of the user's.
+// written in upper case. Host failures are RunTimeError with the DOS error number. (The
+// importer lays a converted volume down itself, from build_document_set, so that a volume
+// converted again keeps the user's annotation file in place.)
 void write_document_set(const DocumentImage& image, const std::filesystem::path& directory,
-                        const std::string& base_name, int volume,
-                        const std::optional<std::string>& annotations = std::nullopt);
+                        const std::string& base_name, int volume);
 
 }  // namespace vbtx

@@ -179,7 +179,8 @@ TEST_F(TextScreenTest, MissingTextFileGoesToTheErrorReportAndEscAborts) {
 TEST_F(TextScreenTest, DigitsAndCtrlPageKeysChooseTheKeywordAndResetTheConcordance) {
   f.write_case({make_image(two_pages())});
   f.keys.press_extended(scan::shift_f1 + 1);
-  for (const char* word : {"witness", "then", "contract", "more", "second", "last", "here", "nothing", "left",
+  // Keywords 2, 4, 6, 7 and 8 match nothing (common words would be refused).
+  for (const char* word : {"witness", "thence", "contract", "moor", "second", "lasting", "hereby", "naught", "left",
                            "page", "signed", "line"}) {
     f.keys.press_extended(scan::f1).type(word).press_character(keychar::enter);
   }
@@ -199,7 +200,7 @@ TEST_F(TextScreenTest, DigitsAndCtrlPageKeysChooseTheKeywordAndResetTheConcordan
       .press_extended(scan::ctrl_right)
       .then([&] { EXPECT_EQ(f.attribute(20, 11), master_colours.attribute()); })
       .press_extended(scan::ctrl_page_down)
-      .then(current_is("more"))
+      .then(current_is("moor"))
       .press_extended(scan::ctrl_page_up)
       .then(current_is("contract"))
       .then([&] {

@@ -1,4 +1,4 @@
-#include "casemove/document_copy.h"
+#include "platform/document_copy.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -78,6 +78,11 @@ bool same_file_contents(const std::filesystem::path& a, const std::filesystem::p
     if (std::memcmp(buffers.first.data(), buffers.second.data(), static_cast<std::size_t>(got_a)) != 0) return false;
     if (static_cast<std::size_t>(got_a) < buffers.first.size()) return true;
   }
+}
+
+void discard_new_file(int fd, const std::filesystem::path& path) {
+  ::close(fd);
+  ::unlink(path.c_str());
 }
 
 CopyResult copy_document_file(const std::filesystem::path& source, const std::filesystem::path& destination,
