@@ -472,7 +472,8 @@ class CaseMover {
   }
 
   // Copies and verifies one file; false when the run stops (the message has been shown).
-  bool copy_and_verify(const DocumentEntry& e, char kind, fs::path& source, fs::path& destination, bool& copied) {
+  bool copy_and_verify(const DocumentEntry& e, char kind, fs::path& source, fs::path& destination, bool& copied,
+                       bool& already_there) {
     const std::string source_text = source_path_text(e, kind);
     const std::string destination_text = destination_path_text(destination_, e, kind);
     message("Copying file ... " + source_text);
@@ -491,6 +492,7 @@ class CaseMover {
     switch (copy_document_file(source, destination, buffers_, options_.create_file)) {
       case CopyResult::copied:
       case CopyResult::copied_before: break;
+      case CopyResult::same_file: already_there = true; return true;
       case CopyResult::source_not_opened: message_wait("Error opening " + source_text, true); return false;
       case CopyResult::destination_exists:
         message_wait("File exists at destination. " + destination_text, true);
@@ -527,7 +529,10 @@ class CaseMover {
     std::vector<fs::path> folders;
     for (char kind : moved_file_kinds(e, options_.dos)) {
       fs::path source, destination;
-      if (!copy_and_verify(e, kind, source, destination, copied)) return MoveStep::stopped;
+      bool same = false;
+      if (!copy_and_verify(e, kind, source, destination, copied, same)) return MoveStep::stopped;
+      // A file that is its own destination is never deleted as a source.
+      if (same) continue;
       sources.push_back(source);
       const fs::path folder = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
       if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);

@@ -11,6 +11,7 @@
 #include "casefile/master_index_lock.h"
 #include "platform/byte_order.h"
 #include "platform/dos_path.h"
+#include "platform/files.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
 #include "viewer/dictionary.h"
@@ -55,6 +56,10 @@ IndexingRunResult index_case(const fs::path& program_directory, std::string_view
     result.index_busy = true;
     return result;
   }
+
+  // A new dictionary that a run stopped by a crash left behind is removed: while the run holds
+  // the master index no other program writes one.
+  remove_stale_temporaries(master_dictionary);
 
   // Documents are taken from the case file as it is now, one at a time, and flagged by
   // serial: another station may add or remove documents while the run goes on. A document

@@ -36,6 +36,7 @@ void discard_new_file(int fd, const std::filesystem::path& path);
 enum class CopyResult {
   copied,
   copied_before,           // the destination was already there, identical to the source
+  same_file,               // the destination is the source itself: nothing to copy
   source_not_opened,       // the source cannot be opened for reading
   destination_exists,      // nothing was written
   destination_not_created,

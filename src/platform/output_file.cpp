@@ -6,15 +6,16 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/file_calls.h"
+#include "platform/files.h"
 #include "platform/run_time_error.h"
 
 namespace vbtx {
 
-OutputFile::OutputFile(const std::filesystem::path& path, Mode mode, std::source_location place) {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::append ? O_APPEND : O_TRUNC);
-  fd_ = ::open(path.c_str(), flags, 0644);
-  if (fd_ < 0) throw_errno(errno, place, path.string());
-}
+// Created or truncated through the file layer, so never through a symbolic link, and every
+// write passes the fault-injection seam.
+OutputFile::OutputFile(const std::filesystem::path& path, Mode mode, std::source_location place)
+    : fd_(open_for_output(path, mode == Mode::append, place)) {}
 
 OutputFile::~OutputFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -32,15 +33,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
 
 void OutputFile::write(std::string_view bytes, std::source_location place) {
   if (fd_ < 0) throw RunTimeError(err::bad_file_number, place);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw_errno(errno, place);
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (file_calls::write_all(fd_, bytes.data(), bytes.size()) != 0) throw_errno(errno, place);
 }
 
 void OutputFile::close(std::source_location place) {

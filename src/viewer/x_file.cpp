@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/byte_order.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "viewer/document_names.h"
 
@@ -123,14 +125,17 @@ XHeader XFile::read_header(std::source_location place) const {
   return decode_x_header(bytes.data(), bytes.size(), place);
 }
 
-OccurrenceList XFile::read_occurrences(int word_number) const {
-  OccurrenceList result;
-  if (word_number < first_chained_word || !file_.is_open()) return result;
-  const long records = file_.record_count();
+namespace {
+
+// Walks the chain of `word_number` in a file of `records` records, reading record r through
+// `read(r, buffer)`, and appends its lines; returns true when the chain is broken.
+template <class Read>
+bool walk_chain(int word_number, long records, Read&& read, std::vector<std::int16_t>& lines) {
+  if (word_number < first_chained_word) return false;
   const long head_record = word_number - head_word_bias;
-  if (head_record > records) return result;
+  if (head_record > records) return false;
   std::uint8_t rec[record_length];
-  file_.read(head_record, rec);
+  read(head_record, rec);
   long link = get_int16(rec + head_offset);
   // Every step visits a chain record; a sound chain never visits one twice, so more steps
   // than there are chain records means a loop.
@@ -138,30 +143,75 @@ OccurrenceList XFile::read_occurrences(int word_number) const {
   bool first = true;
   for (long step = 0; link > 0; ++step) {
     const long r = link + chain_link_bias;
-    if (r > records || step >= max_steps) {
-      result.broken = true;
-      break;
-    }
-    file_.read(r, rec);
+    if (r > records || step >= max_steps) return true;
+    read(r, rec);
     if (get_int16(rec + owner_offset) != word_number) {
       // At the head this means the word has no occurrences; later it is a damaged link.
-      result.broken = !first;
-      break;
+      return !first;
     }
     first = false;
-    bool ended = false;
     for (int i = 0; i < occurrences_per_record; ++i) {
       const std::uint8_t* p = rec + occurrences_offset + 2 * i;
-      if (p[0] == 0 && p[1] == 0) {
-        ended = true;
-        break;
-      }
-      result.lines.push_back(get_int16(p));
+      if (p[0] == 0 && p[1] == 0) return false;
+      lines.push_back(get_int16(p));
     }
-    if (ended) break;
     link = get_int16(rec + next_offset);
   }
+  return false;
+}
+
+}  // namespace
+
+OccurrenceList XFile::read_occurrences(int word_number) const {
+  OccurrenceList result;
+  if (word_number < first_chained_word || !file_.is_open()) return result;
+  result.broken = walk_chain(
+      word_number, file_.record_count(), [&](long r, std::uint8_t* rec) { file_.read(r, {rec, record_length}); },
+      result.lines);
   return result;
+}
+
+ReadOnlyXFile::ReadOnlyXFile(const std::filesystem::path& path, std::source_location place)
+    : file_(path, place), size_(file_.size()) {}
+
+void ReadOnlyXFile::read_at(std::uint64_t offset, std::uint8_t* out, std::size_t length,
+                            std::source_location place) const {
+  if (!loaded_) {
+    file_.read_at(offset, out, length, place);
+    return;
+  }
+  std::memset(out, 0, length);
+  if (offset >= size_) return;
+  const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(length, size_ - offset));
+  std::memcpy(out, bytes_.data() + offset, wanted);  // bytes_ holds size_ bytes
+}
+
+void ReadOnlyXFile::load(std::source_location place) {
+  if (loaded_) return;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size_));
+  read_at(0, bytes.data(), bytes.size(), place);
+  bytes_ = std::move(bytes);
+  loaded_ = true;
+}
+
+XHeader ReadOnlyXFile::read_header(std::source_location place) const {
+  if (size_ < header_length)
+    throw RunTimeError(err::input_past_end, place, file_.path().string() + ": header is truncated");
+  std::uint8_t bytes[header_length];
+  read_at(0, bytes, header_length, place);
+  return decode_x_header(bytes, header_length, place);
+}
+
+bool ReadOnlyXFile::append_occurrences(int word_number, std::vector<std::int16_t>& lines) const {
+  // A partial last record counts as a record and reads as zero bytes past the end, as a
+  // RecordFile reads it.
+  const long records = static_cast<long>((size_ + record_length - 1) / record_length);
+  return walk_chain(
+      word_number, records,
+      [&](long r, std::uint8_t* rec) {
+        read_at(static_cast<std::uint64_t>(r - 1) * record_length, rec, record_length, std::source_location::current());
+      },
+      lines);
 }
 
 }  // namespace vbtx
