@@ -329,7 +329,7 @@ std::optional<DocumentRecord> new_document_record(const fs::path& program_direct
   }
   if (volume < 1 || volume > 99) return refuse(AddOutcome::invalid_volume, "VOL # is a numeric value from 1-99.");
   const std::string base = drive + name;
-  x_file = program_file_path(program_directory, base + ".X" + std::to_string(volume));
+  x_file = DosPath().program_file(program_directory, base + ".X" + std::to_string(volume));
   if (!file_exists(x_file)) return refuse(AddOutcome::file_not_found, "File not found");
   const DocumentInformation info = read_document_information(x_file);
 
@@ -355,7 +355,7 @@ DocumentKeys host_file_keys(const fs::path& program_directory) {
   return [program_directory](const DocumentRecord& r) {
     const std::string x = r.document_file('X');
     std::vector<std::string> keys = {"name " + x};
-    const fs::path path = program_file_path(program_directory, x);
+    const fs::path path = DosPath().program_file(program_directory, x);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
       keys.push_back("file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino));
