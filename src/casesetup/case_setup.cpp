@@ -1,7 +1,5 @@
 #include "casesetup/case_setup.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <map>
 #include <memory>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "platform/byte_order.h"
+#include "platform/disk.h"
 #include "platform/dos_path.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
@@ -356,9 +355,7 @@ DocumentKeys host_file_keys(const fs::path& program_directory) {
     const std::string x = r.document_file('X');
     std::vector<std::string> keys = {"name " + x};
     const fs::path path = DosPath().program_file(program_directory, x);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
-      keys.push_back("file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino));
+    if (const std::string identity = file_identity(path); !identity.empty()) keys.push_back("file " + identity);
     std::error_code ec;
     const fs::path canonical = fs::weakly_canonical(path, ec);
     if (!ec) keys.push_back("path " + canonical.string());
