@@ -33,7 +33,8 @@ int checked_output(int status, const std::string& name) {
   errno = 0;
   std::cout.flush();
   const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || std::cout.fail();
-  if (!failed) return status;
+  // A command that failed has said why (its own output check included).
+  if (!failed || status != 0) return status;
   const int e = errno;
   std::fprintf(stderr, "vbtx%s%s: the output could not be written%s%s\n", name.empty() ? "" : " ", name.c_str(),
                e != 0 ? ": " : "", e != 0 ? std::strerror(e) : "");

@@ -392,7 +392,7 @@ TEST_F(VbtxCommandTest, AnOutputThatCannotBeWrittenIsAnError) {
   for (const auto& args : commands) {
     const CommandRun r = testing::run_vbtx(dir.path(), args, io.path(), "/dev/full");
     EXPECT_NE(r.status, 0) << args[0];
-    EXPECT_NE(r.err.find("the output could not be written"), std::string::npos) << args[0] << ": " << r.err;
+    EXPECT_NE(r.err.find("could not be written"), std::string::npos) << args[0] << ": " << r.err;
   }
 }
 
