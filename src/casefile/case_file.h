@@ -189,7 +189,9 @@ int find_serial(const RecordFile& file, int serial);
 // holds it (find_document with `same`, looked at under the lock). The record gets the insert
 // position in bytes 1-2 and the serial from the header's next serial; the documents from the
 // insertion point on move one record toward the end, the new record is written, and the
-// header is written back with the count + 1, `title` and the next serial + 1.
+// header carries the count + 1, `title` and the next serial + 1. The writes are ordered and
+// made durable so that a crash loses no document (see case_file.cpp); a document left twice
+// in a row by a crash is mended by the next add or removal.
 int add_document(RecordFile& file, DocumentRecord record, std::string_view title, const SameDocument& same = {});
 
 // The names under which a document's file set is known (its .X name, and whatever else names

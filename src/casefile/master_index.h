@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "casefile/master_index_layout.h"
+#include "platform/byte_order.h"
 #include "platform/record_file.h"
 
 namespace vbtx {
@@ -31,15 +32,8 @@ namespace vbtx {
 int word_group(std::string_view word);
 
 // Record numbers (the first record of a chain, a chain's link, record 1's next free record)
-// are whole numbers stored as 4-byte reals. These two encode and decode them with integer
-// arithmetic only; the bytes are exactly those put_single writes for the same value, and
-// get_record_number gives the value get_single reads whenever that value is a whole number.
-inline constexpr long max_record_number = (1L << 24) - 1;  // every whole number up to it is exact
-// Writes `record` (0 .. max_record_number) as a real; 0 is four zero bytes.
-void put_record_number(std::uint8_t* p, long record);
-// The whole number 0 .. max_record_number a real holds; nothing for a negative number, a
-// fraction or a larger number. An exponent byte of 0 is 0, whatever the other bytes hold.
-std::optional<long> get_record_number(const std::uint8_t* p);
+// are whole numbers stored as 4-byte reals: put_record_number and get_record_number
+// (platform/byte_order.h).
 
 // The host paths of the two files of case `case_id` in `directory`. An existing file is found
 // without regard to case; a new one gets the upper-case name.

@@ -27,41 +27,6 @@ namespace vbtx {
 
 namespace fs = std::filesystem;
 
-fs::path program_file_path(const fs::path& program_directory, std::string_view dos_name) {
-  const bool has_drive = dos_name.size() >= 2 && dos_name[1] == ':';
-  const bool rooted = !dos_name.empty() && (dos_name[0] == '\\' || dos_name[0] == '/');
-  if (has_drive || rooted) return host_path(dos_name);
-  fs::path result = program_directory;
-  bool exists_so_far = true;
-  std::string part;
-  auto take = [&] {
-    if (part.empty() || part == ".") {
-    } else if (part == "..") {
-      result = result.parent_path();
-    } else if (exists_so_far) {
-      if (auto found = find_case_blind(result, part)) {
-        result = *found;
-      } else {
-        exists_so_far = false;
-        result /= upper_case(part);
-      }
-    } else {
-      result /= upper_case(part);
-    }
-    part.clear();
-  };
-  for (char c : dos_name) {
-    if (c == '\\' || c == '/') {
-      take();
-    } else {
-      if (c == '\0') throw RunTimeError(err::bad_file_name);
-      part += c;
-    }
-  }
-  take();
-  return result;
-}
-
 namespace {
 
 fs::path in_directory(const fs::path& directory, const std::string& name) {
@@ -122,17 +87,41 @@ EstablishResult establish_case(const fs::path& program_directory, std::string_vi
                   "The case files cannot be made in " + shown_folder(program_directory) + ": " +
                       dos_error_text(e.number()));
   }
-  for (const char* extension : {case_file_extension, master_index_layout::dictionary_extension,
-                                master_index_layout::index_extension})
-    if (find_case_blind(program_directory, case_id + extension))
-      return refuse(EstablishOutcome::already_exists, "This CASE ID already exists");
+  // The files of a new, empty master index. A .DIC and a .DIX that hold exactly these beside
+  // no case file are what a `case new` stopped before its case file left: they are made again.
+  const std::string empty_dictionary(master_index_layout::block_length, static_cast<char>(master_index_layout::filler));
+  std::string empty_index;
+  {
+    const auto header = MasterIndexHeader::make_new();
+    const auto r1 = encode_header_record(header), r2 = encode_group_record(header);
+    empty_index.append(r1.begin(), r1.end());
+    empty_index.append(r2.begin(), r2.end());
+  }
+  const bool case_file_there = find_case_blind(program_directory, case_id + case_file_extension).has_value();
+  for (const auto& [extension, empty] : {std::pair<const char*, const std::string*>{master_index_layout::dictionary_extension, &empty_dictionary},
+                                         std::pair<const char*, const std::string*>{master_index_layout::index_extension, &empty_index}}) {
+    const auto found = find_case_blind(program_directory, case_id + extension);
+    if (!found) continue;
+    bool leftover = false;
+    if (!case_file_there) try {
+        leftover = read_file(*found) == *empty;
+      } catch (const RunTimeError&) {
+      }
+    if (!leftover) return refuse(EstablishOutcome::already_exists, "This CASE ID already exists");
+  }
+  if (case_file_there) return refuse(EstablishOutcome::already_exists, "This CASE ID already exists");
   if (title.empty() || title.size() > case_layout::header::case_title_width)
     return refuse(EstablishOutcome::invalid_title, "The case title may be 1-26 characters in length.");
 
+  // The empty master index first, each file whole, and the case file last: a case file never
+  // stands without its index, and a program stopped before the case file is made leaves
+  // nothing that a second `case new` refuses.
+  replace_file(in_directory(program_directory, case_id + master_index_layout::dictionary_extension), empty_dictionary);
+  replace_file(in_directory(program_directory, case_id + master_index_layout::index_extension), empty_index);
   {
-    RecordFile case_file(in_directory(program_directory, case_id + case_file_extension), case_layout::record_length);
-    create_case_file(case_file, title);
-    case_file.flush();
+    const auto header = CaseHeader::make_new(title).bytes();
+    replace_file(in_directory(program_directory, case_id + case_file_extension),
+                 std::string(reinterpret_cast<const char*>(header.data()), header.size()));
   }
   {
     RecordFile case_file(in_directory(program_directory, case_id + case_file_extension), case_layout::record_length,
@@ -146,7 +135,6 @@ EstablishResult establish_case(const fs::path& program_directory, std::string_vi
     write_case_record(control, case_id, title);
   }
   empty_selection_file(program_directory);
-  create_master_index(program_directory, case_id);
   {
     RecordFile index(master_index_path(program_directory, case_id), master_index_layout::record_length,
                      RecordFile::Mode::input);
@@ -162,8 +150,8 @@ SameDocument same_host_files(const fs::path& program_directory) {
     const std::string existing_x = existing.document_file('X');
     const std::string added_x = added.document_file('X');
     if (existing_x == added_x) return true;
-    const fs::path a = program_file_path(program_directory, existing_x);
-    const fs::path b = program_file_path(program_directory, added_x);
+    const fs::path a = DosPath().program_file(program_directory, existing_x);
+    const fs::path b = DosPath().program_file(program_directory, added_x);
     std::error_code ec;
     if (fs::equivalent(a, b, ec)) return true;
     // A file that is gone can still be named twice: the paths are compared as the host
@@ -275,7 +263,7 @@ AddResult add_document_to_case(const fs::path& program_directory, std::string_vi
   if (!case_path) return refuse(AddOutcome::no_case, "Case file " + upper_case(case_id) + " not found.");
 
   const std::string base = drive + name;
-  const fs::path x_path = program_file_path(program_directory, base + ".X" + std::to_string(volume));
+  const fs::path x_path = DosPath().program_file(program_directory, base + ".X" + std::to_string(volume));
   if (!file_exists(x_path)) return refuse(AddOutcome::file_not_found, "File not found");
   const DocumentInformation info = read_document_information(x_path);
 
@@ -301,7 +289,7 @@ AddResult add_document_to_case(const fs::path& program_directory, std::string_vi
   // program stopped on the way leaves no selection pointing at the wrong documents and no
   // document in the case without its annotation file.
   empty_selection_file(program_directory);
-  prepare_annotation_file(program_file_path(program_directory, base + ".E" + std::to_string(volume)));
+  prepare_annotation_file(DosPath().program_file(program_directory, base + ".E" + std::to_string(volume)));
   const CaseHeader header = read_case_header(case_file);
   // Under the case file's lock the add looks again, also for the same files under another
   // spelling of their path, and adds nothing when the case holds the document.

@@ -20,11 +20,6 @@
 
 namespace vbtx {
 
-// The host path of a DOS file name used in `program_directory`: a name with a drive or a
-// leading backslash is mapped as DosPath maps it; any other name is taken below
-// `program_directory`, each part found without regard to case.
-std::filesystem::path program_file_path(const std::filesystem::path& program_directory, std::string_view dos_name);
-
 // --- Establishing a case -------------------------------------------------------------------
 
 enum class EstablishOutcome {

@@ -15,6 +15,7 @@
 #include "cli/case_id_rule.h"
 #include "cli/command.h"
 #include "cli/volume_argument.h"
+#include "importer/transliteration.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 
@@ -45,7 +46,8 @@ int bad_input(const std::string& message) {
 
 int case_new(const fs::path& directory, const std::vector<std::string>& args) {
   if (args.size() != 2) return bad_input("`case new` takes an ID and a title. `vbtx case --help` tells more.");
-  const EstablishResult r = establish_case(directory, args[0], args[1]);
+  // The title is stored in code page 437, as the screens show and take it.
+  const EstablishResult r = establish_case(directory, args[0], importer::cp437_field_text(args[1]));
   if (r.outcome != EstablishOutcome::created) return bad_input(r.message);
   std::printf("%s\n", r.message.c_str());
   return 0;

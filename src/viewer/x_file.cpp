@@ -1,11 +1,6 @@
 #include "viewer/x_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -24,6 +19,13 @@ std::string page_digits(long value, std::size_t width) {
   std::string digits = std::to_string(value);
   if (digits.size() > width) return std::string(width, ' ');
   return std::string(width - digits.size(), ' ') + digits;
+}
+
+// `text` cut or padded with blanks to `width`.
+std::string field_text(std::string_view text, std::size_t width) {
+  std::string field(text.substr(0, std::min(text.size(), width)));
+  field.resize(width, ' ');
+  return field;
 }
 
 }  // namespace
@@ -81,6 +83,41 @@ XFile::XFile(const std::filesystem::path& path, std::source_location place) {
   file_ = open_document_file(path, record_length, place);
 }
 
+void XFile::write_header_bytes(std::size_t offset, std::string_view bytes, std::source_location place) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const long record = static_cast<long>((offset + done) / record_length) + 1;
+    const std::size_t start = (offset + done) % record_length;
+    const std::size_t count = std::min(bytes.size() - done, record_length - start);
+    std::vector<std::uint8_t> image = file_.read(record, place);
+    std::memcpy(image.data() + start, bytes.data() + done, count);
+    file_.write(record, image, place);
+    done += count;
+  }
+}
+
+void XFile::write_reporting_firm(std::string_view firm, std::source_location place) {
+  static_assert(firm_offset + firm_width + 2 == record_length);
+  write_header_bytes(firm_offset, field_text(firm, firm_width) + "  ", place);
+}
+
+void XFile::write_case_name(std::string_view case_name, std::source_location place) {
+  static_assert(case_name_offset + case_name_width + 2 == witness_offset);
+  write_header_bytes(case_name_offset, field_text(case_name, case_name_width) + "  ", place);
+}
+
+void XFile::write_witness_and_date(std::string_view witness, std::string_view date, std::source_location place) {
+  write_header_bytes(witness_offset, field_text(witness, witness_width) + field_text(date, date_width), place);
+}
+
+void XFile::write_reporter_and_page_texts(std::string_view reporter, std::string_view first_page_text,
+                                          std::string_view last_page_text, std::source_location place) {
+  write_header_bytes(reporter_offset,
+                     field_text(reporter, reporter_width) + field_text(first_page_text, page_text_width) +
+                         field_text(last_page_text, page_text_width),
+                     place);
+}
+
 XHeader XFile::read_header(std::source_location place) const {
   if (file_.size_bytes(place) < header_length)
     throw RunTimeError(err::input_past_end, place, file_.path().string() + ": header is truncated");
@@ -134,50 +171,19 @@ OccurrenceList XFile::read_occurrences(int word_number) const {
   return result;
 }
 
-ReadOnlyXFile::ReadOnlyXFile(const std::filesystem::path& path, std::source_location place) : path_(path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw_errno(errno, place, path.string());
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    throw RunTimeError(err::path_file_access, place, path.string());
-  }
-  // A shared lock, as a shared open of a RecordFile takes: refused while the file is held
-  // exclusively.
-  if (!try_lock_region(fd_, LockRegion::open_mode, LockKind::shared)) {
-    ::close(fd_);
-    fd_ = -1;
-    throw RunTimeError(err::path_file_access, place, path.string() + " is in use");
-  }
-  size_ = static_cast<std::uint64_t>(st.st_size);
-}
-
-ReadOnlyXFile::ReadOnlyXFile(ReadOnlyXFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), path_(std::move(other.path_)),
-      bytes_(std::move(other.bytes_)), loaded_(other.loaded_) {}
-
-ReadOnlyXFile::~ReadOnlyXFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
+ReadOnlyXFile::ReadOnlyXFile(const std::filesystem::path& path, std::source_location place)
+    : file_(path, place), size_(file_.size()) {}
 
 void ReadOnlyXFile::read_at(std::uint64_t offset, std::uint8_t* out, std::size_t length,
                             std::source_location place) const {
+  if (!loaded_) {
+    file_.read_at(offset, out, length, place);
+    return;
+  }
   std::memset(out, 0, length);
   if (offset >= size_) return;
   const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(length, size_ - offset));
-  if (loaded_) {
-    std::memcpy(out, bytes_.data() + offset, wanted);  // bytes_ holds size_ bytes
-    return;
-  }
-  std::size_t done = 0;
-  while (done < wanted) {
-    const ssize_t n = ::pread(fd_, out + done, wanted - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw_errno(errno, place, path_.string());
-    if (n == 0) break;  // the file was shortened meanwhile: the rest reads as zero bytes
-    done += static_cast<std::size_t>(n);
-  }
+  std::memcpy(out, bytes_.data() + offset, wanted);  // bytes_ holds size_ bytes
 }
 
 void ReadOnlyXFile::load(std::source_location place) {
@@ -190,7 +196,7 @@ void ReadOnlyXFile::load(std::source_location place) {
 
 XHeader ReadOnlyXFile::read_header(std::source_location place) const {
   if (size_ < header_length)
-    throw RunTimeError(err::input_past_end, place, path_.string() + ": header is truncated");
+    throw RunTimeError(err::input_past_end, place, file_.path().string() + ": header is truncated");
   std::uint8_t bytes[header_length];
   read_at(0, bytes, header_length, place);
   return decode_x_header(bytes, header_length, place);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "viewer/annotation_file.h"
+
 #include "viewer/app/viewer_fixture.h"
 #include "platform/files.h"
 #include "viewer/text_file.h"
@@ -139,6 +141,22 @@ TEST_F(TextScreenTest, MissingDictionaryShowsCantLoadAndTheOtherDocumentStays) {
         EXPECT_EQ(f.text(1, 44, 5), "FIRST");
         EXPECT_EQ(f.block.current_document, 1);
       });
+  f.quit();
+  f.run();
+}
+
+TEST_F(TextScreenTest, AnAnnotationOnNoLineOfTheDocumentIsReportedOnLoading) {
+  f.write_case({make_image(two_pages(), "FIRST"), make_image(two_pages(), "SECOND")});
+  {
+    AnnotationFile e(f.path("DOC2.E1"));
+    ASSERT_EQ(e.add_annotation(stored_line(99), AnnotationType::note, "a note of a lost line"), AnnotationOutcome::done);
+  }
+  f.keys.press_extended(scan::shift_f1 + 7)  // Shift+F8: next document
+      .then([&] {
+        EXPECT_EQ(f.text(25, 1, 73), " 1 annotation is on no line of this document.  Press Enter to Continue.  ");
+      })
+      .press_character(keychar::enter)
+      .then([&] { EXPECT_EQ(f.text(1, 44, 6), "SECOND"); });
   f.quit();
   f.run();
 }
