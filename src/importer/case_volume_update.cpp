@@ -43,7 +43,7 @@ std::vector<std::string> for_each_record(const fs::path& program_directory, cons
     bool holds = false;
     for (int n = 1; n <= count; ++n) {
       DocumentRecord record = read_document(file, n);
-      if (!same_file(program_file_path(program_directory, record.document_file('X')), x_file)) continue;
+      if (!same_file(DosPath().program_file(program_directory, record.document_file('X')), x_file)) continue;
       holds = true;
       if (hook) hook(FileStep::case_record, path);
       change(record);

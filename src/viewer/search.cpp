@@ -213,9 +213,14 @@ DocumentOutcome search_document(const SearchExpression& expression, const Docume
   try {
     std::vector<std::int16_t> running;
     if (task.read_text) {
+      // The master index's word numbers stand for a document whose hits are not read (one
+      // beyond the cut gives its word list only). A document whose chains are read is matched
+      // in its own dictionary: a volume converted again keeps its place in the index until the
+      // next indexing run may leave word numbers there that name other words now.
       std::vector<TermWord> own;
-      if (!task.index_words) own = dictionary_words(expression, load_dictionary(file_of(document, document_file::d)));
-      const std::vector<TermWord>& words = task.index_words ? *task.index_words : own;
+      const bool from_index = task.index_words && !collect_hits;
+      if (!from_index) own = dictionary_words(expression, load_dictionary(file_of(document, document_file::d)));
+      const std::vector<TermWord>& words = from_index ? *task.index_words : own;
       out.words.reserve(words.size());
       for (const TermWord& w : words) out.words.push_back({static_cast<std::int16_t>(document.key), w.word});
       const bool first_term_matched = !words.empty() && words.front().term == 0;
