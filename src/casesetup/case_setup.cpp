@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/byte_order.h"
+#include "platform/disk.h"
 #include "platform/dos_path.h"
-#include "platform/file_identity.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
@@ -355,7 +355,7 @@ DocumentKeys host_file_keys(const fs::path& program_directory) {
     const std::string x = r.document_file('X');
     std::vector<std::string> keys = {"name " + x};
     const fs::path path = DosPath().program_file(program_directory, x);
-    if (const auto identity = file_identity(path)) keys.push_back("file " + *identity);
+    if (const std::string identity = file_identity(path); !identity.empty()) keys.push_back("file " + identity);
     std::error_code ec;
     const fs::path canonical = fs::weakly_canonical(path, ec);
     if (!ec) keys.push_back("path " + canonical.string());
