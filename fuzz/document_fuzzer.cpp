@@ -9,6 +9,7 @@
 #include "platform/run_time_error.h"
 #include "viewer/document_set.h"
 #include "viewer/document_writer.h"
+#include "viewer/x_file.h"
 
 namespace {
 
@@ -52,6 +53,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto t : {vbtx::AnnotationType::note, vbtx::AnnotationType::issue, vbtx::AnnotationType::cross_reference,
                    vbtx::AnnotationType::marker})
       d.annotation_file().list_annotations(t);
+  } catch (const vbtx::RunTimeError&) {
+  }
+  // The search's read-only reader of the .X: the header, and every chain a record at a time
+  // and from the whole file read at once.
+  try {
+    vbtx::ReadOnlyXFile x(dir / "DOC.X1");
+    try {
+      x.read_header();
+    } catch (const vbtx::RunTimeError&) {
+    }
+    std::vector<std::int16_t> lines;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int v = 1; v <= 2000; ++v) x.append_occurrences(v, lines);
+      lines.clear();
+      x.load();
+    }
   } catch (const vbtx::RunTimeError&) {
   }
   return 0;

@@ -2,6 +2,7 @@
 // .DIC part of the input, the rest is the .DIX. Every entry and its postings chain are read.
 
 #include <cstdint>
+#include <span>
 
 #include "casefile/master_index.h"
 #include "fuzz/fuzz_support.h"
@@ -27,6 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     for (const char* word : {"court", "objection", "exhibit 12"})
       if (auto first = reader.find_word(word)) reader.postings(*first);
+  } catch (const vbtx::RunTimeError&) {
+  }
+  // The same over the bytes of the two files, as the search reads them mapped.
+  try {
+    const std::span<const std::uint8_t> dictionary(data + 2, dic), index(data + 2 + dic, size - 2 - dic);
+    vbtx::MasterIndexReader reader(dictionary, index, vbtx::master_index_header_of(index));
+    reader.for_each_entry(reader.all_blocks(), [&](std::string_view, double first) {
+      try {
+        reader.postings(first);
+      } catch (const vbtx::RunTimeError&) {
+      }
+      return true;
+    });
   } catch (const vbtx::RunTimeError&) {
   }
   return 0;

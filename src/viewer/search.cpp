@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <exception>
 #include <system_error>
@@ -12,7 +13,9 @@
 #include "platform/dos_path.h"
 #include "platform/file_lock.h"
 #include "platform/mapped_file.h"
+#include "platform/read_only_file.h"
 #include "platform/record_file.h"
+#include "platform/byte_order.h"
 #include "platform/run_time_error.h"
 #include "viewer/search_annotations.h"
 #include "viewer/dictionary.h"
@@ -174,6 +177,63 @@ std::vector<std::int16_t> search_text(const SearchExpression& expression, const 
   return running;
 }
 
+// True when every word number the master index gives for a document names, in the document's
+// own dictionary (.D), a word that its term matches: then the index's words are the document's.
+// A volume converted again may leave word numbers in the index that name other words now
+// (until the next indexing run); those fail here. Only the dictionary's header, the pointers
+// of the words and their texts are read, the whole file at once for many words.
+bool index_words_hold(const SearchExpression& expression, const std::filesystem::path& d_path,
+                      const std::vector<TermWord>& words) {
+  using namespace dictionary_file;
+  const ReadOnlyFile file(d_path);
+  std::vector<std::uint8_t> whole;
+  constexpr std::size_t few_words = 8;
+  if (words.size() > few_words) {
+    whole.resize(static_cast<std::size_t>(file.size()));
+    file.read_at(0, whole.data(), whole.size());
+  }
+  // Bytes of the block (after the image header); zero bytes past the end of the file.
+  auto fetch = [&](std::size_t offset, std::size_t length, std::uint8_t* out) {
+    const std::uint64_t at = offset + image_header_length;
+    if (!whole.empty()) {
+      std::memset(out, 0, length);
+      if (at < whole.size()) std::memcpy(out, whole.data() + at, std::min<std::size_t>(length, whole.size() - at));
+    } else {
+      file.read_at(at, out, length);
+    }
+  };
+  std::uint8_t image[image_header_length];
+  if (!whole.empty()) std::memcpy(image, whole.data(), std::min(whole.size(), image_header_length));
+  else file.read_at(0, image, image_header_length);
+  if (file.size() < image_header_length || image[0] != image_marker) return false;
+  const std::size_t length = static_cast<std::size_t>(image[5] | (image[6] << 8));
+  if (length < block_header_length || length > file.size() - image_header_length) return false;
+  std::uint8_t header[block_header_length];
+  fetch(0, block_header_length, header);
+  const int word_count = get_int16(header + word_count_offset);
+  const long pointers = get_single_long(header + pointer_offset_offset);
+  for (const TermWord& w : words) {
+    if (w.word < first_searchable_word || w.word > word_count || w.term >= expression.terms.size()) return false;
+    const long at = pointers + 2L * (w.word - 1);
+    if (pointers < 0 || at + 2 > static_cast<long>(length)) return false;
+    std::uint8_t pointer[2];
+    fetch(static_cast<std::size_t>(at), 2, pointer);
+    const long text = get_int16(pointer) + 32000L;
+    if (text < 0 || text >= static_cast<long>(length)) return false;
+    std::uint8_t spelled[256];
+    fetch(static_cast<std::size_t>(text), 1, spelled);
+    const std::size_t size = spelled[0];
+    if (static_cast<std::size_t>(text) + 1 + size > length) return false;
+    fetch(static_cast<std::size_t>(text) + 1, size, spelled);
+    const std::string_view word(reinterpret_cast<const char*>(spelled), size);
+    const auto& alternatives = expression.terms[w.term].alternatives;
+    if (is_excluded(expression, word) ||
+        std::none_of(alternatives.begin(), alternatives.end(), [&](const Alternative& a) { return alternative_matches(a, word); }))
+      return false;
+  }
+  return true;
+}
+
 std::filesystem::path file_of(const SearchDocument& d, char kind) { return document_file_path(d.base, kind, d.volume); }
 
 // Maps a document's .X read-only: the name as the writer gives it is tried first, and only
@@ -213,9 +273,15 @@ DocumentOutcome search_document(const SearchExpression& expression, const Docume
   try {
     std::vector<std::int16_t> running;
     if (task.read_text) {
+      // The master index's word numbers stand for a document beyond the cut (which gives its
+      // word list only) and, once the document's dictionary confirms them, for a document whose
+      // chains are read; otherwise the document is matched in its own dictionary.
       std::vector<TermWord> own;
-      if (!task.index_words) own = dictionary_words(expression, load_dictionary(file_of(document, document_file::d)));
-      const std::vector<TermWord>& words = task.index_words ? *task.index_words : own;
+      const bool from_index =
+          task.index_words &&
+          (!collect_hits || index_words_hold(expression, file_of(document, document_file::d), *task.index_words));
+      if (!from_index) own = dictionary_words(expression, load_dictionary(file_of(document, document_file::d)));
+      const std::vector<TermWord>& words = from_index ? *task.index_words : own;
       out.words.reserve(words.size());
       for (const TermWord& w : words) out.words.push_back({static_cast<std::int16_t>(document.key), w.word});
       const bool first_term_matched = !words.empty() && words.front().term == 0;

@@ -68,8 +68,9 @@ struct SearchReport {
 // (without_common_terms); a keyword made of common words only finds nothing and the report
 // names the word. A document that cannot be read (missing or damaged files) is left out and the
 // search goes on with the next one. The hit list and word list are the same whether the master
-// index is used or not: for a document in the index the word numbers come from the index's
-// postings and its dictionary is not read.
+// index is used or not (on a sound index): the index rules documents out, and for a document
+// beyond the cut (whose hits are not read) its postings give the word list, so that its
+// dictionary is not read.
 SearchReport search_keyword(KeywordEntry& entry, const SearchScope& scope);
 
 // The whole search on an already parsed expression.
