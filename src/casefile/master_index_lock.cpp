@@ -1,5 +1,8 @@
 #include "casefile/master_index_lock.h"
 
+#include <algorithm>
+
+#include "casefile/case_file.h"
 #include "casefile/master_index_layout.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
@@ -24,13 +27,46 @@ std::optional<MasterIndexHold> MasterIndexHold::try_take(const std::filesystem::
   return hold;
 }
 
+namespace {
+
+// The case file beside a .DIX: the same name with .CAS, found without regard to case.
+std::filesystem::path case_file_beside(const std::filesystem::path& index_path) {
+  const std::string name = index_path.stem().string() + case_file_extension;
+  if (auto found = find_case_blind(index_path.parent_path(), name)) return *found;
+  return index_path.parent_path() / name;
+}
+
+}  // namespace
+
+std::vector<int> indexed_serials(const RecordFile& case_file) {
+  const FileLock reading(case_file, LockRegion::update, LockKind::shared);
+  std::vector<int> serials;
+  const int count = read_case_header(case_file).document_count();
+  for (int n = 1; n <= count; ++n) {
+    const DocumentRecord record = read_document(case_file, n);
+    if (record.master_index_flag() == 1) serials.push_back(record.serial());
+  }
+  std::sort(serials.begin(), serials.end());
+  return serials;
+}
+
+bool MasterIndexView::holds_document(int serial) const {
+  return std::binary_search(indexed_serials.begin(), indexed_serials.end(), serial);
+}
+
 MasterIndexView open_master_index_view(const std::filesystem::path& dictionary_path,
                                        const std::filesystem::path& index_path) {
   MasterIndexView view;
   view.index = RecordFile(index_path, master_index_layout::record_length, RecordFile::Mode::input);
-  const FileLock lock(view.index, LockRegion::index_publish, LockKind::shared);
+  view.reading = FileLock(view.index, LockRegion::index_publish, LockKind::shared);
   view.dictionary = RecordFile(dictionary_path, master_index_layout::block_length, RecordFile::Mode::input);
   view.header = read_master_index_header(view.index);
+  try {
+    const RecordFile case_file(case_file_beside(index_path), case_layout::record_length, RecordFile::Mode::input);
+    view.indexed_serials = indexed_serials(case_file);
+  } catch (const RunTimeError&) {
+    view.indexed_serials.clear();  // no flag can be confirmed: every document is searched
+  }
   return view;
 }
 

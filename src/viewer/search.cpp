@@ -84,10 +84,18 @@ std::optional<SerialSet> serials_with_matches(const SearchExpression& expression
   try {
     const MasterIndexView view = open_master_index_view(scope.master_dictionary, scope.master_index);
     MasterIndexReader reader(view.dictionary, view.index, view.header);
+    // Only documents whose postings the index holds now are looked up in it. A document that
+    // was flagged when the scope was read but is not now (the index was purged since) counts
+    // as found, so it is searched.
     SerialSet selected;
-    for (const auto& d : scope.documents)
-      if (d.indexed) selected.insert(d.serial);
     SerialSet found;
+    for (const auto& d : scope.documents) {
+      if (!d.indexed) continue;
+      if (view.holds_document(d.serial))
+        selected.insert(d.serial);
+      else
+        found.insert(d.serial);
+    }
     auto accept = [&](int serial) { return selected.contains(serial); };
     for (const auto& term : expression.terms) {
       for (const auto& alternative : term.alternatives) {
