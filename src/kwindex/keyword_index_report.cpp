@@ -3,7 +3,7 @@
 
 #include "casefile/case_file_layout.h"
 #include "kwindex/keyword_index.h"
-#include "kwindex/occurrence_lines.h"
+#include "printing/occurrence_lines.h"
 #include "platform/byte_order.h"
 #include "printing/report_notices.h"
 #include "selection/hand_over_block.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kwindex/occurrence_lines.h"
+#include "printing/occurrence_lines.h"
 #include "kwindex_fixture.h"
 
 namespace vbtx {

@@ -3,7 +3,7 @@
 // issue with a note of the same line.
 
 #include "platform/byte_order.h"
-#include "viewer/app/note_text.h"
+#include "viewer/note_text.h"
 #include "viewer/app/viewer.h"
 #include "viewer/app/viewer_layout.h"
 #include "viewer/app/whole_word_replace.h"

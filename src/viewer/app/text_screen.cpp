@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "platform/byte_order.h"
-#include "viewer/app/note_text.h"
+#include "viewer/note_text.h"
 #include "viewer/app/viewer.h"
 #include "viewer/app/viewer_layout.h"
 
