@@ -41,9 +41,12 @@ std::filesystem::path case_file_beside(const std::filesystem::path& index_path) 
 std::vector<int> indexed_serials(const RecordFile& case_file) {
   const FileLock reading(case_file, LockRegion::update, LockKind::shared);
   std::vector<int> serials;
-  const int count = read_case_header(case_file).document_count();
-  for (int n = 1; n <= count; ++n) {
-    const DocumentRecord record = read_document(case_file, n);
+  // The records are read in one piece: a search of a large case pays one read for them.
+  const std::size_t length = case_layout::record_length;
+  const auto count = static_cast<std::size_t>(read_case_header(case_file).document_count());
+  const std::vector<std::uint8_t> records = case_file.read_bytes(length, count * length);
+  for (std::size_t n = 0; n < count && (n + 1) * length <= records.size(); ++n) {
+    const DocumentRecord record(std::span(records.data() + n * length, length));
     if (record.master_index_flag() == 1) serials.push_back(record.serial());
   }
   std::sort(serials.begin(), serials.end());
