@@ -83,7 +83,7 @@ std::optional<std::string> KeywordSummary::note_editor() {
             text[cursor] = ' ';
           }
         }
-      } else if (key.code >= 32 && key.code <= 126) {
+      } else if (key.code >= 32 && key.code != 127) {  // ASCII and the code page's own characters
         const bool inserting = insert || cursor >= text.size() || text[cursor] == '\r';
         if (inserting && text.size() >= note_buffer_limit) {
           tone();

@@ -23,7 +23,7 @@ void Viewer::draw_concordance_screen() {
     s.put_text(3, 2, "No keywords", a);
   } else {
     s.put_text(3, 2, "Keyword " + std::to_string(keywords_.current()) + ": " + keywords_.entry(keywords_.current()).text, a);
-    s.put_text(4, 2, std::to_string(current_hits_.size()) + " hits in this document", a);
+    s.put_text(4, 2, hits_in_document(current_hits_.size()), a);
   }
   draw_concordance(first_entry_row, entry_rows, concordance_screen_first_row_);
   show_strip(concordance_strip);

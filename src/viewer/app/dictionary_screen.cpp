@@ -27,8 +27,9 @@ void Viewer::draw_dictionary_screen() {
   const std::uint8_t a = normal().attribute();
   s.put_text(3, 2, "SEARCH FOR >", a);
   s.put_text(3, 16, std::string(25, '_') + " ", colour(ColourElement::master_keyword).attribute());
-  s.put_text(3, 59, " * = Wildcard", a);
-  s.put_text(3, 72, "\\O = Occurs this Doc. ", a);
+  // The two hints stand after the field and end in column 79, so that both fit the row.
+  s.put_text(3, 45, " * = Wildcard", a);
+  s.put_text(3, 58, "\\O = Occurs this Doc. ", a);
   show_strip(dictionary_strip);
 }
 
@@ -51,7 +52,8 @@ void Viewer::draw_dictionary_list() {
 }
 
 void Viewer::draw_dictionary_pointer(bool taken) {
-  if (!dictionary_searched_) return;
+  // Without an entry there is nothing to point at ("** NO OCCURRENCES **").
+  if (!dictionary_searched_ || dictionary_list_.empty()) return;
   Screen& s = session_.screen;
   const std::uint8_t a = normal().attribute();
   s.put_text(entry_row(pointer_), entry_column(pointer_) - 3, std::string(" ") + pointer_character, a);

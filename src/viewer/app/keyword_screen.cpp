@@ -85,7 +85,9 @@ bool Viewer::add_keyword(std::string text) {
     draw_keyword_screen();
     return false;
   }
-  draw_keyword_row(number);
+  // The row belongs to the keyword list screen; the dictionary screen's Select adds from its
+  // own screen, whose result list stays as it stands.
+  if (screen_ == ViewerScreen::keyword_list) draw_keyword_row(number);
   return true;
 }
 
@@ -251,6 +253,7 @@ void Viewer::keyword_screen() {
       case key_state::f8:
         keyword_window_ = !keyword_window_;
         right_column_ = keyword_window_ ? 67 : 79;
+        if (document_) rebuild_page_views();
         break;
       case key_state::f9: edit_keyword_command(); break;
       case key_state::up:

@@ -53,7 +53,7 @@ bool Viewer::note_editor(std::string& text, int g) {
         if (!buffer.enter()) tone();
       } else if (key.code == keychar::backspace) {
         buffer.backspace();
-      } else if (key.code >= 32 && key.code <= 126) {
+      } else if (key.code >= 32 && key.code != 127) {  // ASCII and the code page's own characters
         if (!buffer.type_character(static_cast<char>(key.code))) tone();
       } else {
         tone();

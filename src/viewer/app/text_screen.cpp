@@ -58,6 +58,27 @@ std::string text_screen_help_image(ColourPair colours) {
   return save_text_screen(page);
 }
 
+// An annotation line as rows of a text window `width` columns wide (columns 4 to the right
+// column): the first row holds the tag and as much of the text as fits, broken at the last
+// blank that fits (at the width when there is none); the rest goes on in rows indented by
+// four blanks, as a note's own continuation lines are. Nothing of the stored line is lost.
+std::vector<std::string> annotation_rows(std::string line, std::size_t width) {
+  constexpr std::size_t indent = 4;
+  std::vector<std::string> rows;
+  while (line.size() > width && width > indent + 1) {
+    std::size_t cut = line.rfind(' ', width);
+    if (cut == std::string::npos || cut <= indent) {
+      rows.push_back(line.substr(0, width));
+      line = std::string(indent, ' ') + line.substr(width);
+    } else {
+      rows.push_back(line.substr(0, cut));
+      line = std::string(indent, ' ') + line.substr(cut + 1);
+    }
+  }
+  rows.push_back(std::move(line));
+  return rows;
+}
+
 }  // namespace
 
 std::optional<std::string> Viewer::read_field(int row, int column, int width, const std::string& preset,
@@ -85,6 +106,22 @@ std::optional<std::string> Viewer::read_field(int row, int column, int width, co
   return field_.text;
 }
 
+void Viewer::rebuild_page_views() {
+  // The top row keeps its place: the same heading, text row or first row of the same line's
+  // annotations.
+  const ViewRow before = page_view(top_.page_index).rows[static_cast<std::size_t>(top_.row)];
+  invalidate_pages();
+  const PageView& view = page_view(top_.page_index);
+  top_.row = 0;
+  for (std::size_t i = 0; i < view.rows.size(); ++i) {
+    const ViewRow& row = view.rows[i];
+    if (row.kind == before.kind && row.g == before.g && row.line_index == before.line_index) {
+      top_.row = static_cast<int>(i);
+      break;
+    }
+  }
+}
+
 const PageView& Viewer::page_view(int page_index) {
   page_index = std::clamp(page_index, 1, page_count());
   auto found = pages_.find(page_index);
@@ -109,23 +146,26 @@ const PageView& Viewer::page_view(int page_index) {
     auto annotation = [&](AnnotationType type) {
       return annotations.find_annotation(stored_line(g), type);
     };
+    // Annotation lines are built for the window's width: beside the keyword window a note
+    // line of 64 characters goes on in the row below it.
+    auto add_annotation_line = [&](const std::string& text) {
+      for (std::string& row : annotation_rows(text, static_cast<std::size_t>(right_column_ - 3)))
+        view.rows.push_back(ViewRow{ViewRow::Kind::annotation, -1, g, std::move(row)});
+    };
     if (line.flags & 1) {
       const FoundAnnotation x = annotation(AnnotationType::cross_reference);
-      if (x.found()) view.rows.push_back(ViewRow{ViewRow::Kind::annotation, -1, g, "[X] " + x.text});
+      if (x.found()) add_annotation_line("[X] " + x.text);
     }
     if (line.flags & 2) {
       const FoundAnnotation issue = annotation(AnnotationType::issue);
-      if (issue.found()) view.rows.push_back(ViewRow{ViewRow::Kind::annotation, -1, g, "[I] " + issue.text});
+      if (issue.found()) add_annotation_line("[I] " + issue.text);
     }
     if (line.flags & 4) {
       const FoundAnnotation note = annotation(AnnotationType::note);
       if (note.found()) {
         const std::vector<std::string> lines = note_display_lines(note.text);
-        view.rows.push_back(
-            ViewRow{ViewRow::Kind::annotation, -1, g, "[N] " + (lines.empty() ? std::string() : lines[0])});
-        for (std::size_t k = 1; k < lines.size(); ++k) {
-          view.rows.push_back(ViewRow{ViewRow::Kind::annotation, -1, g, "    " + lines[k]});
-        }
+        add_annotation_line("[N] " + (lines.empty() ? std::string() : lines[0]));
+        for (std::size_t k = 1; k < lines.size(); ++k) add_annotation_line("    " + lines[k]);
       }
     }
   }
@@ -162,7 +202,7 @@ void Viewer::draw_view_row(int screen_row, const PageView& view, const ViewRow& 
   Screen& s = session_.screen;
   const ColourPair text_colours = colour(ColourElement::text_window);
   const std::uint8_t enhancement = colour(ColourElement::enhancement).attribute();
-  const int right = right_column_;
+  const int right = !keyword_window_ && screen_row == text_window_top ? page_range_column - 2 : right_column_;
   const ColourPair arrow_colours{(text_colours.foreground & 7) + 8, text_colours.background};
   auto put_cut = [&](int column, const std::string& text, std::uint8_t attribute) {
     if (column > right) return;
@@ -174,12 +214,11 @@ void Viewer::draw_view_row(int screen_row, const PageView& view, const ViewRow& 
       if (view.page.marked) put_cut(4 + static_cast<int>(row.text.size()), "  [Marker]", enhancement);
       return;
     case ViewRow::Kind::annotation:
-      // A note line of 64 characters does not fit beside the keyword window: like a long
-      // text line it ends with the arrow, so the reader knows there is more.
+      // The rows of an annotation line fit the window (page_view folds them), except beside
+      // the page range, where the arrow tells that there is more.
       put_cut(4, row.text, enhancement);
-      if (3 + static_cast<int>(row.text.size()) > right) {
+      if (3 + static_cast<int>(row.text.size()) > right)
         s.put_text(screen_row, right + 1, std::string(1, right_arrow), arrow_colours.attribute());
-      }
       return;
     case ViewRow::Kind::text: break;
   }
@@ -232,6 +271,9 @@ void Viewer::draw_text_window() {
   for (const auto& [place, row] : window_rows()) {
     draw_view_row(screen_row++, page_view(place.page_index), *row);
   }
+  // Without the keyword window the page range stands in the text window's first row, whose
+  // text stops before it.
+  if (!keyword_window_) draw_page_range();
   document_->header().current_page_index = top_.page_index;
   document_->header().current_page_number = header().first_page + top_.page_index - 1;
 }
@@ -239,14 +281,18 @@ void Viewer::draw_text_window() {
 // The keyword window is columns 69-80 of rows 2 to 22 whichever the height of the text
 // window: keyword i stands on row i + 2, so all twenty keywords are shown, those from 17 on
 // beside the concordance window when that is on.
+void Viewer::draw_page_range() {
+  session_.screen.put_text(2, 69, right_aligned(header().first_page, 5) + "-" + right_aligned(header().last_page, 5),
+                           colour(ColourElement::border).attribute());
+}
+
 void Viewer::draw_keyword_window() {
   if (!keyword_window_) return;
   Screen& s = session_.screen;
   const std::uint8_t window = colour(ColourElement::keyword_window).attribute();
   constexpr int last_keyword_row = max_keywords + 2;
   s.fill(2, right_column_ + 2, std::max(text_rows_ + 1, last_keyword_row), 80, Cell{' ', window});
-  s.put_text(2, 69, right_aligned(header().first_page, 5) + "-" + right_aligned(header().last_page, 5),
-             colour(ColourElement::border).attribute());
+  draw_page_range();
   for (int i = 1; i <= keywords_.count() && i <= max_keywords; ++i) {
     const std::uint8_t digit = (i == keywords_.current() ? normal() : colour(ColourElement::master_keyword)).attribute();
     s.put_text(i + 2, 69, std::string(1, static_cast<char>('0' + i % 10)), digit);
@@ -282,8 +328,7 @@ void Viewer::draw_concordance_window() {
   clear_concordance_window(s, colours);
   std::string title = " Concordance";
   if (!keywords_.empty()) {
-    title += " of " + keywords_.entry(keywords_.current()).text + ":  " +
-             std::to_string(current_hits_.size()) + " hits in this document";
+    title += " of " + keywords_.entry(keywords_.current()).text + ":  " + hits_in_document(current_hits_.size());
   }
   s.put_text(concordance_window_top, 1, title.substr(0, 67), colours.attribute());
   draw_concordance(concordance_window_top + 1, 4, concordance_first_row_);
@@ -452,9 +497,20 @@ void Viewer::text_screen() {
       case key_state::down: scroll_down(); break;
       case key_state::left:
       case key_state::right: {
+        // The window from `top` shows the document's last row: Right goes no further, so that
+        // the last screenful ends with the last line on the window's last row.
+        auto shows_end = [&](Place top) {
+          for (int i = 1; i < text_rows_; ++i) {
+            const std::optional<Place> n = next_place(top);
+            if (!n) return true;
+            top = *n;
+          }
+          return !next_place(top);
+        };
         std::optional<Place> p = top_;
         bool moved = false;
         for (int i = 0; i < text_rows_; ++i) {
+          if (key == key_state::right && shows_end(*p)) break;
           const std::optional<Place> q = key == key_state::right ? next_place(*p) : previous_place(*p);
           if (!q) break;
           p = q;

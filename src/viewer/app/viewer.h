@@ -139,6 +139,7 @@ class Viewer {
   void draw_text_window();
   void draw_view_row(int screen_row, const PageView& view, const ViewRow& row);
   void draw_keyword_window();
+  void draw_page_range();  // first and last page at row 2, column 69
   void draw_concordance_window();
   const PageView& page_view(int page_index);
   std::optional<Place> next_place(Place p);
@@ -157,6 +158,8 @@ class Viewer {
   int current_line();
   bool line_is_visible(int g);
   void invalidate_pages() { pages_.clear(); }
+  // The views built again for a new width of the text window, the top row kept.
+  void rebuild_page_views();
 
   // --- Keyword list screen (keyword_screen.cpp).
   void keyword_screen();
@@ -217,6 +220,7 @@ class Viewer {
 
   std::unique_ptr<Document> document_;
   std::filesystem::path document_base_;  // host path of the current document's base name
+  std::string document_base_name_;       // the base name as the case file gives it (B:\DEPO\SMITH)
   std::string case_title_;
   KeywordList keywords_;
   std::vector<std::int16_t> current_hits_;  // lines of the current keyword in this document

@@ -36,6 +36,7 @@ bool Viewer::load_document(int position) {
   }
   document_ = std::make_unique<Document>(std::move(*opened));
   document_base_ = base;
+  document_base_name_ = record.base_name();
   block.document_drive = record.file_drive();
   const std::string name = record.name();
   block.document_name = name.substr(0, name.find(' '));

@@ -20,4 +20,12 @@ inline std::string padded(std::string_view text, std::size_t width) {
   return out;
 }
 
+// The page range of the document stands at row 2 from this column.
+inline constexpr int page_range_column = 69;
+
+// "1 hit in this document", "8 hits in this document".
+inline std::string hits_in_document(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " hit" : " hits") + " in this document";
+}
+
 }  // namespace vbtx
