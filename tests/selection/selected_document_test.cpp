@@ -53,7 +53,8 @@ TEST(SelectedDocument, TheRecordFollowsItsDocumentThroughAnotherStationsAddsAndR
       EXPECT_EQ(e.number(), err::bad_record_number) << c.what;
     }
     // An entry without a serial names its document by number alone.
-    EXPECT_EQ(read_selected_document(here, SelectionEntry{1, 0, 0}).serial(), read_document(here, 1).serial()) << c.what;
+    EXPECT_EQ(read_selected_document(here, SelectionEntry{1, 0, 0}).serial(), read_document(here, 1).serial())
+        << c.what;
   }
 }
 

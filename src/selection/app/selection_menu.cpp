@@ -177,7 +177,8 @@ void SelectionMenu::follow_case(const CaseHeader& header) {
 
   const int last_page = count / documents_per_page + 1;
   page_ = std::clamp(page_, 1, last_page);
-  const int last_cursor = std::max(first_on_page(), std::min(first_on_page() + documents_per_page - 1, std::max(count, 1)));
+  const int last_on_screen = std::min(first_on_page() + documents_per_page - 1, std::max(count, 1));
+  const int last_cursor = std::max(first_on_page(), last_on_screen);
   cursor_ = std::clamp(cursor_, first_on_page(), last_cursor);
   if (screen_drawn_) {
     draw_caption();
