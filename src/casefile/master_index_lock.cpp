@@ -64,13 +64,17 @@ MasterIndexView open_master_index_view(const std::filesystem::path& dictionary_p
   view.reading = FileLock(view.index, LockRegion::index_publish, LockKind::shared);
   view.dictionary = RecordFile(dictionary_path, master_index_layout::block_length, RecordFile::Mode::input);
   view.header = read_master_index_header(view.index);
+  view.indexed_serials = indexed_serials_beside(index_path);
+  return view;
+}
+
+std::vector<int> indexed_serials_beside(const std::filesystem::path& index_path) {
   try {
     const RecordFile case_file(case_file_beside(index_path), case_layout::record_length, RecordFile::Mode::input);
-    view.indexed_serials = indexed_serials(case_file);
+    return indexed_serials(case_file);
   } catch (const RunTimeError&) {
-    view.indexed_serials.clear();  // no flag can be confirmed: every document is searched
+    return {};  // no flag can be confirmed: the index rules out no document
   }
-  return view;
 }
 
 FileLock lock_master_index_publish(const RecordFile& index) {

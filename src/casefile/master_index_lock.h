@@ -68,6 +68,10 @@ MasterIndexView open_master_index_view(const std::filesystem::path& dictionary_p
 // The serials of the documents of an open case file whose master-index flag is set, sorted,
 // read as one state of the case under the shared side of its update lock.
 std::vector<int> indexed_serials(const RecordFile& case_file);
+// The same for the case file beside the .DIX `index_path` (the same name with .CAS, found
+// without regard to case); empty when that file cannot be read. Read while the publish lock
+// is held shared, these are the documents whose postings the index then read holds.
+std::vector<int> indexed_serials_beside(const std::filesystem::path& index_path);
 
 // The indexer's side: held while it writes the .DIX header and renames the new dictionary
 // into place. `index` is the indexer's open .DIX.
