@@ -41,7 +41,8 @@ class ReplaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("vbtx_replace_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("vbtx_replace_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(::getpid()));
     make_old_volume();
   }
   void TearDown() override { fs::remove_all(dir_); }
