@@ -2,7 +2,8 @@
 # Journey: two stations on one installation. Two suites run at once in two terminals on the
 # demo case; both go to case maintenance. Station A adds a document while station B's menu
 # stays open; then B adds another. Both documents end in the case with their own serials, and
-# each station's listing shows both. Both suites then end normally.
+# each station's listing shows both. A third program then adds a document while A's selection
+# menu is open: A's list shows it at the next key. Both suites then end normally.
 # Usage: shared_case_journey.sh VBTX [TERM]
 set -u
 vbtx=$(realpath "$1")
@@ -95,6 +96,22 @@ serials_unique() {
   [ "$serials" -eq "$count" ] && [ "$count" -eq $((before + 2)) ]
 }
 e2e_check "every document has its own serial" serials_unique
+
+# `vbtx case add` adds a document while A's selection menu is open; its witness sorts first.
+station A
+e2e_send F10
+e2e_check "A: selection menu" e2e_wait_for "MASTER DOCUMENT"
+if ! "$vbtx" import "$samples/halvorsen-hearing-vol1.txt" --name ABB --volume 1 --witness "AARON ABBOT" \
+  --out "$docs" >>"$dir/setup.log" 2>&1 ||
+  ! (cd "$install" && VBTX_DRIVE_D="$docs" "$vbtx" case add "$case_id" d:abb 1) >>"$dir/setup.log" 2>&1; then
+  echo "FAILED: the third program's add"
+  cat "$dir/setup.log"
+  exit 1
+fi
+e2e_send Down
+e2e_check "A: the added document at the top of the list" e2e_wait_for "AARON ABBOT"
+first_row_is_abbot() { e2e_row 4 | grep -q "1 AARON ABBOT"; }
+e2e_check "A: it is document 1" first_row_is_abbot
 
 for s in A B; do
   station $s

@@ -13,6 +13,7 @@
 #include "screen/pick_list.h"
 #include "selection/hand_over_block.h"
 #include "selection/keyword_hand_over.h"
+#include "selection/selected_document.h"
 #include "viewer/keyword_list_editing.h"
 #include "viewer/search_scope.h"
 
@@ -236,7 +237,7 @@ Chain AutoSummary::main_loop() {
   const SelectionList& list = session_.block.selection_list;
   if (list.count() >= 1) {
     try {
-      current_record_ = read_document(session_.channels.case_file, list[1].document_number);
+      current_record_ = read_selected_document(session_.channels.case_file, list[1]);
     } catch (const RunTimeError&) {
       current_record_ = DocumentRecord();
     }
@@ -342,7 +343,7 @@ void AutoSummary::end_of_report() {
   session_.block.current_document = 1;
   if (list.count() >= 1) {
     try {
-      current_record_ = read_document(session_.channels.case_file, list[1].document_number);
+      current_record_ = read_selected_document(session_.channels.case_file, list[1]);
     } catch (const RunTimeError&) {
       current_record_ = DocumentRecord();
     }

@@ -8,6 +8,7 @@
 #include "autosummary/note_lines.h"
 #include "autosummary/passage_printer.h"
 #include "autosummary/summary_work_file.h"
+#include "selection/selected_document.h"
 #include "viewer/document_names.h"
 #include "viewer/search_scope.h"
 
@@ -53,7 +54,7 @@ bool AutoSummary::collect_issues(const std::string& pattern, SummaryFormat forma
   const IssuePattern prepared = prepare_issue_pattern(pattern);
   const SelectionList& list = session_.block.selection_list;
   for (int position = 1; position <= list.count(); ++position) {
-    const DocumentRecord record = read_document(session_.channels.case_file, list[position].document_number);
+    const DocumentRecord record = read_selected_document(session_.channels.case_file, list[position]);
     current_record_ = record;
     session_.block.current_document = static_cast<std::int16_t>(position);
     show_current_document(record);
@@ -74,7 +75,7 @@ std::optional<AutoSummary::OpenDocument> AutoSummary::summary_document(int posit
   if (position < 1 || position > list.count()) return std::nullopt;
   OpenDocument open;
   open.position = position;
-  open.record = read_document(session_.channels.case_file, list[position].document_number);
+  open.record = read_selected_document(session_.channels.case_file, list[position]);
   open.base = document_base_path(session_.program_directory, open.record.base_name());
   current_record_ = open.record;
   session_.block.current_document = static_cast<std::int16_t>(position);

@@ -8,6 +8,7 @@
 #include "autosummary/auto_summary.h"
 #include "autosummary/passage_printer.h"
 #include "printing/report_notices.h"
+#include "selection/selected_document.h"
 #include "viewer/document_names.h"
 #include "viewer/search.h"
 #include "viewer/search_scope.h"
@@ -62,7 +63,7 @@ void AutoSummary::cover_page() {
 std::optional<AutoSummary::OpenDocument> AutoSummary::open_document(int position) {
   OpenDocument open;
   open.position = position;
-  open.record = read_document(session_.channels.case_file, session_.block.selection_list[position].document_number);
+  open.record = read_selected_document(session_.channels.case_file, session_.block.selection_list[position]);
   open.base = document_base_path(session_.program_directory, open.record.base_name());
   session_.block.current_document = static_cast<std::int16_t>(position);
   current_record_ = open.record;

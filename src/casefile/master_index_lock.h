@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "casefile/master_index.h"
 #include "platform/file_lock.h"
@@ -38,16 +39,39 @@ class MasterIndexHold {
 
 // The master dictionary and the master case index opened for reading, with the header read
 // from the .DIX, as one consistent view: the dictionary is the one the header's group table
-// and block count describe.
+// and block count describe, and `indexed_serials` are the documents whose postings that index
+// holds.
+//
+// The view holds the shared side of the publish lock for its whole life, so no indexing run
+// puts another dictionary in place and no purge empties the index while it is read. It is
+// kept only while the index is read (a search's look-up, a listing's words gathered into
+// memory), never while a screen waits for a key or a report waits for the printer.
 struct MasterIndexView {
   RecordFile dictionary;
   RecordFile index;
   MasterIndexHeader header;
+  // The serials whose master-index flag is set in the case file beside the .DIX (the same
+  // name with .CAS), read under the lock: a flag is set only after the document's postings
+  // are in place, and a purge clears the flags before it empties the index, so these are
+  // exactly the documents the index may rule out. Sorted; empty when the case file cannot be
+  // read (then the index rules out no document).
+  std::vector<int> indexed_serials;
+  FileLock reading;
+
+  bool holds_document(int serial) const;
 };
-// Opens both files for reading and reads the header, under the shared publish lock (a few
-// microseconds; the indexer holds the lock only for one write and one rename).
+// Opens both files for reading, reads the header and the case's flags under the shared
+// publish lock (waiting at most while the indexer writes one header and renames one file).
 MasterIndexView open_master_index_view(const std::filesystem::path& dictionary_path,
                                        const std::filesystem::path& index_path);
+
+// The serials of the documents of an open case file whose master-index flag is set, sorted,
+// read as one state of the case under the shared side of its update lock.
+std::vector<int> indexed_serials(const RecordFile& case_file);
+// The same for the case file beside the .DIX `index_path` (the same name with .CAS, found
+// without regard to case); empty when that file cannot be read. Read while the publish lock
+// is held shared, these are the documents whose postings the index then read holds.
+std::vector<int> indexed_serials_beside(const std::filesystem::path& index_path);
 
 // The indexer's side: held while it writes the .DIX header and renames the new dictionary
 // into place. `index` is the indexer's open .DIX.

@@ -9,6 +9,7 @@
 #include "platform/error_log.h"
 #include "platform/run_time_error.h"
 #include "selection/hand_over_block.h"
+#include "selection/selected_document.h"
 #include "viewer/search_scope.h"
 
 namespace vbtx {
@@ -71,7 +72,7 @@ int KeywordIndex::selected_count() const {
 }
 
 DocumentRecord KeywordIndex::selected_record(int position) const {
-  return read_document(session_.channels.case_file, session_.block.selection_list[position].document_number);
+  return read_selected_document(session_.channels.case_file, session_.block.selection_list[position]);
 }
 
 std::filesystem::path KeywordIndex::base_path(const DocumentRecord& record) const {

@@ -6,6 +6,7 @@
 
 #include "casefile/case_file_layout.h"
 #include "casefile/master_index.h"
+#include "casefile/master_index_lock.h"
 #include "kwindex/keyword_index.h"
 #include "printing/occurrence_lines.h"
 #include "platform/byte_order.h"
@@ -137,35 +138,54 @@ void KeywordIndex::vocabulary_report() {
 void KeywordIndex::master_listing(const PageHeaderText& page_header) {
   ReportChannel& writer = *channel_;
   const WordPattern pattern = WordPattern::from(parameter_.text);
-  RecordFile& dictionary = session_.channels.master_dictionary;
-  RecordFile& index = session_.channels.master_index;
+  const RecordFile& dictionary_channel = session_.channels.master_dictionary;
+  const RecordFile& index_channel = session_.channels.master_index;
   // A case without a master index has no words to list.
-  if (!dictionary.is_open() || !index.is_open()) return;
-  const MasterIndexHeader header = read_master_index_header(index);
-  const MasterIndexReader reader(dictionary, index, header);
+  if (!dictionary_channel.is_open() || !index_channel.is_open()) return;
 
   // The selected documents by serial, as the master index names them.
   std::map<int, int> selected;
   const SelectionList& list = session_.block.selection_list;
   for (int position = 1; position <= selected_count(); ++position) selected.emplace(list[position].serial, position);
 
+  // The index is read as it is now, through the files the channels name rather than the
+  // files they hold open: another station's indexing run puts a new dictionary in place, and
+  // a purge empties the index, while this program runs. The words and their postings in the
+  // selected documents are gathered while the view holds the index, and printed after the
+  // view has let it go, so that no printer holds up another station's run.
+  struct ListedWord {
+    std::string text;
+    std::vector<Posting> postings;
+  };
+  std::vector<ListedWord> words;
+  bool stopped = false;
+  {
+    const MasterIndexView view = open_master_index_view(dictionary_channel.path(), index_channel.path());
+    const MasterIndexReader reader(view.dictionary, view.index, view.header);
+    reader.for_each_entry(reader.all_blocks(), [&](std::string_view word, double first_record) {
+      if (esc_pressed()) {
+        stopped = true;
+        return false;
+      }
+      if (!pattern.matches(word)) return true;
+      if (first_record < 3) return true;
+      ListedWord listed{std::string(word.substr(0, master_word_width)), {}};
+      for (const Posting& posting : reader.postings(first_record))
+        if (posting.serial != -1 && selected.contains(posting.serial)) listed.postings.push_back(posting);
+      if (!listed.postings.empty()) words.push_back(std::move(listed));
+      return true;
+    });
+  }
+  if (stopped) return;
+
   const VocabularyOption option = parameter_.option;
-  reader.for_each_entry(reader.all_blocks(), [&](std::string_view word, double first_record) {
-    if (esc_pressed()) return false;
-    if (!pattern.matches(word)) return true;
-    if (first_record < 3) return true;
-    const std::vector<Posting> postings = reader.postings(first_record);
+  for (const ListedWord& listed : words) {
+    if (esc_pressed()) return;
     if (writer.line_count > writer.form_length() - 5) writer.write_page_header(page_header);
-    const std::string text(word.substr(0, master_word_width));
-    int count = 0;
-    for (const Posting& posting : postings) {
-      if (posting.serial == -1) continue;
-      const auto found = selected.find(posting.serial);
-      if (found == selected.end()) continue;
-      const int position = found->second;
-      if (count == 0) writer.write(writer.margin() + padded(text, master_word_field));
-      ++count;
+    writer.write(writer.margin() + padded(listed.text, master_word_field));
+    for (const Posting& posting : listed.postings) {
       if (option == VocabularyOption::none) continue;
+      const int position = selected.at(posting.serial);
       writer.write_line();
       ++writer.line_count;
       const DocumentRecord record = selected_record(position);
@@ -185,15 +205,13 @@ void KeywordIndex::master_listing(const PageHeaderText& page_header) {
                             document.header().first_page);
       ++writer.line_count;
     }
-    if (count == 0) return true;
     if (option == VocabularyOption::none) {
-      writer.write_line(right_aligned(count, 3));
+      writer.write_line(right_aligned(static_cast<long>(listed.postings.size()), 3));
     } else {
       writer.write_line();
     }
     ++writer.line_count;
-    return true;
-  });
+  }
 }
 
 void KeywordIndex::listing_by_document(const PageHeaderText& page_header) {

@@ -7,6 +7,7 @@
 #include "casefile/case_file.h"
 #include "platform/run_time_error.h"
 #include "selection/hand_over_block.h"
+#include "selection/selected_document.h"
 #include "viewer/keyword_list_editing.h"
 
 namespace vbtx {
@@ -15,7 +16,7 @@ SearchDocument selection_search_document(const Session& session, int position) {
   const SelectionEntry& entry = session.block.selection_list[position];
   SearchDocument document;
   try {
-    const DocumentRecord record = read_document(session.channels.case_file, entry.document_number);
+    const DocumentRecord record = read_selected_document(session.channels.case_file, entry);
     document.base = document_base_path(session.program_directory, record.base_name());
     document.volume = record.volume();
     document.witness = record.witness();

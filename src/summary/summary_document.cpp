@@ -5,6 +5,7 @@
 
 #include "casefile/case_file.h"
 #include "selection/keyword_hand_over.h"
+#include "selection/selected_document.h"
 #include "summary/keyword_summary.h"
 #include "summary/summary_text.h"
 #include "viewer/keyword_list_editing.h"
@@ -15,8 +16,7 @@ namespace vbtx {
 
 bool KeywordSummary::load_document(int position) {
   HandOverBlock& block = session_.block;
-  const DocumentRecord record = read_document(session_.channels.case_file,
-                                              block.selection_list[position].document_number);
+  const DocumentRecord record = read_selected_document(session_.channels.case_file, block.selection_list[position]);
   const std::filesystem::path base = document_base_path(session_.program_directory, record.base_name());
   const int volume = record.volume();
   std::optional<Document> opened;

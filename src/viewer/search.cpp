@@ -81,6 +81,7 @@ struct TermWord {
 // within a term in the order the document's own dictionary would give them (alternative by
 // alternative, words in alphabetical order).
 struct IndexMatches {
+  std::vector<std::uint8_t> in_index;        // [position]: 1 when the index holds the document now
   std::vector<std::uint8_t> matched;         // [position]: 1 when some word matched
   std::vector<std::vector<TermWord>> words;  // [position]
 };
@@ -89,32 +90,41 @@ struct IndexMatches {
 // cannot be read: then no document is skipped and every document's dictionary is read.
 std::optional<IndexMatches> index_matches(const SearchExpression& expression, const SearchScope& scope) {
   try {
-    // Both files are mapped, and the header read, under the shared lock of the indexer's step
-    // that puts a new dictionary in place with its group table (casefile/master_index_lock.h):
-    // the dictionary mapped is the one the header describes. The .DIX is only ever written in
-    // place, so postings the indexer adds later are either seen or, past the mapped end, make
-    // the walk fail and the search use no index.
-    MappedFile dictionary, index;
-    MasterIndexHeader header;
-    {
-      const RecordFile index_file(scope.master_index, master_index_layout::record_length, RecordFile::Mode::input);
-      const FileLock publishing(index_file, LockRegion::index_publish, LockKind::shared);
-      dictionary = MappedFile(scope.master_dictionary);
-      index = MappedFile(scope.master_index);
-      header = master_index_header_of(index.bytes());
+    // Both files are mapped, the header read and the case's master-index flags read, and the
+    // index walked, under the shared lock of the indexer's step that puts a new dictionary in
+    // place with its group table (casefile/master_index_lock.h): the dictionary mapped is the
+    // one the header describes, and no purge shortens the mapped .DIX during the walk. The
+    // .DIX is otherwise only written in place, so postings the indexer adds later are either
+    // seen or, past the mapped end, make the walk fail and the search use no index.
+    //
+    // Only a document flagged indexed both in the scope and in the case file now is taken
+    // from the index: the scope may have been read before another station's purge or before
+    // a run that left the document out, and such a document is searched through its own files.
+    const RecordFile index_file(scope.master_index, master_index_layout::record_length, RecordFile::Mode::input);
+    const FileLock publishing(index_file, LockRegion::index_publish, LockKind::shared);
+    const MappedFile dictionary(scope.master_dictionary);
+    const MappedFile index(scope.master_index);
+    const MasterIndexHeader header = master_index_header_of(index.bytes());
+    const std::vector<int> indexed_now = indexed_serials_beside(scope.master_index);
+    std::vector<std::uint8_t> in_index(scope.documents.size(), 0);
+    for (std::size_t i = 0; i < scope.documents.size(); ++i) {
+      const auto& d = scope.documents[i];
+      in_index[i] = d.indexed && std::binary_search(indexed_now.begin(), indexed_now.end(), d.serial);
     }
     MasterIndexReader reader(dictionary.bytes(), index.bytes(), header);
     // A serial names one document of the case; the table spans the serials of the selected
     // documents in the index.
     int lowest = 32767, highest = -32768;
-    for (const auto& d : scope.documents)
-      if (d.indexed) lowest = std::min(lowest, d.serial), highest = std::max(highest, d.serial);
+    for (std::size_t i = 0; i < scope.documents.size(); ++i)
+      if (in_index[i])
+        lowest = std::min(lowest, scope.documents[i].serial), highest = std::max(highest, scope.documents[i].serial);
     std::vector<int> position_of(highest >= lowest ? static_cast<std::size_t>(highest - lowest + 1) : 0, -1);
     for (std::size_t i = 0; i < scope.documents.size(); ++i) {
       const auto& d = scope.documents[i];
-      if (d.indexed) position_of[static_cast<std::size_t>(d.serial - lowest)] = static_cast<int>(i);
+      if (in_index[i]) position_of[static_cast<std::size_t>(d.serial - lowest)] = static_cast<int>(i);
     }
     IndexMatches out;
+    out.in_index = std::move(in_index);
     out.matched.assign(scope.documents.size(), 0);
     out.words.resize(scope.documents.size());
     for (std::size_t t = 0; t < expression.terms.size(); ++t) {
@@ -421,7 +431,7 @@ SearchReport search_expression(const SearchExpression& expression, KeywordEntry&
     DocumentTask task;
     task.document = &document;
     bool skip_text = false;
-    if (found && document.indexed) {
+    if (found && found->in_index[i]) {
       skip_text = !found->matched[i];
       task.index_words = &found->words[i];
     }

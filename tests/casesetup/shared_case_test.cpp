@@ -11,12 +11,15 @@
 #include "casefile/case_file.h"
 #include "casefile/master_index_lock.h"
 #include "casesetup/case_setup.h"
+#include "idxpurge/idxpurge.h"
 #include "indexer/indexer.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "support/child_process.h"
 #include "support/indexer_test_fixture.h"
+#include "viewer/search.h"
+#include "viewer/search_scope.h"
 
 namespace vbtx {
 namespace {
@@ -158,6 +161,40 @@ TEST_F(SharedCaseTest, ASecondIndexingRunWhileOneHoldsTheMasterIndexChangesNothi
   const IndexingRunResult run = index_case(dir.path(), "SMITH");
   EXPECT_FALSE(run.index_busy);
   EXPECT_EQ(run.indexed, 2);
+}
+
+TEST_F(SharedCaseTest, ASearchWhoseScopeWasReadBeforeAnotherStationPurgedTheIndexFindsEveryHit) {
+  for (const char* w : {"ADAMS", "BROWN", "CARTER", "DAVIS"}) add_document_to_case(dir.path(), "SMITH", w, 1);
+  ASSERT_EQ(index_case(dir.path(), "SMITH").indexed, 4);
+  struct Case {
+    const char* what;
+    // The other station's work; BROWN's dictionary is missing during a re-indexing run, so
+    // that run leaves BROWN out of the index and unflagged.
+    bool reindex_without_brown;
+  } cases[] = {{"a purge", false}, {"a purge and a run that left BROWN out", true}};
+  for (const auto& c : cases) {
+    // This station's viewer read its documents, all flagged indexed, before the other's work.
+    const SearchScope scope = case_search_scope(dir.path(), "SMITH");
+    for (const auto& d : scope.documents) ASSERT_TRUE(d.indexed) << c.what << d.witness;
+    ChildProcess other([&](const auto&) {
+      if (!purge_master_index(dir.path(), "SMITH")) return 1;
+      if (!c.reindex_without_brown) return 0;
+      std::filesystem::rename(dir / "BROWN.D1", dir / "BROWN.HIDDEN");
+      index_case(dir.path(), "SMITH");
+      std::filesystem::rename(dir / "BROWN.HIDDEN", dir / "BROWN.D1");
+      return 0;
+    });
+    ASSERT_EQ(other.wait(), 0) << c.what;
+    KeywordEntry entry;
+    entry.text = "apple";
+    const SearchReport report = search_keyword(entry, scope);
+    std::set<int> documents_hit;
+    for (const Hit& hit : entry.hit_list) documents_hit.insert(hit.document_key);
+    EXPECT_EQ(documents_hit, (std::set<int>{1, 2, 3, 4})) << c.what;
+    EXPECT_TRUE(report.failed_documents.empty()) << c.what;
+    // Put the index back for the next case.
+    ASSERT_EQ(index_case(dir.path(), "SMITH").error_code, 0) << c.what;
+  }
 }
 
 TEST_F(SharedCaseTest, TheSameHostFileUnderAnotherSpellingIsADuplicate) {

@@ -5,6 +5,7 @@
 
 #include "kwindex/vocabulary_parameter.h"
 #include "kwindex_fixture.h"
+#include "support/child_process.h"
 
 namespace vbtx {
 namespace {
@@ -95,6 +96,27 @@ TEST_F(VocabularyListingTest, EveryWordOfTheSelectionWithItsDocumentCount) {
   EXPECT_EQ(body, (std::vector<std::string>{word_line("jackson", 1), word_line("light", 2), word_line("lighter", 1),
                                             word_line("said", 1), word_line("smith", 2), word_line("smithers", 1),
                                             "\x0C"}));
+}
+
+TEST_F(VocabularyListingTest, TheListingReadsTheMasterIndexAsAnotherStationsRunLeftIt) {
+  // DOC4 joins the case and the selection after this program opened the master index; the
+  // other station's indexing run then merges it, putting a new dictionary in place.
+  write_document_set(make_image({{"quagga smith"}}, "DAVIS"), directory, "DOC4", 1);
+  DocumentRecord::Fields f;
+  f.name = "DOC4";
+  f.volume = 1;
+  f.witness = "DAVIS";
+  f.date = "01/02/93";
+  ASSERT_EQ(add_document(channels.case_file, DocumentRecord::make_new(f), "SMITH V. JONES"), 4);
+  select({1, 2, 4});
+  testing::ChildProcess other([&](const auto&) { return index_case(directory, "SMITH").indexed == 1 ? 0 : 1; });
+  ASSERT_EQ(other.wait(), 0);
+  const auto lines = listing("*");
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.end()),
+            (std::vector<std::string>{word_line("jackson", 1), word_line("light", 2), word_line("lighter", 1),
+                                      word_line("quagga", 1), word_line("said", 1), word_line("smith", 3),
+                                      word_line("smithers", 1), "\x0C"}));
 }
 
 TEST_F(VocabularyListingTest, WildcardsSelectTheWords) {

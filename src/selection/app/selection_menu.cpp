@@ -1,6 +1,7 @@
 #include "selection/app/selection_menu.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "casefile/case_file.h"
@@ -8,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/byte_order.h"
 #include "platform/error_log.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "platform/screen.h"
@@ -43,6 +45,25 @@ class SelectionMenu {
   Chain run();
 
  private:
+  // The case as it is now. Other stations add and remove documents while this menu is open,
+  // which moves documents to other numbers. Everything the menu draws or does is read while
+  // the case file's update lock is held shared (one state of the case, never while waiting for
+  // a key). Taking the hold re-reads the header; when another station has added or removed
+  // documents since (the count or the next serial differ), the selection follows its
+  // documents by serial (a removed one leaves it), the page and the cursor are brought within
+  // the case, and the list on the screen is drawn again. Holds nest.
+  class CaseReading {
+   public:
+    explicit CaseReading(SelectionMenu& menu);
+    ~CaseReading();
+    CaseReading(const CaseReading&) = delete;
+    CaseReading& operator=(const CaseReading&) = delete;
+
+   private:
+    SelectionMenu& menu_;
+  };
+  void follow_case(const CaseHeader& header);
+
   // Start.
   void read_control_file();
   bool case_file_usable();
@@ -92,7 +113,80 @@ class SelectionMenu {
   FieldEditor field_;
   int page_ = 1;
   int cursor_ = 1;
+  // The hold on the case file (see CaseReading) and the state of the case last followed;
+  // -1 before the first hold, when the selection's serials are not known yet.
+  int case_hold_depth_ = 0;
+  FileLock case_hold_;
+  int followed_count_ = -1;
+  int followed_next_serial_ = -1;
+  bool screen_drawn_ = false;
 };
+
+SelectionMenu::CaseReading::CaseReading(SelectionMenu& menu) : menu_(menu) {
+  if (menu_.case_hold_depth_ > 0) {
+    ++menu_.case_hold_depth_;
+    return;
+  }
+  menu_.case_hold_ = FileLock(menu_.s_.channels.case_file, LockRegion::update, LockKind::shared);
+  menu_.case_hold_depth_ = 1;
+  try {
+    const CaseHeader header = read_case_header(menu_.s_.channels.case_file);
+    if (header.document_count() != menu_.followed_count_ || header.next_serial() != menu_.followed_next_serial_)
+      menu_.follow_case(header);
+  } catch (...) {
+    menu_.case_hold_depth_ = 0;
+    menu_.case_hold_.release();
+    throw;
+  }
+}
+
+SelectionMenu::CaseReading::~CaseReading() {
+  if (--menu_.case_hold_depth_ == 0) menu_.case_hold_.release();
+}
+
+void SelectionMenu::follow_case(const CaseHeader& header) {
+  const int count = header.document_count();
+  auto& list = block_.selection_list;
+  // Serial -> position and flag of every document of the case as it is now.
+  std::map<int, std::pair<int, int>> now;
+  for (int n = 1; n <= count; ++n) {
+    const DocumentRecord r = read_document(s_.channels.case_file, n);
+    now.emplace(r.serial(), std::pair{n, r.master_index_flag()});
+  }
+  const bool serials_known = followed_count_ >= 0;
+  int kept = 0;
+  for (int i = 1; i <= list.count(); ++i) {
+    SelectionEntry entry = list[i];
+    if (!serials_known) {
+      // The selection as the selection file left it names documents by number.
+      if (entry.document_number < 1 || entry.document_number > count) continue;
+      entry.serial = static_cast<std::int16_t>(read_document(s_.channels.case_file, entry.document_number).serial());
+    }
+    const auto found = now.find(entry.serial);
+    if (found == now.end()) continue;  // removed at another station
+    entry.document_number = static_cast<std::int16_t>(found->second.first);
+    entry.master_index_flag = static_cast<std::int16_t>(found->second.second);
+    list[++kept] = entry;
+  }
+  for (int i = kept + 1; i <= list.count(); ++i) list[i] = SelectionEntry{};
+  list.set_count(kept);
+
+  block_.document_count = static_cast<std::int16_t>(count);
+  block_.next_serial = static_cast<std::int16_t>(header.next_serial());
+  followed_count_ = count;
+  followed_next_serial_ = header.next_serial();
+
+  const int last_page = count / documents_per_page + 1;
+  page_ = std::clamp(page_, 1, last_page);
+  const int last_on_screen = std::min(first_on_page() + documents_per_page - 1, std::max(count, 1));
+  const int last_cursor = std::max(first_on_page(), last_on_screen);
+  cursor_ = std::clamp(cursor_, first_on_page(), last_cursor);
+  if (screen_drawn_) {
+    draw_caption();
+    draw_count();
+    draw_page();
+  }
+}
 
 Chain SelectionMenu::end_system() {
   screen_.set_colour(7, 0);
@@ -254,8 +348,10 @@ void SelectionMenu::select_under_cursor() {
       list.count() >= max_selected_documents) {
     screen_.tone();
   } else {
+    const DocumentRecord r = record(cursor_);
     list.set_count(list.count() + 1);
-    list[list.count()] = SelectionEntry{static_cast<std::int16_t>(cursor_), 0, 0};
+    list[list.count()] = SelectionEntry{static_cast<std::int16_t>(cursor_), static_cast<std::int16_t>(r.serial()),
+                                        static_cast<std::int16_t>(r.master_index_flag())};
     draw_line(cursor_);
     if (list.count() == 1) draw_caption();
   }
@@ -267,8 +363,12 @@ void SelectionMenu::select_all() {
   auto& list = block_.selection_list;
   list.clear();
   int n = 0;
-  for (int d = 1; d <= block_.document_count && n < max_selected_documents; ++d)
-    if (record(d).is_available()) list[++n] = SelectionEntry{static_cast<std::int16_t>(d), 0, 0};
+  for (int d = 1; d <= block_.document_count && n < max_selected_documents; ++d) {
+    const DocumentRecord r = record(d);
+    if (r.is_available())
+      list[++n] = SelectionEntry{static_cast<std::int16_t>(d), static_cast<std::int16_t>(r.serial()),
+                                 static_cast<std::int16_t>(r.master_index_flag())};
+  }
   list.set_count(n);
   draw_page();
   draw_caption();
@@ -318,6 +418,7 @@ void SelectionMenu::show_message_and_wait(const std::string& text) {
 }
 
 void SelectionMenu::complete_selection() {
+  const CaseReading reading(*this);
   auto& list = block_.selection_list;
   save_selection(s_.channels.selection_file, list);
   for (int i = 1; i <= list.count(); ++i) {
@@ -331,7 +432,10 @@ void SelectionMenu::complete_selection() {
 }
 
 bool SelectionMenu::load_master_dictionary() {
-  const DocumentRecord master = record(block_.selection_list[1].document_number);
+  const DocumentRecord master = [&] {
+    const CaseReading reading(*this);
+    return record(block_.selection_list[1].document_number);
+  }();
   Dictionary dictionary;
   std::optional<RunTimeError> failure;
   bool present = false;
@@ -358,6 +462,7 @@ bool SelectionMenu::load_master_dictionary() {
 
 std::optional<Chain> SelectionMenu::leave(KeyState key) {
   auto& list = block_.selection_list;
+  { const CaseReading reading(*this); }  // the selection as the case now holds it
   const bool document_program = key >= key_state::shift_f1 && key <= key_state::shift_f4;
   if (document_program && list.count() == 0) {
     blank_message_row();
@@ -365,8 +470,11 @@ std::optional<Chain> SelectionMenu::leave(KeyState key) {
     return std::nullopt;
   }
   if (list.count() == 0 && block_.document_count >= 1) {
-    list.set_count(1);
-    list[1] = SelectionEntry{1, 0, 0};
+    const CaseReading reading(*this);
+    if (block_.document_count >= 1) {
+      list.set_count(1);
+      list[1] = SelectionEntry{1, static_cast<std::int16_t>(record(1).serial()), 0};
+    }
   }
   complete_selection();
   if (key == key_state::shift_f10) {
@@ -421,7 +529,11 @@ Chain SelectionMenu::run() {
   page_ = 1;
   cursor_ = 1;
   screen_.show_cursor(false);
-  draw_screen();
+  {
+    const CaseReading reading(*this);
+    draw_screen();
+    screen_drawn_ = true;
+  }
 
   field_.entry_colours = block_.colour_pairs[ColourElement::master_keyword];
   field_.normal_colours = block_.normal_colours;
@@ -437,6 +549,14 @@ Chain SelectionMenu::run() {
     edit_field(console_, field_);
     screen_.show_cursor(false);
     const KeyState key = field_.key_state;
+    const bool leaving = key == key_state::shift_f1 || key == key_state::shift_f2 || key == key_state::shift_f3 ||
+                         key == key_state::shift_f4 || key == key_state::shift_f5 || key == key_state::shift_f10;
+    if (leaving) {
+      // leave() takes its own holds: it waits for keys in between.
+      if (auto chain = leave(key)) return *chain;
+      continue;
+    }
+    const CaseReading reading(*this);
     switch (key) {
       case key_state::f1:
         go_to_page(page_ - 1);
@@ -470,14 +590,6 @@ Chain SelectionMenu::run() {
         break;
       case key_state::f6:
         clear_all();
-        break;
-      case key_state::shift_f1:
-      case key_state::shift_f2:
-      case key_state::shift_f3:
-      case key_state::shift_f4:
-      case key_state::shift_f5:
-      case key_state::shift_f10:
-        if (auto chain = leave(key)) return *chain;
         break;
       default:
         break;

@@ -4,6 +4,7 @@
 #include "casefile/case_file.h"
 #include "selection/hand_over_block.h"
 #include "selection/keyword_hand_over.h"
+#include "selection/selected_document.h"
 #include "viewer/app/viewer.h"
 #include "viewer/app/viewer_layout.h"
 #include "viewer/keyword_list_file.h"
@@ -16,8 +17,7 @@ bool Viewer::load_document(int position) {
   HandOverBlock& block = session_.block;
   const int previous = block.current_document;
   block.current_document = static_cast<std::int16_t>(position);
-  const DocumentRecord record = read_document(session_.channels.case_file,
-                                              block.selection_list[position].document_number);
+  const DocumentRecord record = read_selected_document(session_.channels.case_file, block.selection_list[position]);
   const std::filesystem::path base = document_base_path(session_.program_directory, record.base_name());
   const int volume = record.volume();
   std::optional<Document> opened;

@@ -7,6 +7,7 @@
 #include "selection/app/help_page_file.h"
 #include "selection/app/suite_fixture.h"
 #include "selection/selection_file.h"
+#include "support/child_process.h"
 
 namespace vbtx {
 namespace {
@@ -97,6 +98,71 @@ TEST_F(SelectionMenuTest, SelectingTwiceBeepsAndMovesOnWithoutChangingTheSelecti
   });
   quit();
   run();
+}
+
+// The other station's changes run in a process of their own while this menu waits for a key.
+void at_another_station(const std::function<void(RecordFile&)>& change, const std::filesystem::path& case_file) {
+  testing::ChildProcess other([&](const auto&) {
+    RecordFile file(case_file, case_layout::record_length);
+    change(file);
+    return 0;
+  });
+  EXPECT_EQ(other.wait(), 0);
+}
+
+TEST_F(SelectionMenuTest, ARemovalAtAnotherStationShowsUpAtTheNextKeyAndSelectAllTakesTheDocumentsLeft) {
+  write_control_file();
+  write_case(25);  // serials 1 .. 25 in case order
+  keys.press_extended(scan::f1 + 1);  // F2, page 2: documents 21 .. 25
+  keys.then([&] {
+    at_another_station([](RecordFile& file) {
+      for (int serial : {3, 22, 23, 24}) remove_document_with_serial(file, serial);
+    }, path("SMITH.CAS"));
+  });
+  keys.press_extended(scan::down);
+  keys.then([&] {
+    EXPECT_EQ(at(4, 1, 17), "\x10   21 WITNESS 25");
+    EXPECT_EQ(row(5), std::string(80, ' '));
+  });
+  keys.press_extended(scan::f1 + 3);  // F4, every document
+  keys.then([&] {
+    EXPECT_EQ(selected().size(), 21u);
+    EXPECT_EQ(at(2, 1, 4), " 21 ");
+    EXPECT_EQ(row(25), selection_main_strip) << screen_dump(screen);
+  });
+  quit();
+  EXPECT_TRUE(run().ends_system());
+  EXPECT_EQ(selection_file_records(1), (std::vector<int>{21}));
+}
+
+TEST_F(SelectionMenuTest, AnAddAtAnotherStationShowsUpAndTheSelectionKeepsItsDocument) {
+  write_control_file();
+  write_case(3);
+  keys.press_extended(scan::down).press_extended(scan::f1 + 2);  // F3 on WITNESS 02
+  keys.then([&] {
+    EXPECT_EQ(selected(), (std::vector<int>{2}));
+    at_another_station([](RecordFile& file) {
+      DocumentRecord::Fields f;
+      f.drive = "B:";
+      f.name = "DOC0";
+      f.witness = "WITNESS 00";  // sorts first
+      f.date = "01/02/93";
+      add_document(file, DocumentRecord::make_new(f), "SMITH V. JONES");
+    }, path("SMITH.CAS"));
+  });
+  keys.press_extended(scan::up);
+  keys.then([&] {
+    EXPECT_NE(row(4).find("WITNESS 00"), std::string::npos) << screen_dump(screen);
+    EXPECT_NE(row(6).find("WITNESS 02"), std::string::npos) << screen_dump(screen);
+    EXPECT_EQ(screen.attribute(6, 10), enhancement());
+    EXPECT_EQ(screen.attribute(5, 10), block.normal_colours.attribute());
+    EXPECT_NE(at(1, 41, 31).find("WITNESS 02"), std::string::npos);
+    EXPECT_EQ(selected(), (std::vector<int>{3}));
+  });
+  quit();
+  EXPECT_TRUE(run().ends_system());
+  EXPECT_EQ(selection_file_records(2), (std::vector<int>{1, 3}));
+  EXPECT_EQ(block.selection_list[1].serial, 2);
 }
 
 TEST_F(SelectionMenuTest, PagesAndPageNumbers) {
