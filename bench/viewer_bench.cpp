@@ -21,7 +21,7 @@
 #include "selection/hand_over_block.h"
 #include "selection/session.h"
 #include "viewer/annotation_file.h"
-#include "viewer/app/note_text.h"
+#include "viewer/ui/note_text.h"
 #include "viewer/app/viewer.h"
 #include "viewer/document_set.h"
 #include "viewer/search_scope.h"
@@ -39,10 +39,10 @@ class ViewerTestAccess {
     v.keywords_.remove(number);
     v.extract_hits();
   }
-  static int hits(Viewer& v) { return static_cast<int>(v.current_hits_.size()); }
+  static int hits(Viewer& v) { return static_cast<int>(v.window_.hits().lines.size()); }
   static void go_to_page(Viewer& v, long page) { v.go_to_page(page); }
   static void draw_text_screen(Viewer& v) { v.draw_text_screen(); }
-  static void forget_pages(Viewer& v) { v.invalidate_pages(); }
+  static void forget_pages(Viewer& v) { v.window_.forget_pages(); }
   static long first_page(Viewer& v) { return v.header().first_page; }
   static long last_page(Viewer& v) { return v.header().last_page; }
 };

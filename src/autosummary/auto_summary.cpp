@@ -14,6 +14,7 @@
 #include "selection/keyword_hand_over.h"
 #include "viewer/keyword_list_editing.h"
 #include "viewer/search_scope.h"
+#include "screen/text_columns.h"
 
 namespace vbtx {
 
@@ -22,12 +23,6 @@ namespace {
 constexpr int first_keyword_row = 4;
 constexpr const char* strip_text =
     "1=AddWrd 2=Delete 3=Clear 4=Load 5=Save 6=ChgDv 7=PrtRp 8=ChgFmt 9=Edit 10=Exit ";
-
-std::string padded(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "selection/keyword_list_pick.h"
 #include "viewer/keyword_list_editing.h"
 #include "viewer/keyword_list_file.h"
+#include "screen/text_columns.h"
 
 namespace vbtx {
 
@@ -17,12 +18,6 @@ namespace {
 constexpr int first_keyword_row = 4;
 constexpr const char* keyword_strip =
     " 1=Add Wrd  2=Delete  3=Clear  4=Load  5=Save  6=CngDev  7=PrtRpt 9=Edit 10=Exit";
-
-std::string padded(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
 
 }  // namespace
 

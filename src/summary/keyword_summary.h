@@ -15,7 +15,8 @@
 // block only; SYSTEM.KWL is not written.
 //
 // The text window of this program lies in rows 3 to rows + 2: rows 1 and 2 hold the title and
-// the labels (the destination among them), and the concordance window takes rows 20 to 24.
+// the labels (the destination among them), and the concordance window takes rows 20 to 24
+// (summary_text_layout()).
 
 #include <cstdint>
 #include <filesystem>
@@ -38,23 +39,10 @@
 #include "viewer/document_set.h"
 #include "viewer/keyword_list.h"
 #include "viewer/search.h"
+#include "viewer/ui/program_context.h"
+#include "viewer/ui/transcript_window.h"
 
 namespace vbtx {
-
-// One row of the text window: a page heading, a text line of the page or an annotation line
-// under a text line.
-struct SummaryRow {
-  enum class Kind { heading, text, annotation } kind = Kind::text;
-  int line_index = -1;  // into PageText::lines for a text row
-  int g = 0;            // G of the text line (of the numbered line before an unnumbered one)
-  std::string text;     // heading or annotation text
-};
-
-struct SummaryPage {
-  PageText page;
-  std::vector<SummaryRow> rows;
-  long page_number = 0;
-};
 
 // The range and the answers of one copy.
 struct CopyRange {
@@ -67,6 +55,9 @@ struct CopyRange {
   bool video = false;
   bool line_numbers = true;
 };
+
+// Where the summary screen places the transcript window and its prompts.
+TranscriptLayout summary_text_layout();
 
 class KeywordSummary {
  public:
@@ -82,18 +73,13 @@ class KeywordSummary {
   // --- Values tests look at.
   const KeywordList& keywords() const { return keywords_; }
   char include_enhancements() const { return include_enhancements_; }
-  int page_index() const { return top_.page_index; }
+  int page_index() const { return window_.page_index(); }
   bool on_keyword_screen() const { return keyword_screen_; }
-  int text_rows() const { return text_rows_; }
-  int right_column() const { return right_column_; }
+  int text_rows() const { return window_.text_rows(); }
+  int right_column() const { return window_.right_column(); }
   const ReportChannel* channel() const { return channel_.get(); }
 
  private:
-  struct Place {
-    int page_index = 1;
-    int row = 0;
-  };
-
   // --- Start, loop, leaving (keyword_summary.cpp).
   std::optional<Chain> start();
   Chain main_loop();
@@ -102,14 +88,16 @@ class KeywordSummary {
   void leave_to_operating_system();
   KeyState wait_command(int strip);
   void show_strip(int strip);
-  void show_message(const std::string& text);
-  void tone() { session_.screen.tone(260, 2); }
-  ColourPair colour(ColourElement element) const;
-  ColourPair normal() const;
+  void show_message(const std::string& text) { context_.show_message(text); }
+  void tone() { context_.tone(); }
+  ColourPair colour(ColourElement element) const { return context_.colour(element); }
+  ColourPair normal() const { return context_.normal(); }
   // A line-entry field at (row, column); nothing on Esc. `key` is the key state that ended it.
   std::optional<std::string> read_field(int row, int column, int width, KeyState* key = nullptr,
-                                        const std::string& preset = {}, bool edit_shown = false);
-  Key wait_key_at(int row, int column);
+                                        const std::string& preset = {}, bool edit_shown = false) {
+    return context_.read_field(row, column, width, FieldRequest{preset, edit_shown, ' ', false, key});
+  }
+  Key wait_key_at(int row, int column) { return context_.wait_key_at(row, column); }
 
   // --- Documents and keywords (summary_document.cpp).
   bool load_document(int position);
@@ -117,7 +105,7 @@ class KeywordSummary {
   int document_key() const { return session_.block.current_document; }
   const DocumentHeader& header() const { return document_->header(); }
   int page_count() const { return static_cast<int>(header().page_count()); }
-  void extract_hits();
+  void extract_hits() { window_.extract_hits(); }
   SearchScope search_scope() const;
   void keywords_from_block();
   void keywords_to_block();
@@ -127,24 +115,6 @@ class KeywordSummary {
   void summary_screen();
   void enter_summary_screen();
   void draw_summary_screen();
-  void draw_text_window();
-  void draw_row(int screen_row, const SummaryPage& page, const SummaryRow& row);
-  void draw_keyword_window();
-  void draw_concordance_window();
-  const SummaryPage& page_view(int page_index);
-  std::optional<Place> next_place(Place p);
-  std::optional<Place> previous_place(Place p);
-  std::vector<std::pair<Place, const SummaryRow*>> window_rows();
-  void scroll_lines(int rows);
-  void go_to_page(long page_number);
-  void go_to_line(int g);
-  void goto_prompt();
-  void next_keyword_hit();
-  void go_to_concordance_entry();
-  void move_concordance(int step);
-  void change_keyword(int number);
-  int current_line();
-  int text_top() const { return 3; }
 
   // --- Keyword list screen (summary_keywords.cpp).
   void keyword_list_screen();
@@ -171,9 +141,7 @@ class KeywordSummary {
 
   Session& session_;
   EscWatchKeyboard keyboard_;
-  Console console_;
-  FieldEditor field_;
-  ScreenStack stack_;
+  ProgramContext context_;
   std::unique_ptr<ReportChannel> channel_;
   std::string run_date_;
 
@@ -183,27 +151,12 @@ class KeywordSummary {
   bool has_video_ = false;
   KeywordList keywords_;
   char include_enhancements_ = 'Y';
+  // The text, keyword and concordance windows: the hit-word list of every keyword in this
+  // document and the hit-line list of the current keyword are its hits().
+  TranscriptWindow window_;
 
-  // The hit-word list (every keyword's matched words) and the hit-line list (the current
-  // keyword's lines in the current document).
-  std::vector<MatchedWord> hit_words_;
-  std::set<int> document_hit_words_;   // word numbers of the hit-word list in this document
-  std::set<int> current_words_;        // the current keyword's words in this document
-  std::vector<std::int16_t> hit_lines_;
-  std::set<std::int16_t> hit_line_set_;
-
-  bool keyword_window_ = true;
-  bool concordance_window_ = true;
-  int text_rows_ = 17;
-  int right_column_ = 67;
   bool keyword_screen_ = false;
   std::optional<Chain> leave_;
-
-  Place top_;
-  int current_g_ = 0;
-  int selected_entry_ = 1;
-  int concordance_first_row_ = 0;
-  std::map<int, SummaryPage> pages_;
 };
 
 }  // namespace vbtx

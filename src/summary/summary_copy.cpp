@@ -42,7 +42,7 @@ std::optional<std::string> KeywordSummary::read_range_number(int column, int wid
     }
     if (key == key_state::ctrl_left || key == key_state::ctrl_right) {
       // The text window scrolls by its height and the entry goes on in the same field.
-      scroll_lines(key == key_state::ctrl_left ? -text_rows_ : text_rows_);
+      window_.scroll_screenful(key == key_state::ctrl_right);
       continue;
     }
     return text;
@@ -136,7 +136,7 @@ std::optional<CopyRange> KeywordSummary::copy_prompt() {
   const Key key = wait_key_at(25, 35);
   range.line_numbers = !(key.is_character('N') || key.is_character('n'));
   // Step 10.
-  s.put_text(25, 1, summary_strip(summary_copy_strip, keyword_window_), master);
+  s.put_text(25, 1, summary_strip(summary_copy_strip, window_.keyword_window_on()), master);
   return range;
 }
 
@@ -145,7 +145,7 @@ void KeywordSummary::copy_command() {
   if (!range) return;
   write_block(*range);
   // Back at the stop page entered, whatever line the copy reached.
-  top_ = Place{static_cast<int>(range->stop_page - header().first_page + 1), 0};
+  window_.set_top(TextPlace{static_cast<int>(range->stop_page - header().first_page + 1), 0});
 }
 
 void KeywordSummary::write_line_annotations(int g, int flags) {
@@ -258,7 +258,7 @@ void KeywordSummary::write_block(const CopyRange& range) {
         std::string prefix;
         if (video_file) prefix += video_address(*video_file, g);
         if (range.line_numbers) prefix += right_aligned(number, 2);
-        if (!prefix.empty() && hit_line_set_.count(stored_line(g))) prefix = channel.highlighted(prefix);
+        if (!prefix.empty() && window_.hits().line_set.count(stored_line(g))) prefix = channel.highlighted(prefix);
         channel.write(channel.line_break + channel.margin() + prefix + " ");
       }
       after_bracket = false;
@@ -290,7 +290,7 @@ void KeywordSummary::write_block(const CopyRange& range) {
       std::string shown;
       if (token.value >= token_value::first_word) {
         shown = dictionary.print_word(token.value, token.digit);
-        if (token.value >= token_value::first_indexed_word && document_hit_words_.count(token.value))
+        if (token.value >= token_value::first_indexed_word && window_.hits().any_words.count(token.value))
           shown = channel.highlighted(shown);
       } else {
         shown = apply_token_digit(std::string(1, token_character(token.value)), token.digit);

@@ -110,7 +110,7 @@ void KeywordSummary::delete_keyword_command() {
   if (keywords_.empty()) return;
   session_.screen.put_text(25, 15, "Delete", colour(ColourElement::master_keyword).attribute());
   keywords_.remove(keywords_.current());
-  selected_entry_ = 1;
+  window_.set_selected_entry(1);
   extract_hits();
 }
 
@@ -122,10 +122,10 @@ void KeywordSummary::clear_keywords_command() {
   s.put_text(25, 1, "Clear", a);
   s.put_text(25, 32, "Are you sure <Y/N>  ", a);
   s.tone();
-  const Key key = console_.wait_key();
+  const Key key = context_.console.wait_key();
   if (key.is_character('Y') || key.is_character('y')) {
     keywords_.clear();
-    selected_entry_ = 1;
+    window_.set_selected_entry(1);
     extract_hits();
   }
 }
@@ -156,7 +156,7 @@ void KeywordSummary::save_keywords_command() {
 void KeywordSummary::load_keywords_command() {
   Screen& s = session_.screen;
   s.put_text(25, 35, "Load", colour(ColourElement::master_keyword).attribute());
-  const std::optional<std::filesystem::path> picked = pick_keyword_list_file(session_, console_, stack_);
+  const std::optional<std::filesystem::path> picked = pick_keyword_list_file(session_, context_.console, context_.stack);
   if (!picked) return;
   const std::filesystem::path& path = *picked;
   if (!file_exists(path)) {
@@ -168,7 +168,7 @@ void KeywordSummary::load_keywords_command() {
   for (const std::string& text : record.texts)
     if (!add_keyword(text)) break;
   keywords_.set_current(1);
-  selected_entry_ = 1;
+  window_.set_selected_entry(1);
   extract_hits();
 }
 
@@ -217,8 +217,7 @@ void KeywordSummary::keyword_list_screen() {
       case key_state::f4: load_keywords_command(); break;
       case key_state::f5: save_keywords_command(); break;
       case key_state::f8: {
-        keyword_window_ = !keyword_window_;
-        right_column_ = keyword_window_ ? 67 : 79;
+        window_.set_keyword_window(!window_.keyword_window_on());
         break;
       }
       case key_state::f9: edit_keyword_command(); break;
@@ -227,7 +226,7 @@ void KeywordSummary::keyword_list_screen() {
         const int before = keywords_.current();
         keywords_.set_current(before + (key == key_state::up ? -1 : 1));
         if (keywords_.current() != before) {
-          selected_entry_ = 1;
+          window_.set_selected_entry(1);
           extract_hits();
         }
         break;

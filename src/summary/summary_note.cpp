@@ -52,7 +52,7 @@ std::optional<std::string> KeywordSummary::note_editor() {
              editor_left + static_cast<int>(std::min(column, note_window_width - 1)));
     s.set_cursor_shape(insert ? insert_cursor : normal_cursor);
     s.show_cursor(true);
-    const Key key = console_.wait_key();
+    const Key key = context_.console.wait_key();
     const auto move_to_row = [&](std::size_t target) {
       const NoteRow& to = rows[target];
       cursor = to.start + std::min(column, to.length);

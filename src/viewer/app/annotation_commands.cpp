@@ -3,7 +3,7 @@
 // issue with a note of the same line.
 
 #include "platform/byte_order.h"
-#include "viewer/app/note_text.h"
+#include "viewer/ui/note_text.h"
 #include "viewer/app/viewer.h"
 #include "viewer/app/viewer_layout.h"
 #include "viewer/app/whole_word_replace.h"
@@ -104,8 +104,8 @@ std::optional<std::string> Viewer::read_bracket_text(const std::string& preset, 
 }
 
 void Viewer::after_annotation(int g) {
-  invalidate_pages();
-  go_to_line(g);
+  window_.forget_pages();
+  window_.go_to_line(g);
 }
 
 void Viewer::mark_command(char action, int g) {
@@ -117,8 +117,8 @@ void Viewer::mark_command(char action, int g) {
     outcome = clear_page_marker(document_->annotation_file(), document_->text_file(), header().x, page_index);
   }
   if (outcome == AnnotationOutcome::refused) tone();
-  invalidate_pages();
-  top_ = Place{page_index, 0};
+  window_.forget_pages();
+  window_.set_top(TextPlace{page_index, 0});
 }
 
 void Viewer::xref_command(char action, int g) {
@@ -184,7 +184,7 @@ void Viewer::issue_command(char action, int g) {
         return;
       }
       const std::optional<std::string> text = read_bracket_text(found.text.substr(0, bracket_text_width), true);
-      if (!text || !field_.changed) break;
+      if (!text || !context_.field.changed) break;
       if (annotations.change_annotation(stored_line(g), AnnotationType::issue, *text) == AnnotationOutcome::refused) {
         tone();
       }
@@ -246,8 +246,8 @@ void Viewer::copy_command(AnnotationType type) {
   Screen& s = session_.screen;
   const std::uint8_t a = colour(ColourElement::master_keyword).attribute();
   // A copied note leaves the text window as it was: the same top row of the same page.
-  const Place top_before = top_;
-  const ViewRow row_before = page_view(top_.page_index).rows[static_cast<std::size_t>(top_.row)];
+  const TextPlace top_before = window_.top();
+  const ViewRow row_before = window_.page_view(top_before.page_index).rows[static_cast<std::size_t>(top_before.row)];
   long source_page = 0, target_page = 0;
   long source_line = 0, target_line = 0;
   bool esc = false;
@@ -297,23 +297,24 @@ void Viewer::copy_command(AnnotationType type) {
     after_annotation(*to);
     return;
   }
-  invalidate_pages();
-  top_ = Place{top_before.page_index, 0};
+  window_.forget_pages();
+  TextPlace top{top_before.page_index, 0};
   if (row_before.kind != ViewRow::Kind::heading) {
-    const PageView& view = page_view(top_before.page_index);
+    const PageView& view = window_.page_view(top_before.page_index);
     for (std::size_t i = 0; i < view.rows.size(); ++i) {
       const ViewRow& row = view.rows[i];
       const bool same = row_before.kind == ViewRow::Kind::text
                             ? row.kind == ViewRow::Kind::text && row.line_index == row_before.line_index
                             : row.kind == ViewRow::Kind::text && row.g == row_before.g;
       if (same) {
-        top_.row = static_cast<int>(i);
+        top.row = static_cast<int>(i);
         break;
       }
     }
   }
-  draw_text_window();
-  draw_concordance_window();
+  window_.set_top(top);
+  window_.draw_text_window();
+  window_.draw_concordance_window();
 }
 
 void Viewer::replace_command(AnnotationType type) {
@@ -345,8 +346,8 @@ void Viewer::replace_command(AnnotationType type) {
   s.put_text(25, 1,
              padded(std::string(20, ' ') + std::to_string(total) + " Word(s) Replaced    Press any key to continue", 80),
              a);
-  console_.wait_key();
-  invalidate_pages();
+  context_.console.wait_key();
+  window_.forget_pages();
 }
 
 void Viewer::annotation_command(int function_key) {
@@ -355,7 +356,7 @@ void Viewer::annotation_command(int function_key) {
   bool shortcut = false;
   while (action == 0) {
     show_annotation_prompt(function_key);
-    const Key key = console_.wait_key();
+    const Key key = context_.console.wait_key();
     if (key.kind == KeyKind::character) {
       switch (key.code) {
         case 'A': case 'a': action = 'A'; break;
@@ -385,7 +386,7 @@ void Viewer::annotation_command(int function_key) {
   }
   int g = 0;
   if (shortcut) {
-    g = current_line();
+    g = window_.current_line();
     if (type == AnnotationType::marker) {
       g = global_line(page_line_of(g, header().lines_per_page).page_index, 1, header().lines_per_page);
     }

@@ -23,9 +23,9 @@ void Viewer::draw_concordance_screen() {
     s.put_text(3, 2, "No keywords", a);
   } else {
     s.put_text(3, 2, "Keyword " + std::to_string(keywords_.current()) + ": " + keywords_.entry(keywords_.current()).text, a);
-    s.put_text(4, 2, std::to_string(current_hits_.size()) + " hits in this document", a);
+    s.put_text(4, 2, std::to_string(window_.hits().lines.size()) + " hits in this document", a);
   }
-  draw_concordance(first_entry_row, entry_rows, concordance_screen_first_row_);
+  window_.draw_concordance(first_entry_row, entry_rows, window_.concordance_screen_first_row());
   show_strip(concordance_strip);
 }
 
@@ -43,18 +43,17 @@ void Viewer::concordance_screen() {
       continue;
     }
     switch (key) {
-      case key_state::f1: change_keyword(keywords_.current() - 1); break;
-      case key_state::f2: change_keyword(keywords_.current() + 1); break;
+      case key_state::f1: window_.change_keyword(keywords_.current() - 1); break;
+      case key_state::f2: window_.change_keyword(keywords_.current() + 1); break;
       case key_state::f8:
-        concordance_window_ = !concordance_window_;
-        text_rows_ = concordance_window_ ? 17 : 22;
+        window_.set_concordance_window(!window_.concordance_window_on());
         break;
-      case key_state::left: move_concordance(-1); break;
-      case key_state::right: move_concordance(+1); break;
-      case key_state::up: move_concordance(-7); break;
-      case key_state::down: move_concordance(+7); break;
-      case key_state::page_up: move_concordance(-7 * entry_rows); break;
-      case key_state::page_down: move_concordance(+7 * entry_rows); break;
+      case key_state::left: window_.move_concordance(-1); break;
+      case key_state::right: window_.move_concordance(+1); break;
+      case key_state::up: window_.move_concordance(-7); break;
+      case key_state::down: window_.move_concordance(+7); break;
+      case key_state::page_up: window_.move_concordance(-7 * entry_rows); break;
+      case key_state::page_down: window_.move_concordance(+7 * entry_rows); break;
       default: continue;
     }
     draw_concordance_screen();

@@ -175,18 +175,18 @@ void Viewer::dictionary_screen() {
       session_.screen.put_text(25, 37, "5=MORE", colour(ColourElement::master_keyword).attribute());
     }
     const int strip = dictionary_strip;
-    field_.strip_number = strip;
+    context_.field.strip_number = strip;
     KeyState key;
     if (continuation_ != 0) {
-      field_.show_strip = [this](int n) {
+      context_.field.show_strip = [this](int n) {
         show_strip(n);
         if (n == dictionary_strip) {
           session_.screen.put_text(25, 37, "5=MORE", colour(ColourElement::master_keyword).attribute());
         }
       };
-      field_.entry_colours = colour(ColourElement::master_keyword);
-      field_.normal_colours = normal();
-      key = wait_for_command_key(console_, field_, true, true);
+      context_.field.entry_colours = colour(ColourElement::master_keyword);
+      context_.field.normal_colours = normal();
+      key = wait_for_command_key(context_.console, context_.field, true, true);
     } else {
       key = wait_command(strip, true);
     }

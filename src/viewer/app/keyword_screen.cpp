@@ -124,7 +124,7 @@ void Viewer::delete_keyword_command() {
   session_.screen.put_text(25, 15, "Delete", colour(ColourElement::master_keyword).attribute());
   keywords_.remove(keywords_.current());
   extract_hits();
-  selected_entry_ = 1;
+  window_.set_selected_entry(1);
   for (int i = 1; i <= max_keywords; ++i) draw_keyword_row(i);
 }
 
@@ -136,11 +136,11 @@ void Viewer::clear_keywords_command() {
   s.put_text(25, 1, "Clear", a);
   s.put_text(25, 32, "Are you sure <Y/N>  ", a);
   s.tone();
-  const Key key = console_.wait_key();
+  const Key key = context_.console.wait_key();
   if (key.is_character('Y') || key.is_character('y')) {
     keywords_.clear();
     extract_hits();
-    selected_entry_ = 1;
+    window_.set_selected_entry(1);
     for (int i = 1; i <= max_keywords; ++i) draw_keyword_row(i);
   }
 }
@@ -177,7 +177,7 @@ void Viewer::load_or_erase_command(bool erase) {
     } else {
       s.put_text(25, 35, "Load", a);
     }
-    const std::optional<std::filesystem::path> picked = pick_keyword_list_file(session_, console_, stack_);
+    const std::optional<std::filesystem::path> picked = pick_keyword_list_file(session_, context_.console, context_.stack);
     if (!picked) return;
     const std::filesystem::path& path = *picked;
     if (!file_exists(path)) continue;  // gone since the listing: list again
@@ -188,7 +188,7 @@ void Viewer::load_or_erase_command(bool erase) {
     const KeywordListRecord record = read_keyword_list_file(path);
     keywords_.clear();
     extract_hits();
-    selected_entry_ = 1;
+    window_.set_selected_entry(1);
     for (int i = 1; i <= max_keywords; ++i) draw_keyword_row(i);
     for (const std::string& text : record.texts) {
       if (!add_keyword(text)) break;
@@ -247,8 +247,7 @@ void Viewer::keyword_screen() {
       case key_state::f5: save_keywords_command(); break;
       case key_state::f6: load_or_erase_command(true); break;
       case key_state::f8:
-        keyword_window_ = !keyword_window_;
-        right_column_ = keyword_window_ ? 67 : 79;
+        window_.set_keyword_window(!window_.keyword_window_on());
         break;
       case key_state::f9: edit_keyword_command(); break;
       case key_state::up:
@@ -257,7 +256,7 @@ void Viewer::keyword_screen() {
         keywords_.set_current(before + (key == key_state::up ? -1 : 1));
         if (keywords_.current() != before) {
           extract_hits();
-          selected_entry_ = 1;
+          window_.set_selected_entry(1);
           draw_keyword_row(before);
           draw_keyword_row(keywords_.current());
         }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "viewer/app/note_buffer.h"
+#include "viewer/ui/note_buffer.h"
 #include "viewer/app/viewer.h"
 #include "viewer/app/viewer_layout.h"
 
@@ -19,7 +19,7 @@ constexpr int editor_left = 5;
 bool Viewer::note_editor(std::string& text, int g) {
   Screen& s = session_.screen;
   // The annotated line stays visible above the editor.
-  go_to_line(g);
+  window_.go_to_line(g);
   const ColourPair colours = colour(ColourElement::master_keyword);
   s.fill(16, 1, 24, 69, Cell{' ', colours.attribute()});
   s.put_text(25, 1, padded("Press F9 to end note OR <ESC> to cancel note. Press F1 to CUT & PASTE.", 80),
@@ -42,7 +42,7 @@ bool Viewer::note_editor(std::string& text, int g) {
              editor_left + static_cast<int>(std::min(place.column, NoteBuffer::window_width - 1)));
     s.set_cursor_shape(buffer.insert_mode() ? insert_cursor : normal_cursor);
     s.show_cursor(true);
-    const Key key = console_.wait_key();
+    const Key key = context_.console.wait_key();
     if (key.kind == KeyKind::character) {
       if (key.code == keychar::esc) {
         s.show_cursor(false);
@@ -97,7 +97,7 @@ void Viewer::cut_and_paste(NoteBuffer& buffer) {
   for (bool done = false; !done;) {
     s.locate(row, column);
     s.show_cursor(true);
-    const Key key = console_.wait_key();
+    const Key key = context_.console.wait_key();
     if (key.is_character(keychar::esc)) break;
     if (key.kind != KeyKind::extended) continue;
     switch (key.code) {

@@ -32,11 +32,13 @@
 #include "selection/session.h"
 #include "setup/colour_pair.h"
 #include "viewer/app/memory_headroom.h"
-#include "viewer/app/note_buffer.h"
+#include "viewer/ui/note_buffer.h"
 #include "viewer/app/viewer_strips.h"
 #include "viewer/document_set.h"
 #include "viewer/keyword_list.h"
 #include "viewer/search.h"
+#include "viewer/ui/program_context.h"
+#include "viewer/ui/transcript_window.h"
 
 namespace vbtx {
 
@@ -56,22 +58,6 @@ class DigitCatcher final : public Keyboard {
   Keyboard& inner_;
 };
 
-// One row of the text window: a page heading, a text line of the page or an annotation line
-// under a text line.
-struct ViewRow {
-  enum class Kind { heading, text, annotation } kind = Kind::text;
-  int line_index = -1;  // into PageText::lines for a text row
-  int g = 0;            // G of the text line (of the numbered line before an unnumbered one)
-  std::string text;     // heading or annotation text
-};
-
-// A page of the current document laid out for the text window.
-struct PageView {
-  PageText page;
-  std::vector<ViewRow> rows;
-  long page_number = 0;
-};
-
 class Viewer {
  public:
   explicit Viewer(Session& session);
@@ -84,9 +70,9 @@ class Viewer {
   ViewerScreen screen_in_front() const { return screen_; }
   bool summarization_mode() const { return summarization_; }
   const KeywordList& keywords() const { return keywords_; }
-  int page_index() const { return top_.page_index; }
-  int text_rows() const { return text_rows_; }
-  int right_column() const { return right_column_; }
+  int page_index() const { return window_.page_index(); }
+  int text_rows() const { return window_.text_rows(); }
+  int right_column() const { return window_.right_column(); }
 
   // Where Add Wrd learns how much memory can still be had (available_memory by default); a
   // test puts a figure of its own in.
@@ -94,13 +80,6 @@ class Viewer {
 
  private:
   friend class ViewerTestAccess;
-
-  // A place in the continuous text: a page and a row of its view.
-  struct Place {
-    int page_index = 1;
-    int row = 0;
-    friend bool operator==(const Place&, const Place&) = default;
-  };
 
   // --- Start, loop and leaving (viewer.cpp).
   std::optional<Chain> start();  // steps 2-7 of the start; a chain when the viewer must end
@@ -110,24 +89,25 @@ class Viewer {
   void quit_question();
   KeyState wait_command(int strip, bool esc_allowed);
   void show_strip(int strip);
-  void show_message(const std::string& text, ColourPair colours);
-  void tone() { session_.screen.tone(260, 2); }
-  ColourPair colour(ColourElement element) const;
-  ColourPair normal() const;
+  void show_message(const std::string& text, ColourPair colours) { context_.show_message(text, colours); }
+  void tone() { context_.tone(); }
+  ColourPair colour(ColourElement element) const { return context_.colour(element); }
+  ColourPair normal() const { return context_.normal(); }
   void draw_case_header(int witness_column);
   // Reads a text field at (row, column) of `width` characters with Esc allowed; nothing on
   // Esc. With `edit_shown` the preset text is edited in place (entry mode 2).
   std::optional<std::string> read_field(int row, int column, int width, const std::string& preset = {},
-                                        bool edit_shown = false);
+                                        bool edit_shown = false) {
+    return context_.read_field(row, column, width, FieldRequest{preset, edit_shown});
+  }
 
   // --- Documents (viewer_document.cpp).
   bool load_document(int position);  // false when the dictionary could not be loaded
   void next_document(int step);
-  void document_changed();
   int document_key() const { return session_.block.current_document; }
   const DocumentHeader& header() const { return document_->header(); }
   int page_count() const { return static_cast<int>(header().page_count()); }
-  void extract_hits();
+  void extract_hits() { window_.extract_hits(); }
   SearchScope search_scope() const;
   void keywords_from_block();
   void keywords_to_block();
@@ -136,27 +116,8 @@ class Viewer {
   // --- Text screen (text_screen.cpp).
   void text_screen();
   void draw_text_screen();
-  void draw_text_window();
-  void draw_view_row(int screen_row, const PageView& view, const ViewRow& row);
-  void draw_keyword_window();
-  void draw_concordance_window();
-  const PageView& page_view(int page_index);
-  std::optional<Place> next_place(Place p);
-  std::optional<Place> previous_place(Place p);
-  std::vector<std::pair<Place, const ViewRow*>> window_rows();
-  void go_to_page(long page_number);
-  void go_to_line(int g);
-  void goto_prompt();
-  void scroll_down();
-  void scroll_up();
-  void next_keyword_hit();
-  void go_to_concordance_entry();
-  void move_concordance(int step);
-  void change_keyword(int number);
   void show_help_page();
-  int current_line();
-  bool line_is_visible(int g);
-  void invalidate_pages() { pages_.clear(); }
+  void go_to_page(long page_number) { window_.go_to_page(page_number); }
 
   // --- Keyword list screen (keyword_screen.cpp).
   void keyword_screen();
@@ -210,36 +171,19 @@ class Viewer {
 
   Session& session_;
   DigitCatcher digit_keyboard_;
-  Console console_;
-  FieldEditor field_;
-  ScreenStack stack_;
+  ProgramContext context_;
   HelpPage help_;
 
   std::unique_ptr<Document> document_;
   std::filesystem::path document_base_;  // host path of the current document's base name
   std::string case_title_;
   KeywordList keywords_;
-  std::vector<std::int16_t> current_hits_;  // lines of the current keyword in this document
-  std::set<int> current_words_;             // its word numbers in this document
-  std::set<int> other_words_;               // word numbers of any keyword in this document
-  std::set<std::int16_t> current_hit_set_;
+  TranscriptWindow window_;
 
   ViewerScreen screen_ = ViewerScreen::text;
-  bool keyword_window_ = true;
-  bool concordance_window_ = true;
-  int text_rows_ = 17;
-  int right_column_ = 67;
   bool summarization_ = true;
   std::optional<Chain> leave_;
   std::function<std::uint64_t()> memory_probe_ = available_memory;
-
-  // Text screen position.
-  Place top_;
-  int current_g_ = 0;          // the line of the last hit visited, 0 for none
-  int selected_entry_ = 1;     // selected concordance entry, from 1
-  int concordance_first_row_ = 0;
-  int concordance_screen_first_row_ = 0;
-  std::map<int, PageView> pages_;
 
   // Dictionary screen.
   struct DictionaryEntry {
@@ -261,8 +205,10 @@ class Viewer {
   bool has_video_ = false;
   bool video_used_ = false;
   int video_calls_ = 0;
-  int last_scroll_ = 0;  // +1 down, -1 up, 0 none
 };
+
+// Where the viewer's text screen places the transcript window and its prompts.
+TranscriptLayout viewer_text_layout();
 
 // The VBTX002 program of the suite.
 class ViewerProgram final : public Program {

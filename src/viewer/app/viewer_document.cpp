@@ -28,8 +28,7 @@ bool Viewer::load_document(int position) {
     show_message(" Can't load " + failure.file_name() + "  Press Enter to Continue.  ",
                  colour(ColourElement::master_keyword));
     s.tone();
-    field_.strip_number = -1;
-    wait_for_command_key(console_, field_, true, false);
+    context_.wait_command(-1, true, false);
     // The document shown stays the current one, so the index goes back to it.
     if (document_) block.current_document = static_cast<std::int16_t>(previous);
     return false;
@@ -42,21 +41,10 @@ bool Viewer::load_document(int position) {
   block.volume = record.volume_digits();
   session_.dictionary_segment = std::make_shared<const Dictionary>(document_->dictionary());
   has_video_ = has_video_material(base, volume);
-  document_changed();
+  window_.show_document(document_.get(), document_key());
   return true;
 }
 
-void Viewer::document_changed() {
-  invalidate_pages();
-  document_->header().current_page_index = 1;
-  document_->header().current_page_number = header().first_page;
-  top_ = Place{};
-  current_g_ = 0;
-  selected_entry_ = 1;
-  concordance_first_row_ = 0;
-  concordance_screen_first_row_ = 0;
-  extract_hits();
-}
 
 void Viewer::next_document(int step) {
   const int next = stepped_document(session_.block, step);
@@ -66,24 +54,6 @@ void Viewer::next_document(int step) {
   // The screen in front is drawn again by its loop.
 }
 
-void Viewer::extract_hits() {
-  current_hits_.clear();
-  current_hit_set_.clear();
-  current_words_.clear();
-  other_words_.clear();
-  const int key = document_key();
-  for (int i = 1; i <= keywords_.count(); ++i) {
-    for (const MatchedWord& word : keywords_.entry(i).word_list) {
-      if (word.document_key != key) continue;
-      other_words_.insert(word.word_number);
-      if (i == keywords_.current()) current_words_.insert(word.word_number);
-    }
-  }
-  if (!keywords_.empty()) {
-    current_hits_ = keywords_.entry(keywords_.current()).hits_in_document(key);
-    current_hit_set_.insert(current_hits_.begin(), current_hits_.end());
-  }
-}
 
 SearchScope Viewer::search_scope() const {
   return selection_search_scope_with_notice(session_, colour(ColourElement::master_keyword).attribute());

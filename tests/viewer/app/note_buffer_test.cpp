@@ -1,8 +1,8 @@
-#include "viewer/app/note_buffer.h"
+#include "viewer/ui/note_buffer.h"
 
 #include <gtest/gtest.h>
 
-#include "viewer/app/note_text.h"
+#include "viewer/ui/note_text.h"
 
 namespace vbtx {
 namespace {
