@@ -14,7 +14,8 @@ KeywordSummary::KeywordSummary(Session& session)
     : session_(session),
       keyboard_(session.keyboard),
       context_(session, keyboard_),
-      window_(context_, keywords_, summary_text_layout()) {}
+      window_(context_, keywords_, summary_text_layout()),
+      editor_(context_, keywords_, summary_keyword_style(), keyword_hooks()) {}
 
 KeywordSummary::~KeywordSummary() = default;
 

@@ -39,6 +39,7 @@
 #include "viewer/document_set.h"
 #include "viewer/keyword_list.h"
 #include "viewer/search.h"
+#include "viewer/ui/keyword_list_editor.h"
 #include "viewer/ui/program_context.h"
 #include "viewer/ui/transcript_window.h"
 
@@ -58,6 +59,8 @@ struct CopyRange {
 
 // Where the summary screen places the transcript window and its prompts.
 TranscriptLayout summary_text_layout();
+// How the keyword summary's keyword list editor differs from the others.
+KeywordEditorStyle summary_keyword_style();
 
 class KeywordSummary {
  public:
@@ -119,15 +122,8 @@ class KeywordSummary {
   // --- Keyword list screen (summary_keywords.cpp).
   void keyword_list_screen();
   void draw_keyword_list_screen();
-  void draw_keyword_row(int number);
+  KeywordEditorHooks keyword_hooks();
   bool search_entry(int number);
-  bool add_keyword(std::string text);
-  void add_word_command();
-  void delete_keyword_command();
-  void clear_keywords_command();
-  void save_keywords_command();
-  void load_keywords_command();
-  void edit_keyword_command();
 
   // --- Copy and note (summary_copy.cpp, summary_note.cpp).
   void copy_command();
@@ -154,6 +150,7 @@ class KeywordSummary {
   // The text, keyword and concordance windows: the hit-word list of every keyword in this
   // document and the hit-line list of the current keyword are its hits().
   TranscriptWindow window_;
+  KeywordListEditor editor_;
 
   bool keyword_screen_ = false;
   std::optional<Chain> leave_;

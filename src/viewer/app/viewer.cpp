@@ -25,7 +25,8 @@ Viewer::Viewer(Session& session)
     : session_(session),
       digit_keyboard_(session.keyboard),
       context_(session, digit_keyboard_),
-      window_(context_, keywords_, viewer_text_layout()) {}
+      window_(context_, keywords_, viewer_text_layout()),
+      editor_(context_, keywords_, viewer_keyword_style(), keyword_hooks()) {}
 
 Viewer::~Viewer() = default;
 

@@ -37,6 +37,7 @@
 #include "viewer/document_set.h"
 #include "viewer/keyword_list.h"
 #include "viewer/search.h"
+#include "viewer/ui/keyword_list_editor.h"
 #include "viewer/ui/program_context.h"
 #include "viewer/ui/transcript_window.h"
 
@@ -122,15 +123,9 @@ class Viewer {
   // --- Keyword list screen (keyword_screen.cpp).
   void keyword_screen();
   void draw_keyword_screen();
-  void draw_keyword_row(int number);
-  bool add_keyword(std::string text);  // as Add Wrd steps 4 to 7
+  KeywordEditorHooks keyword_hooks();
+  bool add_keyword(std::string text) { return editor_.add_keyword(std::move(text)); }  // Add Wrd steps 4 to 7
   bool search_entry(int number);
-  void add_word_command();
-  void delete_keyword_command();
-  void clear_keywords_command();
-  void save_keywords_command();
-  void load_or_erase_command(bool erase);
-  void edit_keyword_command();
 
   // --- Concordance screen (concordance_screen.cpp).
   void concordance_screen();
@@ -179,6 +174,7 @@ class Viewer {
   std::string case_title_;
   KeywordList keywords_;
   TranscriptWindow window_;
+  KeywordListEditor editor_;
 
   ViewerScreen screen_ = ViewerScreen::text;
   bool summarization_ = true;
@@ -207,8 +203,10 @@ class Viewer {
   int video_calls_ = 0;
 };
 
-// Where the viewer's text screen places the transcript window and its prompts.
+// Where the viewer's text screen places the transcript window and its prompts, and how its
+// keyword list editor differs from the others.
 TranscriptLayout viewer_text_layout();
+KeywordEditorStyle viewer_keyword_style();
 
 // The VBTX002 program of the suite.
 class ViewerProgram final : public Program {
