@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_calls.h"
 #include "platform/run_time_error.h"
 
 namespace vbtx {
@@ -16,9 +17,13 @@ RecordFile::RecordFile(const std::filesystem::path& path, std::size_t record_len
                        std::source_location place)
     : record_length_(record_length), path_(path) {
   if (record_length == 0) throw RunTimeError(err::bad_record_length, place, path.string());
-  const int flags = mode == Mode::input ? O_RDONLY : (O_RDWR | O_CREAT);
-  fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
-  if (fd_ < 0) throw_errno(errno, place, path.string());
+  // A file opened for writing is never one reached through a symbolic link.
+  const int flags = mode == Mode::input ? O_RDONLY : (O_RDWR | O_CREAT | O_NOFOLLOW);
+  fd_ = file_calls::open(path, flags, 0644);
+  if (fd_ < 0) {
+    if (errno == ELOOP) throw RunTimeError(err::path_file_access, place, path.string() + " is a symbolic link");
+    throw_errno(errno, place, path.string());
+  }
   struct stat st {};
   if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
     close();
@@ -94,16 +99,9 @@ std::vector<std::uint8_t> RecordFile::read_bytes(std::uint64_t offset, std::size
 void RecordFile::write_bytes(std::uint64_t offset, std::span<const std::uint8_t> bytes,
                              std::source_location place) {
   if (fd_ < 0) throw RunTimeError(err::bad_file_number, place, path_.string());
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      throw_errno(errno, place, path_.string());
-    }
-    if (put == 0) throw RunTimeError(err::disk_full, place, path_.string());
-    done += static_cast<std::size_t>(put);
-  }
+  if (bytes.empty()) return;
+  if (file_calls::pwrite_all(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset)) != 0)
+    throw_errno(errno, place, path_.string());
 }
 
 std::uint64_t RecordFile::size_bytes(std::source_location place) const {
@@ -120,12 +118,14 @@ long RecordFile::record_count(std::source_location place) const {
 
 void RecordFile::truncate(std::uint64_t bytes, std::source_location place) {
   if (fd_ < 0) throw RunTimeError(err::bad_file_number, place, path_.string());
-  if (::ftruncate(fd_, static_cast<off_t>(bytes)) != 0) throw_errno(errno, place, path_.string());
+  if (file_calls::ftruncate(fd_, static_cast<off_t>(bytes)) != 0) throw_errno(errno, place, path_.string());
 }
 
 void RecordFile::flush(std::source_location place) {
   if (fd_ < 0) return;
-  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) throw_errno(errno, place, path_.string());
+  if (file_calls::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS) throw_errno(errno, place, path_.string());
 }
+
+void make_durable(RecordFile& file, std::source_location place) { file.flush(place); }
 
 }  // namespace vbtx

@@ -2,7 +2,9 @@
 // Random-access files of fixed-length records, numbered from 1, as the DOS run time opens
 // them. A read past the end of the file gives a record of zero bytes, as the run time does;
 // a write past the end extends the file. Every host failure becomes a RunTimeError with the
-// DOS error number and the caller's statement as its place.
+// DOS error number and the caller's statement as its place. A file opened for writing is
+// never reached through a symbolic link (error 75), and every change passes the
+// fault-injection seam of file_calls.h.
 
 #include <cstdint>
 #include <filesystem>
@@ -54,7 +56,9 @@ class RecordFile {
   // Records in the file, a partial last record counted.
   long record_count(std::source_location place = std::source_location::current()) const;
   void truncate(std::uint64_t bytes, std::source_location place = std::source_location::current());
-  // Forces written records to the disk; a failure (a full disk on close) is reported here.
+  // Makes the written records durable (fdatasync): when it returns, a crash or a power cut
+  // keeps them. A failure (a full disk on a network file system) is reported here. Records
+  // that carry a promise about other records are written only after those are flushed.
   void flush(std::source_location place = std::source_location::current());
   void close();
 
@@ -63,5 +67,8 @@ class RecordFile {
   std::size_t record_length_ = 0;
   std::filesystem::path path_;
 };
+
+// The same as file.flush(), for call sites that read as a step of an ordered write.
+void make_durable(RecordFile& file, std::source_location place = std::source_location::current());
 
 }  // namespace vbtx
