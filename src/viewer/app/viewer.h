@@ -32,7 +32,6 @@
 #include "selection/session.h"
 #include "setup/colour_pair.h"
 #include "viewer/app/memory_headroom.h"
-#include "viewer/ui/note_buffer.h"
 #include "viewer/app/viewer_strips.h"
 #include "viewer/document_set.h"
 #include "viewer/keyword_list.h"
@@ -155,7 +154,6 @@ class Viewer {
   void replace_command(AnnotationType type);
   std::optional<std::string> read_bracket_text(const std::string& preset, bool edit);
   bool note_editor(std::string& text, int g);
-  void cut_and_paste(NoteBuffer& buffer);
   void after_annotation(int g);
   void refuse() { tone(); }
 
