@@ -26,7 +26,8 @@ Viewer::Viewer(Session& session)
       digit_keyboard_(session.keyboard),
       context_(session, digit_keyboard_),
       window_(context_, keywords_, viewer_text_layout()),
-      editor_(context_, keywords_, viewer_keyword_style(), keyword_hooks()) {}
+      editor_(context_, keywords_, viewer_keyword_style(), keyword_hooks()),
+      dictionary_(context_, keywords_, dictionary_hooks()) {}
 
 Viewer::~Viewer() = default;
 

@@ -36,6 +36,7 @@
 #include "viewer/document_set.h"
 #include "viewer/keyword_list.h"
 #include "viewer/search.h"
+#include "viewer/ui/dictionary_screen.h"
 #include "viewer/ui/keyword_list_editor.h"
 #include "viewer/ui/program_context.h"
 #include "viewer/ui/transcript_window.h"
@@ -133,12 +134,7 @@ class Viewer {
 
   // --- Dictionary screen (dictionary_screen.cpp).
   void dictionary_screen();
-  void draw_dictionary_screen();
-  void dictionary_enter();
-  void dictionary_search(bool more);
-  void draw_dictionary_list();
-  void draw_dictionary_pointer(bool taken);
-  void dictionary_select();
+  DictionaryScreenHooks dictionary_hooks();
 
   // --- Annotations (annotation_commands.cpp, note_editor.cpp).
   void annotation_command(int function_key);
@@ -173,26 +169,12 @@ class Viewer {
   KeywordList keywords_;
   TranscriptWindow window_;
   KeywordListEditor editor_;
+  DictionaryScreen dictionary_;
 
   ViewerScreen screen_ = ViewerScreen::text;
   bool summarization_ = true;
   std::optional<Chain> leave_;
   std::function<std::uint64_t()> memory_probe_ = available_memory;
-
-  // Dictionary screen.
-  struct DictionaryEntry {
-    int word = 0;
-    int count = 0;
-  };
-  std::string pattern_;
-  int pattern_mode_ = 0;
-  bool occurrence_switch_ = false;
-  std::vector<DictionaryEntry> dictionary_list_;
-  // Whether a search has filled the list since the screen was entered: until then the list
-  // area stays empty rather than saying that nothing matched.
-  bool dictionary_searched_ = false;
-  long continuation_ = 0;
-  int pointer_ = 1;
 
   // Video link.
   bool video_allowed_ = false;
