@@ -9,38 +9,18 @@
 #include "summary/summary_text.h"
 #include "viewer/keyword_list_editing.h"
 #include "viewer/search_scope.h"
-#include "viewer/video_probe.h"
+#include "viewer/ui/document_loading.h"
 
 namespace vbtx {
 
 bool KeywordSummary::load_document(int position) {
-  HandOverBlock& block = session_.block;
-  const DocumentRecord record = read_document(session_.channels.case_file,
-                                              block.selection_list[position].document_number);
-  const std::filesystem::path base = document_base_path(session_.program_directory, record.base_name());
-  const int volume = record.volume();
-  std::optional<Document> opened;
-  try {
-    opened.emplace(Document::open(base, volume));
-  } catch (const DictionaryLoadFailure& failure) {
-    show_message(" Can't load " + failure.file_name() + "  Press Enter to Continue.  ");
-    session_.screen.tone();
-    context_.wait_command(-1, true, false);
-    return false;
-  } catch (const RunTimeError&) {
-    // A document whose files are missing or damaged is not loaded; the one shown stays.
-    tone();
-    return false;
-  }
-  document_ = std::make_unique<Document>(std::move(*opened));
-  document_base_ = base;
-  block.current_document = static_cast<std::int16_t>(position);
-  block.document_drive = record.file_drive();
-  const std::string name = record.name();
-  block.document_name = name.substr(0, name.find(' '));
-  block.volume = record.volume_digits();
-  session_.dictionary_segment = std::make_shared<const Dictionary>(document_->dictionary());
-  has_video_ = has_video_material(base, volume);
+  // A document whose files are missing or damaged is not loaded; the one shown stays.
+  std::optional<LoadedDocument> loaded = load_selected_document(context_, position, true);
+  if (!loaded) return false;
+  document_ = std::move(loaded->document);
+  document_base_ = loaded->base;
+  has_video_ = loaded->has_video;
+  session_.block.current_document = static_cast<std::int16_t>(position);
   window_.show_document(document_.get(), document_key());
   return true;
 }

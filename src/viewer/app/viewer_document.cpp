@@ -8,7 +8,7 @@
 #include "viewer/app/viewer_layout.h"
 #include "viewer/keyword_list_file.h"
 #include "viewer/search_scope.h"
-#include "viewer/video_probe.h"
+#include "viewer/ui/document_loading.h"
 
 namespace vbtx {
 
@@ -16,31 +16,15 @@ bool Viewer::load_document(int position) {
   HandOverBlock& block = session_.block;
   const int previous = block.current_document;
   block.current_document = static_cast<std::int16_t>(position);
-  const DocumentRecord record = read_document(session_.channels.case_file,
-                                              block.selection_list[position].document_number);
-  const std::filesystem::path base = document_base_path(session_.program_directory, record.base_name());
-  const int volume = record.volume();
-  std::optional<Document> opened;
-  try {
-    opened.emplace(Document::open(base, volume));
-  } catch (const DictionaryLoadFailure& failure) {
-    Screen& s = session_.screen;
-    show_message(" Can't load " + failure.file_name() + "  Press Enter to Continue.  ",
-                 colour(ColourElement::master_keyword));
-    s.tone();
-    context_.wait_command(-1, true, false);
+  std::optional<LoadedDocument> loaded = load_selected_document(context_, position);
+  if (!loaded) {
     // The document shown stays the current one, so the index goes back to it.
     if (document_) block.current_document = static_cast<std::int16_t>(previous);
     return false;
   }
-  document_ = std::make_unique<Document>(std::move(*opened));
-  document_base_ = base;
-  block.document_drive = record.file_drive();
-  const std::string name = record.name();
-  block.document_name = name.substr(0, name.find(' '));
-  block.volume = record.volume_digits();
-  session_.dictionary_segment = std::make_shared<const Dictionary>(document_->dictionary());
-  has_video_ = has_video_material(base, volume);
+  document_ = std::move(loaded->document);
+  document_base_ = loaded->base;
+  has_video_ = loaded->has_video;
   window_.show_document(document_.get(), document_key());
   return true;
 }

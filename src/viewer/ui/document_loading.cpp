@@ -1,0 +1,42 @@
+#include "viewer/ui/document_loading.h"
+
+#include <string>
+
+#include "casefile/case_file.h"
+#include "selection/hand_over_block.h"
+#include "platform/run_time_error.h"
+#include "viewer/search_scope.h"
+#include "viewer/video_probe.h"
+
+namespace vbtx {
+
+std::optional<LoadedDocument> load_selected_document(ProgramContext& context, int position,
+                                                    bool damaged_files_refused) {
+  Session& session = context.session;
+  HandOverBlock& block = session.block;
+  const DocumentRecord record = read_document(session.channels.case_file, block.selection_list[position].document_number);
+  LoadedDocument loaded;
+  loaded.base = document_base_path(session.program_directory, record.base_name());
+  const int volume = record.volume();
+  try {
+    loaded.document = std::make_unique<Document>(Document::open(loaded.base, volume));
+  } catch (const DictionaryLoadFailure& failure) {
+    context.show_message(" Can't load " + failure.file_name() + "  Press Enter to Continue.  ");
+    session.screen.tone();
+    context.wait_command(-1, true, false);
+    return std::nullopt;
+  } catch (const RunTimeError&) {
+    if (!damaged_files_refused) throw;
+    context.tone();
+    return std::nullopt;
+  }
+  block.document_drive = record.file_drive();
+  const std::string name = record.name();
+  block.document_name = name.substr(0, name.find(' '));
+  block.volume = record.volume_digits();
+  session.dictionary_segment = std::make_shared<const Dictionary>(loaded.document->dictionary());
+  loaded.has_video = has_video_material(loaded.base, volume);
+  return loaded;
+}
+
+}  // namespace vbtx
