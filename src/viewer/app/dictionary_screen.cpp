@@ -2,6 +2,8 @@
 // with the main menu, the "5=MORE" strip while there are more words, and the change of
 // document, which empties the list.
 
+#include "viewer/app/dictionary_screen.h"
+
 #include "viewer/app/viewer.h"
 
 namespace vbtx {
@@ -14,45 +16,48 @@ DictionaryScreenHooks Viewer::dictionary_hooks() {
   return hooks;
 }
 
-void Viewer::dictionary_screen() {
-  dictionary_.enter(document_.get());
-  dictionary_.draw_frame();
-  while (screen_ == ViewerScreen::dictionary && !leave_) {
-    const auto show_more = [this] {
-      session_.screen.put_text(25, 37, "5=MORE", colour(ColourElement::master_keyword).attribute());
+void ViewerDictionaryScreen::run() {
+  Viewer& v = viewer_;
+  DictionaryScreen& dictionary = v.dictionary();
+  ProgramContext& context = v.context();
+  dictionary.enter(v.document());
+  dictionary.draw_frame();
+  while (v.in_front(ViewerScreen::dictionary)) {
+    const auto show_more = [&context] {
+      context.screen().put_text(25, 37, "5=MORE", context.attribute(ColourElement::master_keyword));
     };
-    if (dictionary_.has_more()) {
-      show_strip(dictionary_strip);
+    if (dictionary.has_more()) {
+      v.show_strip(dictionary_strip);
       show_more();
     }
     const int strip = dictionary_strip;
     KeyState key;
-    if (dictionary_.has_more()) {
-      context_.field.show_strip = [this, show_more](int n) {
-        show_strip(n);
+    if (dictionary.has_more()) {
+      context.field.show_strip = [&v, show_more](int n) {
+        v.show_strip(n);
         if (n == dictionary_strip) show_more();
       };
-      key = context_.wait_command(strip, true, true);
+      key = context.wait_command(strip, true, true);
     } else {
-      key = wait_command(strip, true);
+      key = v.wait_command(strip, true);
     }
     if (key == key_state::shift_f1 || key == key_state::f10) {
-      screen_ = ViewerScreen::text;
+      v.bring_to_front(ViewerScreen::text);
       return;
     }
     if (key == key_state::shift_f7 || key == key_state::shift_f8) {
-      main_menu(key);
-      if (!leave_) {
-        dictionary_.enter(document_.get());
-        dictionary_.draw_frame();
+      v.main_menu(key);
+      if (!v.leaving()) {
+        dictionary.enter(v.document());
+        dictionary.draw_frame();
       }
       continue;
     }
-    if (main_menu(key)) {
-      if (screen_ == ViewerScreen::dictionary && !leave_) dictionary_.draw();
+    if (v.main_menu(key)) {
+      if (v.in_front(ViewerScreen::dictionary)) dictionary.draw();
       continue;
     }
-    dictionary_.handle_key(key);
+    dictionary.handle_key(key);
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include "viewer/app/keyword_screen.h"
+
 #include "viewer/app/viewer.h"
 
 namespace vbtx {
@@ -25,13 +27,13 @@ KeywordEditorHooks Viewer::keyword_hooks() {
   return hooks;
 }
 
-void Viewer::draw_keyword_screen() {
-  Screen& s = session_.screen;
-  s.clear(normal().attribute());
-  draw_case_header(44);
-  editor_.draw_help_rows();
-  editor_.draw_rows();
-  show_strip(keyword_list_strip);
+void KeywordListScreen::draw() {
+  ProgramContext& context = viewer_.context();
+  context.screen().clear(context.normal().attribute());
+  viewer_.draw_case_header(44);
+  viewer_.editor().draw_help_rows();
+  viewer_.editor().draw_rows();
+  viewer_.show_strip(keyword_list_strip);
 }
 
 bool Viewer::search_entry(int number) {
@@ -56,24 +58,25 @@ bool Viewer::search_entry(int number) {
   return true;
 }
 
-void Viewer::keyword_screen() {
-  draw_keyword_screen();
-  while (screen_ == ViewerScreen::keyword_list && !leave_) {
-    const KeyState key = wait_command(keyword_list_strip, true);
+void KeywordListScreen::run() {
+  Viewer& v = viewer_;
+  draw();
+  while (v.in_front(ViewerScreen::keyword_list)) {
+    const KeyState key = v.wait_command(keyword_list_strip, true);
     if (key == key_state::shift_f1 || key == key_state::f10) {
-      screen_ = ViewerScreen::text;
+      v.bring_to_front(ViewerScreen::text);
       return;
     }
-    if (main_menu(key)) {
-      if (screen_ == ViewerScreen::keyword_list && !leave_) draw_keyword_screen();
+    if (v.main_menu(key)) {
+      if (v.in_front(ViewerScreen::keyword_list)) draw();
       continue;
     }
     if (key == key_state::f8) {
-      window_.set_keyword_window(!window_.keyword_window_on());
+      v.window().set_keyword_window(!v.window().keyword_window_on());
     } else {
-      editor_.handle_key(key, true);
+      v.editor().handle_key(key, true);
     }
-    if (!leave_ && screen_ == ViewerScreen::keyword_list) editor_.draw_rows();
+    if (v.in_front(ViewerScreen::keyword_list)) v.editor().draw_rows();
   }
 }
 

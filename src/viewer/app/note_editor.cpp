@@ -1,12 +1,12 @@
 // The viewer's note editor: the annotated line brought to the top of the text window, then
 // the shared note editor with cut and paste from the screen.
 
-#include "viewer/app/viewer.h"
+#include "viewer/app/annotation_commands.h"
 #include "viewer/ui/note_editor.h"
 
 namespace vbtx {
 
-bool Viewer::note_editor(std::string& text, int g) {
+bool AnnotationCommands::note_editor(std::string& text, int g) {
   // The annotated line stays visible above the editor.
   window_.go_to_line(g);
   const std::optional<std::string> edited = NoteEditor(context_, true).edit(text);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "viewer/app/text_screen.h"
+
 #include "viewer/app/viewer.h"
 #include "viewer/app/viewer_layout.h"
 
@@ -56,56 +58,64 @@ TranscriptLayout viewer_text_layout() {
   return layout;
 }
 
-void Viewer::draw_text_screen() {
-  Screen& s = session_.screen;
-  s.clear(normal().attribute());
-  draw_case_header(44);
-  window_.draw_text_window();
-  window_.draw_concordance_window();
-  window_.draw_keyword_window();
-  show_strip(text_strip);
+TextScreen::TextScreen(Viewer& viewer)
+    : viewer_(viewer), annotations_(viewer.context(), viewer.window(), viewer.document_slot()) {}
+
+void TextScreen::draw() {
+  ProgramContext& context = viewer_.context();
+  context.screen().clear(context.normal().attribute());
+  viewer_.draw_case_header(44);
+  TranscriptWindow& window = viewer_.window();
+  window.draw_text_window();
+  window.draw_concordance_window();
+  window.draw_keyword_window();
+  viewer_.show_strip(text_strip);
 }
 
-void Viewer::show_help_page() {
-  Screen& s = session_.screen;
+void TextScreen::show_help_page() {
+  ProgramContext& context = viewer_.context();
+  Screen& s = context.screen();
   if (help_.image.empty()) {
-    if (session_.help_page.image.size() == static_cast<std::size_t>(text_screen_image_size)) {
-      help_.image = session_.help_page.image;
+    if (context.session.help_page.image.size() == static_cast<std::size_t>(text_screen_image_size)) {
+      help_.image = context.session.help_page.image;
     } else {
-      help_.image = text_screen_help_image(normal());
+      help_.image = text_screen_help_image(context.normal());
     }
   }
   show_help(s, help_, 1);
-  context_.console.wait_key();
+  context.console.wait_key();
   show_help(s, help_, 0);
 }
 
-void Viewer::text_screen() {
-  extract_hits();
-  draw_text_screen();
-  while (screen_ == ViewerScreen::text && !leave_) {
-    digit_keyboard_.digits.clear();
-    digit_keyboard_.catching = true;
-    const KeyState key = wait_command(text_strip, true);
-    digit_keyboard_.catching = false;
-    if (!digit_keyboard_.digits.empty()) {
-      window_.change_keyword(std::stoi(digit_keyboard_.digits));
-      digit_keyboard_.digits.clear();
-      window_.draw_text_window();
-      window_.draw_concordance_window();
-      window_.draw_keyword_window();
+void TextScreen::run() {
+  Viewer& v = viewer_;
+  TranscriptWindow& window = v.window();
+  DigitCatcher& digits = v.digit_keyboard();
+  v.extract_hits();
+  draw();
+  while (v.in_front(ViewerScreen::text)) {
+    digits.digits.clear();
+    digits.catching = true;
+    const KeyState key = v.wait_command(text_strip, true);
+    digits.catching = false;
+    if (!digits.digits.empty()) {
+      window.change_keyword(std::stoi(digits.digits));
+      digits.digits.clear();
+      window.draw_text_window();
+      window.draw_concordance_window();
+      window.draw_keyword_window();
       if (key == key_state::enter) continue;
     }
-    if (main_menu(key)) {
-      if (screen_ == ViewerScreen::text && !leave_) draw_text_screen();
+    if (v.main_menu(key)) {
+      if (v.in_front(ViewerScreen::text)) draw();
       continue;
     }
-    if (window_.handle_key(key)) continue;
+    if (window.handle_key(key)) continue;
     switch (key) {
       case key_state::f4:
-        if (video_offered()) {
-          run_video(false);
-          draw_text_screen();
+        if (v.video_offered()) {
+          v.run_video(false);
+          draw();
         }
         break;
       case key_state::f5: show_help_page(); break;
@@ -113,10 +123,10 @@ void Viewer::text_screen() {
       case key_state::f7:
       case key_state::f8:
       case key_state::f9:
-        annotation_command(key);
-        if (!leave_) draw_text_screen();
+        annotations_.annotation_command(key);
+        if (!v.leaving()) draw();
         break;
-      case key_state::f10: leave(Chain::to(program_name::report_menu), false); break;
+      case key_state::f10: v.leave(Chain::to(program_name::report_menu), false); break;
       default: break;
     }
   }

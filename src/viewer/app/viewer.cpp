@@ -27,7 +27,11 @@ Viewer::Viewer(Session& session)
       context_(session, digit_keyboard_),
       window_(context_, keywords_, viewer_text_layout()),
       editor_(context_, keywords_, viewer_keyword_style(), keyword_hooks()),
-      dictionary_(context_, keywords_, dictionary_hooks()) {}
+      dictionary_(context_, keywords_, dictionary_hooks()),
+      text_screen_(*this),
+      keyword_screen_(*this),
+      concordance_screen_(*this),
+      dictionary_screen_(*this) {}
 
 Viewer::~Viewer() = default;
 
@@ -105,7 +109,7 @@ Chain Viewer::run() {
   s.clear(normal().attribute());
   s.set_cursor_shape(normal_cursor);
   s.show_cursor(false);
-  summarization_ = true;
+  text_screen_.annotations().set_summarization(true);
   for (;;) {
     try {
       leave_.reset();
@@ -133,10 +137,10 @@ Chain Viewer::run() {
 Chain Viewer::main_loop() {
   while (!leave_) {
     switch (screen_) {
-      case ViewerScreen::text: text_screen(); break;
-      case ViewerScreen::keyword_list: keyword_screen(); break;
-      case ViewerScreen::concordance: concordance_screen(); break;
-      case ViewerScreen::dictionary: dictionary_screen(); break;
+      case ViewerScreen::text: text_screen_.run(); break;
+      case ViewerScreen::keyword_list: keyword_screen_.run(); break;
+      case ViewerScreen::concordance: concordance_screen_.run(); break;
+      case ViewerScreen::dictionary: dictionary_screen_.run(); break;
     }
   }
   return *leave_;

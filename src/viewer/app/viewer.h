@@ -5,9 +5,11 @@
 // the main menu on every screen. The program leaves by chaining to the report menu or the
 // selection menu, or ends the system.
 //
-// The state of the screens lives in this object; what other programs need (the keyword list,
-// the current document, the start marker) is written back into the hand-over block before the
-// program leaves. Run-time errors that no operation recovers from itself reach the error
+// The program holds the parts its screens share (the transcript window, the keyword list and
+// its editor, the dictionary screen, the current document) and the screens themselves, each
+// an object with its own state, a draw and its keys; what other programs need (the keyword
+// list, the current document, the start marker) is written back into the hand-over block
+// before the program leaves. Run-time errors that no operation recovers from itself reach the error
 // report of run(), which offers to restart the viewer at step 2 of its start or to abort.
 
 #include <chrono>
@@ -32,6 +34,10 @@
 #include "selection/session.h"
 #include "setup/colour_pair.h"
 #include "viewer/app/memory_headroom.h"
+#include "viewer/app/concordance_screen.h"
+#include "viewer/app/dictionary_screen.h"
+#include "viewer/app/keyword_screen.h"
+#include "viewer/app/text_screen.h"
 #include "viewer/app/viewer_strips.h"
 #include "viewer/document_set.h"
 #include "viewer/keyword_list.h"
@@ -69,7 +75,7 @@ class Viewer {
 
   // --- Values tests look at.
   ViewerScreen screen_in_front() const { return screen_; }
-  bool summarization_mode() const { return summarization_; }
+  bool summarization_mode() const { return text_screen_.annotations().summarization(); }
   const KeywordList& keywords() const { return keywords_; }
   int page_index() const { return window_.page_index(); }
   int text_rows() const { return window_.text_rows(); }
@@ -79,89 +85,63 @@ class Viewer {
   // test puts a figure of its own in.
   void set_memory_probe(std::function<std::uint64_t()> probe) { memory_probe_ = std::move(probe); }
 
+  // --- The frame the screens work in (viewer.cpp): the parts they share, which screen is in
+  // front, the main menu, row 25 and the case header.
+  Session& session() { return session_; }
+  ProgramContext& context() { return context_; }
+  DigitCatcher& digit_keyboard() { return digit_keyboard_; }
+  KeywordList& keyword_list() { return keywords_; }
+  TranscriptWindow& window() { return window_; }
+  KeywordListEditor& editor() { return editor_; }
+  DictionaryScreen& dictionary() { return dictionary_; }
+  Document* document() { return document_.get(); }
+  std::unique_ptr<Document>& document_slot() { return document_; }
+  // True while `screen` is in front and the program is not leaving.
+  bool in_front(ViewerScreen screen) const { return screen_ == screen && !leave_; }
+  void bring_to_front(ViewerScreen screen) { screen_ = screen; }
+  bool leaving() const { return leave_.has_value(); }
+  bool main_menu(KeyState key);  // true when the key was a main-menu key it handled
+  void leave(Chain chain, bool selection_menu);
+  KeyState wait_command(int strip, bool esc_allowed);
+  void show_strip(int strip);
+  void draw_case_header(int witness_column);
+  void extract_hits() { window_.extract_hits(); }
+  // Adds and searches a keyword as Add Wrd steps 4 to 7; false when it was refused.
+  bool add_keyword(std::string text) { return editor_.add_keyword(std::move(text)); }
+
+  // --- Video (video_link.cpp).
+  bool video_offered() const { return video_allowed_ && has_video_; }
+  void run_video(bool final_call);
+
  private:
   friend class ViewerTestAccess;
 
   // --- Start, loop and leaving (viewer.cpp).
   std::optional<Chain> start();  // steps 2-7 of the start; a chain when the viewer must end
   Chain main_loop();
-  bool main_menu(KeyState key);  // true when the key was a main-menu key it handled
-  void leave(Chain chain, bool selection_menu);
   void quit_question();
-  KeyState wait_command(int strip, bool esc_allowed);
-  void show_strip(int strip);
   void show_message(const std::string& text, ColourPair colours) { context_.show_message(text, colours); }
-  void tone() { context_.tone(); }
   ColourPair colour(ColourElement element) const { return context_.colour(element); }
   ColourPair normal() const { return context_.normal(); }
-  void draw_case_header(int witness_column);
-  // Reads a text field at (row, column) of `width` characters with Esc allowed; nothing on
-  // Esc. With `edit_shown` the preset text is edited in place (entry mode 2).
-  std::optional<std::string> read_field(int row, int column, int width, const std::string& preset = {},
-                                        bool edit_shown = false) {
-    return context_.read_field(row, column, width, FieldRequest{preset, edit_shown});
-  }
 
-  // --- Documents (viewer_document.cpp).
+  // --- Documents and keywords (viewer_document.cpp).
   bool load_document(int position);  // false when the dictionary could not be loaded
   void next_document(int step);
   int document_key() const { return session_.block.current_document; }
   const DocumentHeader& header() const { return document_->header(); }
-  int page_count() const { return static_cast<int>(header().page_count()); }
-  void extract_hits() { window_.extract_hits(); }
   SearchScope search_scope() const;
   void keywords_from_block();
   void keywords_to_block();
   void write_system_keyword_list();
-
-  // --- Text screen (text_screen.cpp).
-  void text_screen();
-  void draw_text_screen();
-  void show_help_page();
-  void go_to_page(long page_number) { window_.go_to_page(page_number); }
-
-  // --- Keyword list screen (keyword_screen.cpp).
-  void keyword_screen();
-  void draw_keyword_screen();
-  KeywordEditorHooks keyword_hooks();
-  bool add_keyword(std::string text) { return editor_.add_keyword(std::move(text)); }  // Add Wrd steps 4 to 7
   bool search_entry(int number);
-
-  // --- Concordance screen (concordance_screen.cpp).
-  void concordance_screen();
-  void draw_concordance_screen();
-  void draw_concordance(int top_row, int rows, int& first_row_shown);
-
-  // --- Dictionary screen (dictionary_screen.cpp).
-  void dictionary_screen();
+  KeywordEditorHooks keyword_hooks();
   DictionaryScreenHooks dictionary_hooks();
 
-  // --- Annotations (annotation_commands.cpp, note_editor.cpp).
-  void annotation_command(int function_key);
-  void show_annotation_prompt(int function_key);
-  std::optional<long> read_number(int column, int width, bool& esc);
-  std::optional<std::pair<long, int>> read_target(bool page_only, int column);
-  std::optional<int> target_g(long page, int line);
-  void mark_command(char action, int g);
-  void xref_command(char action, int g);
-  void issue_command(char action, int g);
-  void note_command(char action, int g);
-  void copy_command(AnnotationType type);
-  void replace_command(AnnotationType type);
-  std::optional<std::string> read_bracket_text(const std::string& preset, bool edit);
-  bool note_editor(std::string& text, int g);
-  void after_annotation(int g);
-  void refuse() { tone(); }
-
-  // --- Video (video_link.cpp).
   void video_setup();
-  bool video_offered() const { return video_allowed_ && has_video_; }
-  void run_video(bool final_call);
 
   Session& session_;
   DigitCatcher digit_keyboard_;
   ProgramContext context_;
-  HelpPage help_;
 
   std::unique_ptr<Document> document_;
   std::filesystem::path document_base_;  // host path of the current document's base name
@@ -171,8 +151,13 @@ class Viewer {
   KeywordListEditor editor_;
   DictionaryScreen dictionary_;
 
+  // The screens, each with its own state; screen_ says which one is in front.
+  TextScreen text_screen_;
+  KeywordListScreen keyword_screen_;
+  ConcordanceScreen concordance_screen_;
+  ViewerDictionaryScreen dictionary_screen_;
+
   ViewerScreen screen_ = ViewerScreen::text;
-  bool summarization_ = true;
   std::optional<Chain> leave_;
   std::function<std::uint64_t()> memory_probe_ = available_memory;
 
