@@ -15,7 +15,9 @@ KeywordSummary::KeywordSummary(Session& session)
       keyboard_(session.keyboard),
       context_(session, keyboard_),
       window_(context_, keywords_, summary_text_layout()),
-      editor_(context_, keywords_, summary_keyword_style(), keyword_hooks()) {}
+      editor_(context_, keywords_, summary_keyword_style(), keyword_hooks()),
+      summary_screen_(*this),
+      keyword_list_screen_(*this) {}
 
 KeywordSummary::~KeywordSummary() = default;
 
@@ -41,7 +43,7 @@ std::optional<Chain> KeywordSummary::start() {
   // Step 2: the working values.
   window_.set_keyword_window(true);
   window_.set_concordance_window(true);
-  include_enhancements_ = 'Y';
+  summary_screen_.copy().reset();
   keywords_from_block();
   // Step 4 before step 3: without the marker the open files and the selection are not there
   // to load a document from, so the program ends before it touches them.
@@ -124,9 +126,9 @@ void KeywordSummary::leave_to_operating_system() {
 Chain KeywordSummary::main_loop() {
   while (!leave_) {
     if (keyword_screen_) {
-      keyword_list_screen();
+      keyword_list_screen_.run();
     } else {
-      summary_screen();
+      summary_screen_.run();
     }
   }
   return *leave_;

@@ -20,10 +20,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -39,23 +37,13 @@
 #include "viewer/document_set.h"
 #include "viewer/keyword_list.h"
 #include "viewer/search.h"
+#include "summary/summary_keywords.h"
+#include "summary/summary_screen.h"
 #include "viewer/ui/keyword_list_editor.h"
 #include "viewer/ui/program_context.h"
 #include "viewer/ui/transcript_window.h"
 
 namespace vbtx {
-
-// The range and the answers of one copy.
-struct CopyRange {
-  long start_page = 0;
-  int start_line = 0;
-  long stop_page = 0;
-  int stop_line = 0;
-  int start_position = 0;  // G - 32000 of the first line
-  int stop_position = 0;   // G - 32000 of the last line
-  bool video = false;
-  bool line_numbers = true;
-};
 
 // Where the summary screen places the transcript window and its prompts.
 TranscriptLayout summary_text_layout();
@@ -75,65 +63,61 @@ class KeywordSummary {
 
   // --- Values tests look at.
   const KeywordList& keywords() const { return keywords_; }
-  char include_enhancements() const { return include_enhancements_; }
+  char include_enhancements() const { return summary_screen_.copy().include_enhancements(); }
   int page_index() const { return window_.page_index(); }
   bool on_keyword_screen() const { return keyword_screen_; }
   int text_rows() const { return window_.text_rows(); }
   int right_column() const { return window_.right_column(); }
   const ReportChannel* channel() const { return channel_.get(); }
 
+  // --- The frame the screens work in: the parts they share, which screen is in front, the
+  // main menu and row 25.
+  Session& session() { return session_; }
+  ProgramContext& context() { return context_; }
+  EscWatchKeyboard& keyboard() { return keyboard_; }
+  TranscriptWindow& window() { return window_; }
+  KeywordListEditor& editor() { return editor_; }
+  KeywordList& keyword_list() { return keywords_; }
+  Document* document() { return document_.get(); }
+  const DocumentHeader& header() const { return document_->header(); }
+  const std::filesystem::path& document_base() const { return document_base_; }
+  bool has_video() const { return has_video_; }
+  ReportChannel* report_channel() { return channel_.get(); }
+  const std::string& case_title() const { return case_title_; }
+  // The page header texts of the current document.
+  PageHeaderText page_header_text() const;
+  // True while the keyword list screen (or the summary screen) is in front and the program
+  // is not leaving.
+  bool keyword_screen_in_front() const { return keyword_screen_ && !leave_; }
+  bool summary_screen_in_front() const { return !keyword_screen_ && !leave_; }
+  void bring_keyword_screen_to_front(bool keyword_screen) { keyword_screen_ = keyword_screen; }
+  bool leaving() const { return leave_.has_value(); }
+  void leave(Chain chain) { leave_ = std::move(chain); }
+  bool main_menu(KeyState key);
+  KeyState wait_command(int strip);
+  void show_strip(int strip);
+  void next_document(int step);
+  void extract_hits() { window_.extract_hits(); }
+  void keywords_to_block();
+
  private:
   // --- Start, loop, leaving (keyword_summary.cpp).
   std::optional<Chain> start();
   Chain main_loop();
-  bool main_menu(KeyState key);
   void quit_question();
   void leave_to_operating_system();
-  KeyState wait_command(int strip);
-  void show_strip(int strip);
   void show_message(const std::string& text) { context_.show_message(text); }
   void tone() { context_.tone(); }
   ColourPair colour(ColourElement element) const { return context_.colour(element); }
   ColourPair normal() const { return context_.normal(); }
-  // A line-entry field at (row, column); nothing on Esc. `key` is the key state that ended it.
-  std::optional<std::string> read_field(int row, int column, int width, KeyState* key = nullptr,
-                                        const std::string& preset = {}, bool edit_shown = false) {
-    return context_.read_field(row, column, width, FieldRequest{preset, edit_shown, ' ', false, key});
-  }
-  Key wait_key_at(int row, int column) { return context_.wait_key_at(row, column); }
 
   // --- Documents and keywords (summary_document.cpp).
   bool load_document(int position);
-  void next_document(int step);
   int document_key() const { return session_.block.current_document; }
-  const DocumentHeader& header() const { return document_->header(); }
-  int page_count() const { return static_cast<int>(header().page_count()); }
-  void extract_hits() { window_.extract_hits(); }
   SearchScope search_scope() const;
   void keywords_from_block();
-  void keywords_to_block();
-  PageHeaderText page_header_text() const;
-
-  // --- Summary screen (summary_screen.cpp).
-  void summary_screen();
-  void enter_summary_screen();
-  void draw_summary_screen();
-
-  // --- Keyword list screen (summary_keywords.cpp).
-  void keyword_list_screen();
-  void draw_keyword_list_screen();
-  KeywordEditorHooks keyword_hooks();
   bool search_entry(int number);
-
-  // --- Copy and note (summary_copy.cpp, summary_note.cpp).
-  void copy_command();
-  std::optional<CopyRange> copy_prompt();
-  std::optional<std::string> read_range_number(int column, int width, bool& abandon);
-  void write_block(const CopyRange& range);
-  void write_line_annotations(int g, int flags);
-  void note_command();
-  std::optional<std::string> note_editor();
-  void write_note(const std::string& note);
+  KeywordEditorHooks keyword_hooks();
 
   Session& session_;
   EscWatchKeyboard keyboard_;
@@ -146,12 +130,14 @@ class KeywordSummary {
   std::string case_title_;
   bool has_video_ = false;
   KeywordList keywords_;
-  char include_enhancements_ = 'Y';
   // The text, keyword and concordance windows: the hit-word list of every keyword in this
   // document and the hit-line list of the current keyword are its hits().
   TranscriptWindow window_;
   KeywordListEditor editor_;
 
+  // The two screens; keyword_screen_ says which one is in front.
+  SummaryScreen summary_screen_;
+  SummaryKeywordScreen keyword_list_screen_;
   bool keyword_screen_ = false;
   std::optional<Chain> leave_;
 };

@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include "summary/summary_keywords.h"
+
 #include "summary/keyword_summary.h"
 #include "summary/summary_text.h"
 
@@ -25,21 +27,23 @@ KeywordEditorHooks KeywordSummary::keyword_hooks() {
   return hooks;
 }
 
-void KeywordSummary::draw_keyword_list_screen() {
-  Screen& s = session_.screen;
-  s.clear(normal().attribute());
-  const std::uint8_t labels = colour(ColourElement::border).attribute();
-  const std::uint8_t values = colour(ColourElement::title).attribute();
+void SummaryKeywordScreen::draw() {
+  ProgramContext& context = program_.context();
+  const DocumentHeader& header = program_.header();
+  Screen& s = context.screen();
+  s.clear(context.normal().attribute());
+  const std::uint8_t labels = context.attribute(ColourElement::border);
+  const std::uint8_t values = context.attribute(ColourElement::title);
   s.fill(1, 1, 1, 80, Cell{' ', labels});
   s.put_text(1, 4, "Case", labels);
-  s.put_text(1, 8, case_title_.substr(0, 27), values);
+  s.put_text(1, 8, program_.case_title().substr(0, 27), values);
   s.put_text(1, 36, "Witness", labels);
-  s.put_text(1, 44, header().witness.substr(0, 19), values);
+  s.put_text(1, 44, header.witness.substr(0, 19), values);
   s.put_text(1, 64, "T-Date", labels);
-  s.put_text(1, 72, header().date.substr(0, 8), values);
-  editor_.draw_help_rows();
-  editor_.draw_rows();
-  show_strip(summary_keyword_list_strip);
+  s.put_text(1, 72, header.date.substr(0, 8), values);
+  program_.editor().draw_help_rows();
+  program_.editor().draw_rows();
+  program_.show_strip(summary_keyword_list_strip);
 }
 
 bool KeywordSummary::search_entry(int number) {
@@ -57,28 +61,29 @@ bool KeywordSummary::search_entry(int number) {
   return true;
 }
 
-void KeywordSummary::keyword_list_screen() {
-  draw_keyword_list_screen();
-  while (keyword_screen_ && !leave_) {
-    const KeyState key = wait_command(summary_keyword_list_strip);
+void SummaryKeywordScreen::run() {
+  KeywordSummary& p = program_;
+  draw();
+  while (p.keyword_screen_in_front()) {
+    const KeyState key = p.wait_command(summary_keyword_list_strip);
     if (key == key_state::f10 || key == key_state::shift_f1) {
-      keyword_screen_ = false;
+      p.bring_keyword_screen_to_front(false);
       return;
     }
     // Shift+F2 and Shift+F4 are ignored on this screen.
     if (key == key_state::shift_f2 || key == key_state::shift_f4) continue;
-    if (main_menu(key)) {
-      if (keyword_screen_ && !leave_) draw_keyword_list_screen();
+    if (p.main_menu(key)) {
+      if (p.keyword_screen_in_front()) draw();
       continue;
     }
     if (key == key_state::f8) {
-      window_.set_keyword_window(!window_.keyword_window_on());
+      p.window().set_keyword_window(!p.window().keyword_window_on());
     } else {
-      editor_.handle_key(key);
+      p.editor().handle_key(key);
     }
-    if (!leave_ && keyword_screen_) {
-      editor_.draw_rows();
-      show_strip(summary_keyword_list_strip);
+    if (p.keyword_screen_in_front()) {
+      p.editor().draw_rows();
+      p.show_strip(summary_keyword_list_strip);
     }
   }
 }

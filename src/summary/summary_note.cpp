@@ -1,6 +1,4 @@
-// F9 "Note": a note typed in the note editor (rows 17 to 24, columns 5 to 68, without cut and
-// paste) and written into the summary in printed lines of at most 64 characters. The note is
-// not stored in the annotation file.
+#include "summary/summary_note.h"
 
 #include "summary/keyword_summary.h"
 #include "summary/summary_text.h"
@@ -8,11 +6,9 @@
 
 namespace vbtx {
 
-std::optional<std::string> KeywordSummary::note_editor() { return NoteEditor(context_, false).edit({}); }
-
-void KeywordSummary::write_note(const std::string& note) {
-  ReportChannel& channel = *channel_;
-  const PageHeaderText heading = page_header_text();
+void SummaryNote::write_note(const std::string& note) {
+  ReportChannel& channel = *program_.report_channel();
+  const PageHeaderText heading = program_.page_header_text();
   channel.check_page(5, heading);
   channel.write_first_line();
   channel.line_count += 1;
@@ -23,8 +19,8 @@ void KeywordSummary::write_note(const std::string& note) {
   }
 }
 
-void KeywordSummary::note_command() {
-  const std::optional<std::string> note = note_editor();
+void SummaryNote::note_command() {
+  const std::optional<std::string> note = NoteEditor(program_.context(), false).edit({});
   // Esc: nothing is written.
   if (note) write_note(*note);
 }

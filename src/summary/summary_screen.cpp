@@ -1,7 +1,4 @@
-// The summary screen: its title rows with the destination, the transcript window with its
-// keyword and concordance windows (summary_text_layout()), and the keys of the screen that the
-// window does not take itself: a new page, Copy, the destination, the previous and next
-// document, Note and Exit.
+#include "summary/summary_screen.h"
 
 #include "screen/screen_routines.h"
 #include "summary/keyword_summary.h"
@@ -31,8 +28,14 @@ TranscriptLayout summary_text_layout() {
   return layout;
 }
 
-void KeywordSummary::draw_summary_screen() {
-  Screen& s = session_.screen;
+SummaryScreen::SummaryScreen(KeywordSummary& program) : program_(program), copy_(program), note_(program) {}
+
+void SummaryScreen::draw() {
+  ProgramContext& context = program_.context();
+  const DocumentHeader& header = program_.header();
+  const ReportChannel* channel = program_.report_channel();
+  Screen& s = context.screen();
+  const auto colour = [&](ColourElement element) { return context.colour(element); };
   const ColourPair text_colours = colour(ColourElement::text_window);
   s.clear(text_colours.attribute());
   const std::uint8_t border = colour(ColourElement::border).attribute();
@@ -44,59 +47,64 @@ void KeywordSummary::draw_summary_screen() {
   s.put_text(2, 4, "Page", border);
   s.put_text(2, 33, " CUT & PASTE ", border);
   s.put_text(2, 64, "Pages", border);
-  s.put_text(2, 69, right_aligned(header().first_page, 5) + "-" + right_aligned(header().last_page, 5), border);
-  const bool printer = !channel_ || channel_->to_printer();
+  s.put_text(2, 69, right_aligned(header.first_page, 5) + "-" + right_aligned(header.last_page, 5), border);
+  const bool printer = !channel || channel->to_printer();
   s.put_text(2, 50, printer ? "To PRINTER " : "To  DISK   ", border);
-  s.put_text(1, 8, (" " + case_title_).substr(0, 27), title);
-  s.put_text(1, 43, (" " + header().witness).substr(0, 20), title);
-  s.put_text(1, 71, header().date.substr(0, 8), title);
-  show_strip(summary_screen_strip);
-  window_.draw_concordance_window();
-  window_.draw_keyword_window();
-  window_.draw_text_window();
+  s.put_text(1, 8, (" " + program_.case_title()).substr(0, 27), title);
+  s.put_text(1, 43, (" " + header.witness).substr(0, 20), title);
+  s.put_text(1, 71, header.date.substr(0, 8), title);
+  program_.show_strip(summary_screen_strip);
+  TranscriptWindow& window = program_.window();
+  window.draw_concordance_window();
+  window.draw_keyword_window();
+  window.draw_text_window();
 }
 
-void KeywordSummary::enter_summary_screen() {
-  extract_hits();
-  window_.forget_pages();
-  draw_summary_screen();
+void SummaryScreen::enter() {
+  program_.extract_hits();
+  program_.window().forget_pages();
+  draw();
 }
 
-void KeywordSummary::summary_screen() {
-  enter_summary_screen();
-  while (!keyword_screen_ && !leave_) {
-    const KeyState key = wait_command(summary_screen_strip);
-    if (main_menu(key)) {
-      if (!keyword_screen_ && !leave_) draw_summary_screen();
+void SummaryScreen::run() {
+  KeywordSummary& p = program_;
+  ProgramContext& context = p.context();
+  const std::uint8_t master = context.attribute(ColourElement::master_keyword);
+  enter();
+  while (p.summary_screen_in_front()) {
+    const KeyState key = p.wait_command(summary_screen_strip);
+    if (p.main_menu(key)) {
+      if (p.summary_screen_in_front()) draw();
       continue;
     }
-    if (window_.handle_key(key)) continue;
+    if (p.window().handle_key(key)) continue;
+    ReportChannel& channel = *p.report_channel();
     switch (key) {
-      case key_state::f4: channel_->new_page(); break;
+      case key_state::f4: channel.new_page(); break;
       case key_state::f5:
-        session_.screen.put_text(25, 36, "Copy", colour(ColourElement::master_keyword).attribute());
-        copy_command();
-        enter_summary_screen();
+        context.screen().put_text(25, 36, "Copy", master);
+        copy_.copy_command();
+        enter();
         break;
       case key_state::f6:
-        channel_->change_destination();
-        draw_summary_screen();
+        channel.change_destination();
+        draw();
         break;
       case key_state::f7:
       case key_state::f8:
-        next_document(key == key_state::f7 ? -1 : +1);
-        draw_summary_screen();
+        p.next_document(key == key_state::f7 ? -1 : +1);
+        draw();
         break;
       case key_state::f9:
-        session_.screen.put_text(25, 67, "Note", colour(ColourElement::master_keyword).attribute());
-        note_command();
-        enter_summary_screen();
+        context.screen().put_text(25, 67, "Note", master);
+        note_.note_command();
+        enter();
         break;
       case key_state::f10:
-        channel_->finish_output();
-        channel_->close();
-        keywords_to_block();
-        leave_ = Chain::to(program_name::report_menu);
+        channel.finish_output();
+        channel.close();
+        p.keywords_to_block();
+        p.leave(Chain::to(program_name::report_menu));
         break;
       default: break;
     }

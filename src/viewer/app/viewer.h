@@ -16,10 +16,8 @@
 #include <filesystem>
 #include <functional>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
