@@ -1,10 +1,11 @@
 # The two commands of the README:
 #   make demo   builds the suite, makes a demo installation and starts it
 #   make test   builds the suite and runs every test
-BUILD ?= build
-JOBS  ?= $(shell nproc)
+BUILD  ?= build
+JOBS   ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all deps build test demo bench clean
+.PHONY: all deps build test demo bench install package clean
 
 all: build
 
@@ -20,7 +21,9 @@ build: deps $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-demo: build
+# The demo needs only the vbtx program, not the tests.
+demo: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target vbtx
 	rm -rf $(BUILD)/demo
 	$(BUILD)/src/cli/vbtx demo $(BUILD)/demo
 	cd $(BUILD)/demo && ../src/cli/vbtx
@@ -30,6 +33,17 @@ bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DVBTX_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	$(BUILD)-bench/bench/run-benchmarks
+
+# Installs the programs and manual pages under PREFIX (default /usr/local), below DESTDIR
+# when it is set (a staging folder).
+install: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target vbtx vbtx-set filescan idxpurge casemove manual_pages
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Builds the Debian package verbatrix-kq_<version>_<architecture>.deb into $(BUILD)/.
+package: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target vbtx vbtx-set filescan idxpurge casemove manual_pages
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench

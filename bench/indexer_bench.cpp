@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "casefile/case_file.h"
-#include "casefile/indexer/indexer.h"
+#include "indexer/indexer.h"
 #include "casefile/master_index.h"
 #include "corpus_generator.h"
 #include "platform/record_file.h"

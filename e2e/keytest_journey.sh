@@ -48,6 +48,16 @@ press C-End 45
 press BTab 51
 press S-F9 none
 press a none
+# F12 is the suite's Shift-strip key; a function key right after it counts as its Shift key.
+# (The Linux console and rxvt send F12 as Shift+F2, and there the Shift key itself is read.)
+case "$term" in
+  linux* | rxvt*) ;;
+  *)
+    press F12 "Shift-strip key"
+    press F6 26
+    press F6 6
+    ;;
+esac
 
 e2e_send Escape
 e2e_check "first Esc reported" e2e_wait_for "key state: 99"

@@ -15,7 +15,10 @@
 # rewrites it (FILES=30, BUFFERS=30), shows the restart notice and ends on the next key, and
 # the selection menu goes on. Without it C: is no boot drive and CONFIG.SYS is left alone.
 #
-# Usage: suite_fresh_install_journey.sh VBTX [TERM] [boot-drive]
+# With the argument leave the user does not establish a case: Esc at the case ID ends the
+# system, and the shell gets the terminal back as it was.
+#
+# Usage: suite_fresh_install_journey.sh VBTX [TERM] [boot-drive|leave]
 set -u
 vbtx=$(realpath "$1")
 term=${2:-xterm-256color}
@@ -86,6 +89,12 @@ if stand_in; then
   echo "case maintenance is a stand-in in this installation"
   e2e_send Escape
   e2e_check "the stand-in's Esc ends the system" e2e_wait_for "vbtx ended with 0"
+elif [ "$boot" = leave ]; then
+  e2e_send Enter
+  e2e_check "establishing a new case" e2e_wait_for "ESTABLISH A NEW CASE FILE"
+  e2e_check "the way out is shown" e2e_wait_for "Press ESC to leave Verbatrix KQ."
+  e2e_send Escape
+  e2e_check "Esc at the case ID ends the system" e2e_wait_for "vbtx ended with 0"
 else
   e2e_send Enter
   e2e_check "establishing a new case" e2e_wait_for "ESTABLISH A NEW CASE FILE"
@@ -117,7 +126,7 @@ if [ "$boot" != boot-drive ]; then
   no_config_sys() { [ -z "$(ls "$dir/c")" ]; }
   e2e_check "no boot drive: nothing written on C:" no_config_sys
 fi
-if [ $with_stand_in = 0 ]; then
+if [ $with_stand_in = 0 ] && [ "$boot" != leave ]; then
   e2e_check "control file still names the new case" case_record_names JOURNEY
 fi
 e2e_send -l "exit"

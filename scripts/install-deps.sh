@@ -6,10 +6,11 @@ set -eu
 # library (PDF transcripts in, PDFs read back in the tests), cairo with the DejaVu fonts (PDF
 # reports and condensed transcripts out).
 # Tests: tmux (real-terminal journeys), cups (a private scheduler the printing tests start),
-# poppler-utils, enscript and ghostscript (PDF fixtures), groff (the manual pages).
+# poppler-utils, enscript and ghostscript (PDF fixtures), groff (the manual pages); dpkg-dev
+# (the Debian package's library dependencies).
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libncurses-dev
   libcups2-dev libpoppler-cpp-dev libcairo2-dev fonts-dejavu-core
-  tmux cups poppler-utils enscript ghostscript groff)
+  tmux cups poppler-utils enscript ghostscript groff dpkg-dev)
 if [ "${1:-}" = bench ]; then
   packages+=(libbenchmark-dev ripgrep hyperfine sqlite3)
 fi

@@ -117,10 +117,10 @@ void AutoSummary::load_settings() {
 }
 
 void AutoSummary::store_settings() {
-  CaseHeader header = read_case_header(session_.channels.case_file);
-  header.set_qa_context_flag(qa_context_ ? 1 : 0);
-  header.set_line_limit(line_limit_);
-  write_case_header(session_.channels.case_file, header);
+  update_case_header(session_.channels.case_file, [&](CaseHeader& header) {
+    header.set_qa_context_flag(qa_context_ ? 1 : 0);
+    header.set_line_limit(line_limit_);
+  });
 }
 
 void AutoSummary::keywords_from_block() { vbtx::keywords_from_block(session_.block, keywords_); }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/byte_order.h"
-#include "platform/files.h"
+#include "platform/file_lock.h"
 #include "platform/run_time_error.h"
 
 namespace vbtx {
@@ -209,18 +209,56 @@ CaseHeader read_case_header(const RecordFile& file) {
 
 void write_case_header(RecordFile& file, const CaseHeader& header) { file.write(1, header.bytes()); }
 
+void update_case_header(RecordFile& file, const std::function<void(CaseHeader&)>& change) {
+  const FileLock lock(file, LockRegion::update);
+  CaseHeader header(file.read(1));
+  change(header);
+  file.write(1, header.bytes());
+}
+
+namespace {
+
+[[noreturn]] void no_such_document(const RecordFile& file, int n,
+                                   std::source_location place = std::source_location::current()) {
+  throw RunTimeError(err::bad_record_number, place, file.path().string() + ": document " + std::to_string(n));
+}
+
+// Records first .. last (inclusive) as one block of bytes.
+std::vector<std::uint8_t> read_records(const RecordFile& file, long first, long last) {
+  if (last < first) return {};
+  return file.read_bytes(static_cast<std::uint64_t>(first - 1) * case_layout::record_length,
+                         static_cast<std::size_t>(last - first + 1) * case_layout::record_length);
+}
+
+void write_records(RecordFile& file, long first, const std::vector<std::uint8_t>& bytes) {
+  if (!bytes.empty()) file.write_bytes(static_cast<std::uint64_t>(first - 1) * case_layout::record_length, bytes);
+}
+
+// Document n moves out of the case: the documents behind it move one record toward the front
+// in one write, then the header is written with the count - 1. Called under the lock.
+void remove_at(RecordFile& file, CaseHeader header, int n) {
+  const int count = header.document_count();
+  write_records(file, n + 1, read_records(file, n + 2, count + 1));
+  header.set_document_count(count - 1);
+  write_case_header(file, header);
+}
+
+}  // namespace
+
 DocumentRecord read_document(const RecordFile& file, int n) {
   const int count = read_case_header(file).document_count();
-  if (n < 1 || n > count) throw RunTimeError(err::bad_record_number, std::source_location::current(),
-                                             file.path().string() + ": document " + std::to_string(n));
+  if (n < 1 || n > count) no_such_document(file, n);
   return DocumentRecord(file.read(n + 1));
 }
 
 void write_document(RecordFile& file, int n, const DocumentRecord& record) {
+  const FileLock lock(file, LockRegion::update);
   const int count = read_case_header(file).document_count();
-  if (n < 1 || n > count) throw RunTimeError(err::bad_record_number, std::source_location::current(),
-                                             file.path().string() + ": document " + std::to_string(n));
-  file.write(n + 1, record.bytes());
+  int at = n;
+  if (n < 1 || n > count || DocumentRecord(file.read(n + 1)).serial() != record.serial())
+    at = find_serial(file, record.serial());
+  if (at == 0) no_such_document(file, n);
+  file.write(at + 1, record.bytes());
 }
 
 int find_insertion_point(const RecordFile& file, std::string_view witness, int volume) {
@@ -234,83 +272,76 @@ int find_insertion_point(const RecordFile& file, std::string_view witness, int v
   return count + 1;
 }
 
-int find_document(const RecordFile& file, const DocumentRecord& record) {
+int find_document(const RecordFile& file, const DocumentRecord& record, const SameDocument& same) {
   const int count = read_case_header(file).document_count();
   const std::string wanted = record.document_file('X');
   for (int i = 1; i <= count; ++i) {
-    if (DocumentRecord(file.read(i + 1)).document_file('X') == wanted) return i;
+    const DocumentRecord existing(file.read(i + 1));
+    if (same ? same(existing, record) : existing.document_file('X') == wanted) return i;
   }
   return 0;
 }
 
-namespace {
-
-// The whole file as records, for a rewrite through a temporary file.
-std::vector<CaseRecordBytes> read_all_records(const RecordFile& file) {
-  std::vector<CaseRecordBytes> records(static_cast<std::size_t>(std::max(1L, file.record_count())));
-  for (std::size_t i = 0; i < records.size(); ++i) file.read(static_cast<long>(i + 1), records[i]);
-  return records;
+int find_serial(const RecordFile& file, int serial) {
+  const int count = read_case_header(file).document_count();
+  for (int i = 1; i <= count; ++i)
+    if (DocumentRecord(file.read(i + 1)).serial() == serial) return i;
+  return 0;
 }
 
-void replace_records(RecordFile& file, const std::vector<CaseRecordBytes>& records) {
-  std::string content;
-  content.reserve(records.size() * case_layout::record_length);
-  for (const auto& r : records) content.append(reinterpret_cast<const char*>(r.data()), r.size());
-  const std::filesystem::path path = file.path();
-  const std::size_t length = file.record_length();
-  file.close();
-  try {
-    replace_file(path, content);
-  } catch (...) {
-    file = RecordFile(path, length);
-    throw;
-  }
-  file = RecordFile(path, length);
-}
-
-}  // namespace
-
-int add_document(RecordFile& file, DocumentRecord record, std::string_view title) {
+int add_document(RecordFile& file, DocumentRecord record, std::string_view title, const SameDocument& same) {
+  const FileLock lock(file, LockRegion::update);
   CaseHeader header = read_case_header(file);
+  if (find_document(file, record, same) != 0) return 0;
   const int count = header.document_count();
   const int position = find_insertion_point(file, record.witness(), record.volume());
   record.set_insert_position(position);
   record.set_serial(header.next_serial());
 
-  // Document d is at index d of the records; the documents from the insertion point on move
-  // one place toward the end, over the first left-over record or onto a new one.
-  std::vector<CaseRecordBytes> records = read_all_records(file);
-  if (records.size() < static_cast<std::size_t>(count) + 2) records.resize(static_cast<std::size_t>(count) + 2);
-  for (int d = count; d >= position; --d) records[d + 1] = records[d];
-  records[position] = record.bytes();
+  // Document d is record d + 1: the documents from the insertion point on move one record
+  // toward the end in one write, over the first left-over record or onto a new one.
+  write_records(file, position + 2, read_records(file, position + 1, count + 1));
+  file.write(position + 1, record.bytes());
   header.set_document_count(count + 1);
   header.set_case_title(title);
   header.set_next_serial(header.next_serial() + 1);
-  records[0] = header.bytes();
-  replace_records(file, records);
+  write_case_header(file, header);
   return position;
 }
 
 void remove_document(RecordFile& file, int n) {
-  CaseHeader header = read_case_header(file);
-  const int count = header.document_count();
-  if (n < 1 || n > count) throw RunTimeError(err::bad_record_number, std::source_location::current(),
-                                             file.path().string() + ": document " + std::to_string(n));
-  std::vector<CaseRecordBytes> records = read_all_records(file);
-  // Documents n + 1 .. count move one place toward the front; record count + 1 stays as it is.
-  for (int i = n; i < count; ++i) records[i] = records[i + 1];
-  header.set_document_count(count - 1);
-  records[0] = header.bytes();
-  replace_records(file, records);
+  const FileLock lock(file, LockRegion::update);
+  const CaseHeader header = read_case_header(file);
+  if (n < 1 || n > header.document_count()) no_such_document(file, n);
+  remove_at(file, header, n);
+}
+
+int remove_document_with_serial(RecordFile& file, int serial) {
+  const FileLock lock(file, LockRegion::update);
+  const int n = find_serial(file, serial);
+  if (n != 0) remove_at(file, read_case_header(file), n);
+  return n;
 }
 
 void mark_indexed(RecordFile& file, int n) {
+  const FileLock lock(file, LockRegion::update);
   DocumentRecord r = read_document(file, n);
   r.set_master_index_flag(1);
   file.write(n + 1, r.bytes());
 }
 
+bool mark_indexed_with_serial(RecordFile& file, int serial) {
+  const FileLock lock(file, LockRegion::update);
+  const int n = find_serial(file, serial);
+  if (n == 0) return false;
+  DocumentRecord r(file.read(n + 1));
+  r.set_master_index_flag(1);
+  file.write(n + 1, r.bytes());
+  return true;
+}
+
 void clear_master_index_flags(RecordFile& file) {
+  const FileLock lock(file, LockRegion::update);
   const long records = file.record_count();
   for (long i = 2; i <= records; ++i) {
     DocumentRecord r(file.read(i));

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -142,37 +143,66 @@ class DocumentRecord {
 // Writes a new header as record 1 (and nothing else) into an empty or new case file.
 void create_case_file(RecordFile& file, std::string_view title);
 
+// Several programs keep one case file open at once (the suites of several stations, the
+// case file editor, the purge). Every write below is a read-modify-write done in place under
+// the case file's update lock (platform/file_lock.h), from the header and records as they are
+// on disk under that lock, never from a copy read earlier; the lock is held for that one
+// operation only. A lock that cannot be had within the lock wait is error 75, "<file> is in
+// use". Documents are named by serial where another program may have moved them since the
+// caller read its list: a serial stays with its document, while a number changes with every
+// add and removal before it. A reader that must see the document list as one state of the
+// case (a search building its scope) holds the update lock shared while it reads.
+
 // The header, with its document count brought within the records present (see above).
 CaseHeader read_case_header(const RecordFile& file);
+// Writes a whole header. Only for a file that no other program has open (a new case); the
+// programs that keep their settings in the header change them with update_case_header.
 void write_case_header(RecordFile& file, const CaseHeader& header);
+// Re-reads the header under the lock, lets `change` set the fields its program owns (the
+// auto-summary's Q&A flag and line limit, the display switches) and writes it back, so that
+// the count and the next serial on disk are kept.
+void update_case_header(RecordFile& file, const std::function<void(CaseHeader&)>& change);
 
 // Document n, 1 <= n <= the header's count; any other n is error 63, bad record number.
 DocumentRecord read_document(const RecordFile& file, int n);
-// Rewrites document n in place (a moved document's drive and name, a corrected record).
+// Rewrites a document in place (a moved document's drive and name, a corrected record): the
+// document with `record`'s serial, looked for at position n first and then in the whole
+// case. A case without that serial is error 63.
 void write_document(RecordFile& file, int n, const DocumentRecord& record);
 
 // The position the document would take: the first document whose witness compares greater,
 // or equal with a greater volume; count + 1 when there is none.
 int find_insertion_point(const RecordFile& file, std::string_view witness, int volume);
 
-// The position of the document whose file set is the same as `record`'s (same .X file
-// name, compared as text), or 0 when the case holds no such document.
-int find_document(const RecordFile& file, const DocumentRecord& record);
+// Whether two records name one document: `existing` is a record of the case, `added` the one
+// being added.
+using SameDocument = std::function<bool(const DocumentRecord& existing, const DocumentRecord& added)>;
 
-// Adds a document in its sorted place and returns its number. The record gets the insert
-// position in bytes 1-2 and the serial from the header's next serial; the header is written
-// back with the count + 1, `title` and the next serial + 1. The file is rewritten as a whole
-// through a temporary file, so a program stopped half-way leaves the old case or the new one;
-// `file` is reopened on the new file (other handles on the same path see the old file).
-int add_document(RecordFile& file, DocumentRecord record, std::string_view title);
+// The position of the document whose file set is the same as `record`'s, or 0 when the case
+// holds no such document. Without `same` the .X file names are compared as text.
+int find_document(const RecordFile& file, const DocumentRecord& record, const SameDocument& same = {});
+// The position of the document with serial `serial`, or 0.
+int find_serial(const RecordFile& file, int serial);
+
+// Adds a document in its sorted place and returns its number, or 0 when the case already
+// holds it (find_document with `same`, looked at under the lock). The record gets the insert
+// position in bytes 1-2 and the serial from the header's next serial; the documents from the
+// insertion point on move one record toward the end, the new record is written, and the
+// header is written back with the count + 1, `title` and the next serial + 1.
+int add_document(RecordFile& file, DocumentRecord record, std::string_view title, const SameDocument& same = {});
 
 // Removes document n (1 <= n <= count, otherwise error 63): documents n + 1 .. count move one
 // place toward the front and the count goes down by one; the last record stays in the file.
-// Rewritten as a whole as add_document is.
 void remove_document(RecordFile& file, int n);
+// Removes the document with serial `serial` wherever it now stands; returns its position, or
+// 0 when the case no longer holds it (another program removed it) and nothing was changed.
+int remove_document_with_serial(RecordFile& file, int serial);
 
 // Sets document n's master-index flag to 1.
 void mark_indexed(RecordFile& file, int n);
+// Sets the master-index flag of the document with serial `serial`; false when the case no
+// longer holds it.
+bool mark_indexed_with_serial(RecordFile& file, int serial);
 
 // Sets the master-index flag of every record from record 2 to the end of the file to 0.
 void clear_master_index_flags(RecordFile& file);

@@ -16,6 +16,7 @@
 #include "casemove/casemove_screens.h"
 #include "casemove/command_line.h"
 #include "casemove/document_list.h"
+#include "platform/file_calls.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
 #include "screen/edit_field.h"
@@ -59,12 +60,7 @@ enum class DestinationTest { usable, not_found, not_accessible };
 
 // Forces a folder's entries to the disk; where the file system cannot, nothing is lost by
 // going on, since the copies themselves are already forced.
-void sync_folder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
+void sync_copies_folder(const fs::path& folder) { file_calls::sync_folder(folder); }
 
 std::string padded(std::string text, std::size_t width) {
   if (text.size() > width) text.resize(width);
@@ -497,9 +493,12 @@ class CaseMover {
       return false;
     }
     switch (copy_document_file(source, destination, buffers_, options_.create_file)) {
-      case CopyResult::copied: break;
+      case CopyResult::copied:
+      case CopyResult::copied_before: break;
       case CopyResult::source_not_opened: message_wait("Error opening " + source_text, true); return false;
-      case CopyResult::destination_exists: message_wait("File exists at destination.", true); return false;
+      case CopyResult::destination_exists:
+        message_wait("File exists at destination. " + destination_text, true);
+        return false;
       case CopyResult::destination_not_created: message_wait("Error creating " + destination_text, true); return false;
       case CopyResult::read_failed: message_wait("Error reading " + source_text, true); return false;
       case CopyResult::write_failed: message_wait("Error writing " + destination_text, true); return false;
@@ -538,7 +537,7 @@ class CaseMover {
       if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     }
     // The copies' directory entries reach the disk before the record names them.
-    for (const auto& folder : folders) sync_folder(folder);
+    for (const auto& folder : folders) sync_copies_folder(folder);
     e.selected = false;
     const int n = static_cast<int>(index) + 1;
     DocumentRecord record;
@@ -557,10 +556,7 @@ class CaseMover {
       return MoveStep::case_file_error;
     }
     // The record names the copies now; a source that cannot be deleted is only a spare copy.
-    for (const auto& source : sources) {
-      std::error_code ec;
-      fs::remove(source, ec);
-    }
+    for (const auto& source : sources) file_calls::unlink(source);
     return MoveStep::moved;
   }
 

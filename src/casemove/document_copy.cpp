@@ -3,8 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
+
+#include "platform/file_calls.h"
+#include "platform/files.h"
 
 namespace vbtx {
 
@@ -48,17 +53,7 @@ long read_block(int fd, std::vector<std::uint8_t>& buffer) {
 
 // Writes all of `length` bytes; false on an error or a write that takes nothing.
 bool write_block(int fd, const std::uint8_t* data, std::size_t length) {
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t put = ::write(fd, data + done, length - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (put == 0) return false;
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
+  return file_calls::write_all(fd, data, length) == 0;
 }
 
 int open_for_reading(const std::filesystem::path& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
@@ -66,18 +61,39 @@ int open_for_reading(const std::filesystem::path& path) { return ::open(path.c_s
 }  // namespace
 
 int create_new_file(const std::filesystem::path& path) {
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  return file_calls::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+}
+
+bool same_file_contents(const std::filesystem::path& a, const std::filesystem::path& b, CopyBuffers& buffers) {
+  struct stat sa {}, sb {};
+  if (::stat(a.c_str(), &sa) != 0 || ::lstat(b.c_str(), &sb) != 0) return false;
+  if (!S_ISREG(sb.st_mode) || sa.st_size != sb.st_size) return false;
+  Descriptor fa(open_for_reading(a));
+  Descriptor fb(open_for_reading(b));
+  if (!fa.ok() || !fb.ok()) return false;
+  for (;;) {
+    const long got_a = read_block(fa.get(), buffers.first);
+    const long got_b = read_block(fb.get(), buffers.second);
+    if (got_a < 0 || got_b < 0 || got_a != got_b) return false;
+    if (std::memcmp(buffers.first.data(), buffers.second.data(), static_cast<std::size_t>(got_a)) != 0) return false;
+    if (static_cast<std::size_t>(got_a) < buffers.first.size()) return true;
+  }
 }
 
 CopyResult copy_document_file(const std::filesystem::path& source, const std::filesystem::path& destination,
                               CopyBuffers& buffers, const CreateNewFile& create) {
   Descriptor in(open_for_reading(source));
   if (!in.ok()) return CopyResult::source_not_opened;
-  Descriptor out(create(destination));
+  // A copy made whole by an earlier run that was stopped before it could use it.
+  struct stat st {};
+  if (::lstat(destination.c_str(), &st) == 0)
+    return same_file_contents(source, destination, buffers) ? CopyResult::copied_before : CopyResult::destination_exists;
+  const std::filesystem::path temporary = temporary_path_for(destination);
+  Descriptor out(create(temporary));
   if (!out.ok()) return errno == EEXIST ? CopyResult::destination_exists : CopyResult::destination_not_created;
   auto fail = [&](CopyResult result) {
     out.close();
-    ::unlink(destination.c_str());
+    file_calls::unlink(temporary);
     return result;
   };
   for (;;) {
@@ -89,10 +105,17 @@ CopyResult copy_document_file(const std::filesystem::path& source, const std::fi
     if (static_cast<std::size_t>(got) < buffers.first.size()) break;
   }
   // A full disk may only show when the data reach it.
-  if (::fsync(out.get()) != 0 && errno != EINVAL && errno != EROFS) return fail(CopyResult::write_failed);
+  if (file_calls::fdatasync(out.get()) != 0 && errno != EINVAL && errno != EROFS) return fail(CopyResult::write_failed);
   if (!out.close()) {
-    ::unlink(destination.c_str());
+    file_calls::unlink(temporary);
     return CopyResult::write_failed;
+  }
+  // The whole copy takes the destination's name; nothing that appeared there meanwhile is
+  // replaced.
+  if (file_calls::rename_no_replace(temporary, destination) != 0) {
+    const int e = errno;
+    file_calls::unlink(temporary);
+    return e == EEXIST ? CopyResult::destination_exists : CopyResult::write_failed;
   }
   return CopyResult::copied;
 }
@@ -105,7 +128,7 @@ VerifyResult verify_document_copy(const std::filesystem::path& source, const std
   if (!b.ok()) return VerifyResult::destination_not_opened;
   auto fail = [&](VerifyResult result) {
     b.close();
-    ::unlink(destination.c_str());
+    file_calls::unlink(destination);
     return result;
   };
   for (;;) {

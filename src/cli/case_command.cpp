@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "casefile/case_file.h"
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
+#include "cli/case_id_rule.h"
 #include "cli/command.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
@@ -175,6 +176,9 @@ int run_case(const std::vector<std::string>& args) {
   fs::current_path(directory);
   const std::string sub = rest[0];
   rest.erase(rest.begin());
+  // `case new` refuses an ID with the establishment's own messages.
+  if (sub != "new" && !rest.empty())
+    if (auto refusal = case_id_refusal(rest[0])) return bad_input(*refusal);
   if (sub == "new") return case_new(".", rest);
   if (sub == "add") return case_add(".", rest);
   if (sub == "list") return case_list(".", rest);

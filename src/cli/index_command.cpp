@@ -7,7 +7,9 @@
 #include <system_error>
 #include <vector>
 
-#include "casefile/indexer/indexer.h"
+#include "casefile/master_index_lock.h"
+#include "cli/case_id_rule.h"
+#include "indexer/indexer.h"
 #include "cli/command.h"
 #include "platform/dos_path.h"
 
@@ -50,6 +52,7 @@ int run_index(const std::vector<std::string>& args) {
     print_usage(stderr);
     return 2;
   }
+  if (auto refusal = case_id_refusal(rest[0])) return bad_input(*refusal);
   fs::current_path(directory);
   const std::string case_name = upper_case(rest[0]) + ".CAS";
   if (!find_case_blind(".", case_name)) return bad_input("Case file " + upper_case(rest[0]) + " not found.");
@@ -59,8 +62,20 @@ int run_index(const std::vector<std::string>& args) {
       std::fflush(stdout);
     }
   });
+  if (result.index_busy) {
+    std::fprintf(stderr, "vbtx index: %s\n", master_index_busy_message(rest[0]).c_str());
+    return 2;
+  }
   if (result.error_code != 0) {
     std::fprintf(stderr, "vbtx index: %s\n", std::string(indexer_error_message(result.error_code)).c_str());
+    // A master index that cannot be read is rebuilt from the documents: IDXPURGE empties it
+    // and the next indexing run merges every document again.
+    if (result.error_code == indexer_error::read_master_case_index ||
+        result.error_code == indexer_error::read_old_master_dictionary)
+      std::fprintf(stderr,
+                   "vbtx index: the master index of case %s is damaged. Run IDXPURGE for case %s, then vbtx index "
+                   "%s again.\n",
+                   upper_case(rest[0]).c_str(), upper_case(rest[0]).c_str(), upper_case(rest[0]).c_str());
     return 1;
   }
   std::printf("%d documents indexed.\n", result.indexed);

@@ -68,7 +68,8 @@ KeyState key_state_of(const Key& key) {
 
 std::string pc_key_text(const Key& key) {
   if (key.kind == KeyKind::extended) {
-    if (key.code == strip_key_scan_code) return "extended, scan code 134 (F12: shows the Shift strip)";
+    if (key.code == strip_key_scan_code)
+      return "extended, scan code 134 (F12: Shift strip; F1-F10 next = Shift+F1-F10)";
     return "extended, scan code " + std::to_string(key.code);
   }
   if (key.kind == KeyKind::character) {
@@ -120,8 +121,17 @@ class KeyTest {
   }
 
   void show(const Key& key) {
-    KeyState state = key_state_of(key);
-    std::string state_text = state < 0 ? "none" : std::to_string(state) + " " + key_state_name(state);
+    // F12 is no key state of its own: a command-key wait shows the main-menu strip on it, and
+    // F1-F10 right after it count as Shift+F1-F10, as they do in the suite.
+    const bool strip_key = key.is_extended(strip_key_scan_code);
+    Key counted = key;
+    if (strip_pending_ && key.kind == KeyKind::extended && key.code >= scan::f1 && key.code <= scan::f10)
+      counted.code = static_cast<std::uint8_t>(key.code + scan::shift_f1 - scan::f1);
+    strip_pending_ = strip_key && !strip_pending_;
+    KeyState state = key_state_of(counted);
+    std::string state_text = strip_key ? "Shift-strip key"
+                             : state < 0 ? "none"
+                                         : std::to_string(state) + " " + key_state_name(state);
     ShiftState shift = key.shift != ShiftState::unknown ? key.shift : terminal_.shift_state();
     std::string shift_text = shift == ShiftState::down ? "held" : shift == ShiftState::up ? "not held" : "unknown";
     line(5, " Key #" + std::to_string(count_) + "  key state: " + state_text, value_attribute);
@@ -140,6 +150,7 @@ class KeyTest {
   Terminal& terminal_;
   Screen& screen_;
   int count_ = 0;
+  bool strip_pending_ = false;  // the key before was F12
 };
 
 int run_keytest(const std::vector<std::string>& args) {

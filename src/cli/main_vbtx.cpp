@@ -1,12 +1,16 @@
 // `vbtx`: the interactive suite, and the commands for users and scripts.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/command.h"
+#include "platform/program_version.h"
 #include "platform/run_time_error.h"
 
 namespace {
@@ -22,15 +26,33 @@ void print_help() {
   std::printf("\n`vbtx COMMAND --help` tells more about a command.\n");
 }
 
+// Every command's output is checked: a standard output that could not be written (a full
+// disk, a closed pipe, /dev/full) is an error with a message and a non-zero exit, whatever
+// the command itself returned.
+int checked_output(int status, const std::string& name) {
+  errno = 0;
+  std::cout.flush();
+  const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || std::cout.fail();
+  if (!failed) return status;
+  const int e = errno;
+  std::fprintf(stderr, "vbtx%s%s: the output could not be written%s%s\n", name.empty() ? "" : " ", name.c_str(),
+               e != 0 ? ": " : "", e != 0 ? std::strerror(e) : "");
+  return status != 0 ? status : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string name;
   if (!args.empty()) {
+    if (args[0] == "--version") {
+      vbtx::print_program_version("vbtx");
+      return 0;
+    }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
       print_help();
-      return 0;
+      return checked_output(0, "");
     }
     name = args[0];
     args.erase(args.begin());
@@ -38,13 +60,13 @@ int main(int argc, char** argv) {
   for (const auto& c : vbtx::cli::registered_commands()) {
     if (c.name != name) continue;
     try {
-      return c.run(args);
+      return checked_output(c.run(args), name);
     } catch (const vbtx::RunTimeError& e) {
       std::fprintf(stderr, "vbtx: %s\n", e.what());
-      return 1;
+      return checked_output(1, name);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "vbtx: %s\n", e.what());
-      return 1;
+      return checked_output(1, name);
     }
   }
   if (name.empty()) {

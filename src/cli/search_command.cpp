@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/case_id_rule.h"
 #include "cli/command.h"
 #include "platform/run_time_error.h"
 #include "viewer/document_names.h"
@@ -91,6 +92,7 @@ int run_search(const std::vector<std::string>& args) {
   const std::string& case_id = positional[0];
   const std::string& expression = positional[1];
   if (case_id.empty() || case_id.size() > 8) return bad_input("a case ID has 1 to 8 characters");
+  if (auto refusal = case_id_refusal(case_id)) return bad_input(*refusal);
   if (parse_search_expression(expression).terms.empty())
     return bad_input("the expression \"" + expression + "\" has no word to search for");
   std::error_code ec;

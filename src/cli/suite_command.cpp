@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cli/command.h"
 #include "platform/dos_path.h"
 #include "platform/run_time_error.h"
@@ -30,6 +32,7 @@ int run_suite(const std::vector<std::string>& args) {
   }
   std::string message;
   std::string missing;
+  bool message_on_screen = false;
   {
     std::unique_ptr<Terminal> terminal;
     try {
@@ -54,11 +57,19 @@ int run_suite(const std::vector<std::string>& args) {
       message = std::string("vbtx: the suite stopped: ") + e.what();
     }
     channels.close_all();
-    if (message.empty()) message = session.exit_message;
+    if (message.empty()) {
+      message = session.exit_message;
+      // A line the program showed on a row of its screen stays on that row of the terminal
+      // given back; it is written to standard error as well only when that goes elsewhere.
+      if (!message.empty() && session.exit_message_row > 0) {
+        terminal->set_closing_line(session.exit_message_row, message);
+        message_on_screen = isatty(STDERR_FILENO);
+      }
+    }
     terminal->present();
   }
   if (!missing.empty()) std::fprintf(stderr, "vbtx: there is no program %s.\n", missing.c_str());
-  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  if (!message.empty() && !message_on_screen) std::fprintf(stderr, "%s\n", message.c_str());
   return message.empty() && missing.empty() ? 0 : 1;
 }
 

@@ -4,8 +4,10 @@
 
 #include "casefile/case_file_layout.h"
 #include "casefile/master_index.h"
+#include "casefile/master_index_lock.h"
 #include "platform/byte_order.h"
 #include "platform/dos_path.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
@@ -38,12 +40,18 @@ void show_introduction(PurgeTerminal& terminal) {
 
 }  // namespace
 
-void purge_master_index(const fs::path& program_directory, std::string_view case_id) {
+bool purge_master_index(const fs::path& program_directory, std::string_view case_id) {
+  if (!find_case_blind(program_directory, std::string(case_id) + ".CAS"))
+    throw RunTimeError(err::file_not_found, std::source_location::current(), std::string(case_id) + ".CAS");
+  // An indexing run (or another purge) at another station holds the index: nothing is touched.
+  const auto hold = MasterIndexHold::try_take(master_index_path(program_directory, case_id));
+  if (!hold) return false;
   {
     // The number of records is the file length / 128 rounded to the nearest integer; records
     // behind the last document are cleared as well.
     RecordFile case_file(case_file_path(program_directory, case_id), case_layout::record_length,
                          RecordFile::Mode::random);
+    const FileLock lock(case_file, LockRegion::update);
     const auto length = case_file.size_bytes();
     const long records = static_cast<long>(std::llround(static_cast<double>(length) / case_layout::record_length));
     for (long r = 2; r <= records; ++r) {
@@ -53,9 +61,21 @@ void purge_master_index(const fs::path& program_directory, std::string_view case
     }
     case_file.flush();
   }
-  RecordFile dictionary(master_dictionary_path(program_directory, case_id), master_index_layout::block_length);
+  // The flags are durable first: from then on no search takes anything from the index. The
+  // empty dictionary takes the .DIC's place whole; then the .DIX gets the header of a new index
+  // before it is cut to its two header records. A program stopped at any point leaves files
+  // that every reader and the indexing run take as they are, and running IDXPURGE again
+  // finishes the purge.
+  replace_file(master_dictionary_path(program_directory, case_id),
+               std::string(master_index_layout::block_length, static_cast<char>(master_index_layout::filler)));
   RecordFile index(master_index_path(program_directory, case_id), master_index_layout::record_length);
-  write_new_master_index(dictionary, index);
+  const auto header = MasterIndexHeader::make_new();
+  index.write(1, encode_header_record(header));
+  index.write(2, encode_group_record(header));
+  make_durable(index);
+  index.truncate(2 * master_index_layout::record_length);
+  make_durable(index);
+  return true;
 }
 
 PurgeOutcome run_idxpurge(PurgeTerminal& terminal, const fs::path& program_directory) {
@@ -83,7 +103,12 @@ PurgeOutcome run_idxpurge(PurgeTerminal& terminal, const fs::path& program_direc
       terminal.wait_key();
       continue;
     }
-    purge_master_index(program_directory, name);
+    if (!purge_master_index(program_directory, name)) {
+      terminal.print_line("");
+      terminal.print_line(master_index_busy_message(name) + "  Press any key to continue.");
+      terminal.wait_key();
+      continue;
+    }
     terminal.print_line("");
     terminal.print_line("PROGRAM SUCCESSFULLY COMPLETED.");
     terminal.print_line("");

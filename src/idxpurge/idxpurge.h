@@ -44,7 +44,8 @@ PurgeOutcome run_idxpurge(PurgeTerminal& terminal, const std::filesystem::path& 
 
 // Empties the master index of case `case_id` (at most 8 characters) in `program_directory` and
 // clears the master-index flags: steps 5 to 7 of the utility, for callers without a screen.
-// The case file must exist (error 53 otherwise).
-void purge_master_index(const std::filesystem::path& program_directory, std::string_view case_id);
+// The case file must exist (error 53 otherwise). Returns false, and touches nothing, while an
+// indexing run or another purge holds the case's master index.
+bool purge_master_index(const std::filesystem::path& program_directory, std::string_view case_id);
 
 }  // namespace vbtx

@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "casefile/case_setup.h"
-#include "casefile/indexer/indexer.h"
+#include "casesetup/case_setup.h"
+#include "indexer/indexer.h"
 #include "importer/help_page_text.h"
 #include "importer/sample_case.h"
 #include "platform/files.h"

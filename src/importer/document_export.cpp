@@ -25,7 +25,9 @@ bool opens(char c) { return c == '(' || c == '[' || c == '{' || c == '$'; }
 // tokens) stays together. Double quotes open and close in turn over the page (`quotes`
 // counts them); one at the start of a line opens and one at the end closes. The blanks
 // carry no information (the text imports again to the same tokens).
-std::string line_text(const DisplayLine& line, const Dictionary& dictionary, int& quotes) {
+}  // namespace
+
+std::string transcript_line_text(const DisplayLine& line, const Dictionary& dictionary, int& quotes) {
   std::string out;
   bool glue_next = true;  // no blank before the next token
   const std::size_t count = line.tokens.size();
@@ -57,9 +59,8 @@ std::string line_text(const DisplayLine& line, const Dictionary& dictionary, int
   return out;
 }
 
-}  // namespace
-
-ExportCounts export_document(const std::filesystem::path& base, int volume, std::ostream& out) {
+ExportCounts export_document(const std::filesystem::path& base, int volume, std::ostream& out,
+                             const ExportOptions& options) {
   Document document = Document::open(base, volume);
   const DocumentHeader& header = document.header();
   out << "Witness:        " << header.x.witness << "\n";
@@ -76,19 +77,21 @@ ExportCounts export_document(const std::filesystem::path& base, int volume, std:
     out << "Page " << header.first_page + index - 1 << "\n";
     for (const DisplayLine& line : page.lines) {
       counts.damaged_lines += line.damaged;
-      std::string text = line_text(line, document.dictionary(), quotes);
+      std::string text = transcript_line_text(line, document.dictionary(), quotes);
       if (line.start == LineStart::numbered) {
         char number[8];
         std::snprintf(number, sizeof number, "%2d", line.number);
         out << number;
         if (!text.empty()) out << " " << text;
         ++counts.numbered_lines;
+        out << "\n";
+        if (options.after_numbered_line)
+          options.after_numbered_line(out, global_line(static_cast<int>(index), line.number, header.lines_per_page));
       } else {
-        out << "     " << text;
+        out << "     " << text << "\n";
       }
-      out << "\n";
     }
-    out << "\n";
+    out << (options.form_feeds ? "\f" : "\n");
     ++counts.pages;
   }
   return counts;

@@ -1,6 +1,7 @@
 #include "platform/file_calls.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -391,6 +392,34 @@ int sync_folder(const fs::path& folder) {
     const fs::path key = seam::normal(name);
     std::erase_if(s.journal, [&](const Change& c) { return c.kind != Change::Kind::content && c.folder == key; });
   }
+  return rc;
+}
+
+namespace {
+
+// renameat2 with RENAME_NOREPLACE; a file system that does not know it gets a hard link and
+// an unlink, which refuse an existing name as well.
+int host_rename_no_replace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int rename_no_replace(const fs::path& from, const fs::path& to) {
+  if (!injecting()) return host_rename_no_replace(from, to);
+  using namespace seam;
+  if (const int e = enter(Call::rename)) return refuse(e);
+  const auto moved = inode_of(from);
+  const int rc = host_rename_no_replace(from, to);
+  if (rc != 0 || !moved) return rc;
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.journal.push_back(Change{Change::Kind::renamed, *moved, folder_of(to), normal(to), normal(from), std::nullopt});
+  s.where[*moved] = normal(to);
   return rc;
 }
 

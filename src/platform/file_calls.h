@@ -30,6 +30,8 @@ int fdatasync(int fd);
 // Opens a folder and fsyncs it, so that names created, renamed or removed in it are durable.
 int sync_folder(const std::filesystem::path& folder);
 int rename(const std::filesystem::path& from, const std::filesystem::path& to);
+// A rename that never replaces: EEXIST when something of the new name is there.
+int rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to);
 int unlink(const std::filesystem::path& path);
 
 }  // namespace vbtx::file_calls

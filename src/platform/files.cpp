@@ -111,8 +111,7 @@ NewFile::NewFile(const fs::path& target, std::source_location place) : target_(t
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path temporary = target;
-    temporary += "." + unique_suffix() + ".TMP~";
+    fs::path temporary = temporary_path_for(target);
     fd_ = file_calls::open(temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
     if (fd_ >= 0) {
       temporary_ = std::move(temporary);
@@ -231,6 +230,12 @@ void replace_file(const fs::path& path, std::string_view content, std::source_lo
   NewFile file(path, place);
   file.write(content, place);
   file.commit(place);
+}
+
+fs::path temporary_path_for(const fs::path& target) {
+  fs::path temporary = target;
+  temporary += "." + unique_suffix() + ".TMP~";
+  return temporary;
 }
 
 int open_for_output(const fs::path& path, bool append, std::source_location place) {

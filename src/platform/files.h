@@ -99,6 +99,10 @@ void commit_together(std::initializer_list<NewFile*> files,
 void replace_file(const std::filesystem::path& path, std::string_view content,
                   std::source_location place = std::source_location::current());
 
+// A unique name for a temporary file beside `target` ("<name>.<6 letters>.TMP~"); nothing is
+// created. Create it exclusively (O_CREAT | O_EXCL | O_NOFOLLOW).
+std::filesystem::path temporary_path_for(const std::filesystem::path& target);
+
 // Opens a file the program writes from the start (a report file, a copy): created when
 // missing, truncated when present, and refused with error 75 when the name is a symbolic
 // link. Returns the descriptor; writes go through file_calls.h.

@@ -1,7 +1,6 @@
 #include "platform/record_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstring>
 
 #include "platform/file_calls.h"
+#include "platform/file_lock.h"
 #include "platform/run_time_error.h"
 
 namespace vbtx {
@@ -29,10 +29,10 @@ RecordFile::RecordFile(const std::filesystem::path& path, std::size_t record_len
     close();
     throw RunTimeError(err::path_file_access, place, path.string());
   }
-  const int lock = mode == Mode::exclusive ? LOCK_EX : LOCK_SH;
-  if (::flock(fd_, lock | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+  const LockKind kind = mode == Mode::exclusive ? LockKind::exclusive : LockKind::shared;
+  if (!try_lock_region(fd_, LockRegion::open_mode, kind)) {
     close();
-    throw RunTimeError(err::path_file_access, place, path.string() + " is in use");
+    throw RunTimeError(err::path_file_access, place, in_use_detail(path));
   }
 }
 
@@ -125,6 +125,8 @@ void RecordFile::flush(std::source_location place) {
   if (fd_ < 0) return;
   if (file_calls::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS) throw_errno(errno, place, path_.string());
 }
+
+bool refused_as_in_use(const RunTimeError& error) { return error.number() == err::path_file_access; }
 
 void make_durable(RecordFile& file, std::source_location place) { file.flush(place); }
 

@@ -14,6 +14,8 @@
 
 namespace vbtx {
 
+class RunTimeError;
+
 class RecordFile {
  public:
   enum class Mode {
@@ -23,7 +25,8 @@ class RecordFile {
   };
   // Files opened for random access or input are shared: while one is open, an exclusive open
   // of the same file elsewhere is refused, and while a file is open exclusively, the shared
-  // opens are refused with error 75, as DOS file sharing does.
+  // opens are refused with error 75, as DOS file sharing does. The sharing is the open-mode
+  // record lock of platform/file_lock.h, which holds across a network file system too.
 
   RecordFile() = default;
   RecordFile(const std::filesystem::path& path, std::size_t record_length, Mode mode = Mode::random,
@@ -35,6 +38,8 @@ class RecordFile {
   ~RecordFile();
 
   bool is_open() const { return fd_ >= 0; }
+  // The host file descriptor, for the locks of platform/file_lock.h; -1 when closed.
+  int native_handle() const { return fd_; }
   const std::filesystem::path& path() const { return path_; }
   std::size_t record_length() const { return record_length_; }
 
@@ -67,6 +72,10 @@ class RecordFile {
   std::size_t record_length_ = 0;
   std::filesystem::path path_;
 };
+
+// Whether an open failed because another program holds the file: the sharing refusal of the
+// opens above (error 75), as opposed to a file that is missing or may not be read.
+bool refused_as_in_use(const RunTimeError& error);
 
 // The same as file.flush(), for call sites that read as a step of an ordered write.
 void make_durable(RecordFile& file, std::source_location place = std::source_location::current());

@@ -53,6 +53,11 @@ class Terminal final : public Keyboard {
   // Whether shift_state can ever be other than unknown on this terminal.
   bool shift_state_known() const { return linux_console_; }
 
+  // A line of code page 437 text that stays on the display once the terminal is given back
+  // at the end: the normal screen is cleared and the line shown on `row` (1-25) from column
+  // 1, the cursor on the row below, as the last line a DOS program wrote stays on its screen.
+  void set_closing_line(int row, std::string text);
+
   // Gives the terminal back in its original modes (for a child program) and takes it again.
   void suspend();
   void resume();
@@ -69,6 +74,8 @@ class Terminal final : public Keyboard {
   bool suspended_ = false;
   bool linux_console_ = false;
   std::string terminal_type_;
+  int closing_row_ = 0;
+  std::string closing_line_;
 };
 
 // Suspends the terminal for its lifetime, for a child program that uses the terminal itself.

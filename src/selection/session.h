@@ -60,6 +60,9 @@ struct Session {
   // A line for the user that the dispatcher prints after it has given the terminal back,
   // when a program ends the system with a message (the start-up program's error line).
   std::string exit_message;
+  // The screen row the exit message stands on, when the program put it on the screen there
+  // (0: it did not). The dispatcher leaves it on that row of the terminal given back.
+  int exit_message_row = 0;
 
   // The host path of a file of the program directory: the existing file whatever the case of
   // its name, or the upper-case name for a file still to be created.

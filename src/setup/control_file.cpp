@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/byte_order.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 
 namespace vbtx {
@@ -146,6 +147,11 @@ ColourTable monochrome_colours() {
   return {{{{0, 7}, {15, 0}, {0, 7}, {7, 0}, {7, 0}, {7, 0}, {0, 7}, {0, 7}, {0, 7}, {0, 7}}}};
 }
 
+ColourTable screen_colours(const ColourTable& stored, const SettingReader& settings) {
+  const auto no_colour = settings("NO_COLOR");
+  return no_colour && !no_colour->empty() ? monochrome_colours() : stored;
+}
+
 ColourPair normal_colours(const ColourTable& colours) {
   const auto plain = [](int c) { return c == 0 || c == 7 || c == 15; };
   for (std::size_t e = 0; e < colour_element_count - 1; ++e) {
@@ -202,6 +208,7 @@ ColourTable read_colours(const RecordFile& file) {
 }
 
 void write_control_file(RecordFile& file, const ControlFileImage& image) {
+  const FileLock lock(file, LockRegion::update);
   for (long n = 1; n <= L::record_count; ++n) {
     if (n != L::print_mode_off_record) file.write(n, image.record(n).bytes());
   }
@@ -216,7 +223,26 @@ void create_default_control_file(const std::filesystem::path& path) {
   replace_file(path, content);
 }
 
+void save_set_up(RecordFile& file, const ControlFileImage& image) {
+  const FileLock lock(file, LockRegion::update);
+  ControlFileImage out = image;
+  // What other programs write stays as it is on disk: the current case and the scratch
+  // segment.
+  if (file.record_count() >= L::print_mode_on_record) {
+    file.read(L::case_record, out.record(L::case_record).bytes());
+    ControlRecord on_disk;
+    file.read(L::print_mode_on_record, on_disk.bytes());
+    out.record(L::print_mode_on_record).set_tail(on_disk.tail());
+  }
+  for (long n = 1; n <= L::record_count; ++n) {
+    if (n != L::print_mode_off_record) file.write(n, out.record(n).bytes());
+  }
+  file.write(L::print_mode_off_record, out.record(L::print_mode_off_record).bytes());
+  file.truncate(L::file_length);
+}
+
 void write_case_record(RecordFile& file, std::string_view case_id, std::string_view title) {
+  const FileLock lock(file, LockRegion::update);
   ControlFileImage image;
   file.read(L::case_record, image.record(L::case_record).bytes());
   image.set_case(case_id, title);
@@ -224,6 +250,7 @@ void write_case_record(RecordFile& file, std::string_view case_id, std::string_v
 }
 
 void write_scratch_segment(RecordFile& file, int segment) {
+  const FileLock lock(file, LockRegion::update);
   ControlRecord r;
   file.read(L::print_mode_on_record, r.bytes());
   r.set_tail(segment);

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "setup/colour_pair.h"
 #include "setup/control_file_layout.h"
@@ -110,6 +111,9 @@ class ControlFileImage {
 // The colours of a new installation and of a monochrome screen, in element order.
 ColourTable default_colours();
 ColourTable monochrome_colours();
+// The colours the screens draw in: the stored colours, or the monochrome colours when the
+// setting NO_COLOR is present and not empty (the common convention of terminal programs).
+ColourTable screen_colours(const ColourTable& stored, const SettingReader& settings = environment_setting);
 
 // The colours of plain text: white on black (7/0) when every foreground and background of
 // the first nine elements is 0, 7 or 15, otherwise white on blue (7/1). The shift-function
@@ -135,9 +139,15 @@ ColourTable read_colours(const RecordFile& file);
 // Writes records 1 to 14 and cuts the file to 532 bytes. The signature record is written
 // last, so that a file stopped half-way through its first save is still unsigned.
 void write_control_file(RecordFile& file, const ControlFileImage& image);
+// The set-up utility's save, in place: records 2 to 14 and the signature from `image`, under
+// the file's update lock, with the case record and the scratch segment kept as they are on
+// disk (the suite and the start-up program write those while the utility runs).
+void save_set_up(RecordFile& file, const ControlFileImage& image);
 // Writes a default, signed control file at `path` (created or replaced as a whole).
 void create_default_control_file(const std::filesystem::path& path);
 
+// The control file is open in every program of the suite at once, at every station: each
+// write below is one read-modify-write in place under the file's update lock.
 // Writes record 1 as case maintenance does, leaving every other record as it is.
 void write_case_record(RecordFile& file, std::string_view case_id, std::string_view title);
 // Replaces bytes 37-38 of record 2 with the scratch segment, leaving the rest of the record.

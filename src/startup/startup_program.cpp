@@ -41,7 +41,7 @@ Chain StartupProgram::run(Session& session) {
     ColourPair normal{7, 0};
     {
       RecordFile control(session.program_file(control_file_name), control_layout::record_length);
-      normal = normal_colours(read_colours(control));
+      normal = normal_colours(screen_colours(read_colours(control)));
     }
     session.block.normal_colours = normal;
     screen.set_colour(normal);
@@ -63,6 +63,7 @@ Chain StartupProgram::run(Session& session) {
     const std::string line = startup_error_line(e.number(), e.place()) + "  ";
     screen.put_text(24, 1, line, session.block.normal_colours.attribute());
     session.exit_message = line;
+    session.exit_message_row = 24;
     return Chain::operating_system();
   }
 }

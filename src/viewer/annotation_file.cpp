@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/byte_order.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "viewer/document_names.h"
 #include "platform/run_time_error.h"
@@ -122,7 +123,28 @@ FoundAnnotation AnnotationFile::find_annotation(std::int16_t stored_line, Annota
   return found;
 }
 
+bool AnnotationFile::can_add(std::int16_t stored_line, AnnotationType type) {
+  tagged_ = starts_with_tag(read_record(file_, 2));
+  return tagged_ && !find_annotation(stored_line, type).found();
+}
+
 AnnotationOutcome AnnotationFile::add_annotation(std::int16_t stored_line, AnnotationType type, std::string_view text) {
+  const FileLock lock(file_, LockRegion::update);
+  return add_locked(stored_line, type, text);
+}
+
+AnnotationOutcome AnnotationFile::delete_annotation(std::int16_t stored_line, AnnotationType type) {
+  const FileLock lock(file_, LockRegion::update);
+  return delete_locked(stored_line, type);
+}
+
+AnnotationOutcome AnnotationFile::change_annotation(std::int16_t stored_line, AnnotationType type,
+                                                    std::string_view text) {
+  const FileLock lock(file_, LockRegion::update);
+  return change_locked(stored_line, type, text);
+}
+
+AnnotationOutcome AnnotationFile::add_locked(std::int16_t stored_line, AnnotationType type, std::string_view text) {
   Record heads = read_record(file_, 1);
   Record control = read_record(file_, 2);
   tagged_ = starts_with_tag(control);
@@ -177,13 +199,15 @@ AnnotationOutcome AnnotationFile::add_annotation(std::int16_t stored_line, Annot
   put_int16(key.data() + user_offset, 0);
   file_.write(chosen, key);
 
-  // Link the entry in last.
+  // Link the entry in last, once the claim and the entry are durable.
+  file_.flush();
   put_single(heads.data() + annotation_head_offset(type), static_cast<double>(chosen));
   file_.write(1, heads);
+  file_.flush();
   return AnnotationOutcome::done;
 }
 
-AnnotationOutcome AnnotationFile::delete_annotation(std::int16_t stored_line, AnnotationType type) {
+AnnotationOutcome AnnotationFile::delete_locked(std::int16_t stored_line, AnnotationType type) {
   std::uint8_t wanted[key_length];
   make_key(wanted, stored_line, type);
   long found = 0, previous = 0;
@@ -207,6 +231,8 @@ AnnotationOutcome AnnotationFile::delete_annotation(std::int16_t stored_line, An
     std::memcpy(prev.data() + next_entry_offset, key.data() + next_entry_offset, single_width);
     file_.write(previous, prev);
   }
+  // The unlink is durable before the entry is marked and its space offered again.
+  file_.flush();
   key[0] = 0xFF;
   key[1] = 0xFF;
   file_.write(found, key);
@@ -219,11 +245,11 @@ AnnotationOutcome AnnotationFile::delete_annotation(std::int16_t stored_line, An
     put_int16(control.data() + reusable_size_offset, static_cast<int>(size));
     file_.write(2, control);
   }
+  file_.flush();
   return AnnotationOutcome::done;
 }
 
-AnnotationOutcome AnnotationFile::change_annotation(std::int16_t stored_line, AnnotationType type,
-                                                    std::string_view text) {
+AnnotationOutcome AnnotationFile::change_locked(std::int16_t stored_line, AnnotationType type, std::string_view text) {
   tagged_ = starts_with_tag(read_record(file_, 2));
   if (!tagged_) return AnnotationOutcome::refused;
   const FoundAnnotation old = find_annotation(stored_line, type);
@@ -234,10 +260,11 @@ AnnotationOutcome AnnotationFile::change_annotation(std::int16_t stored_line, An
     std::vector<std::uint8_t> pieces(static_cast<std::size_t>(old.text_records) * record_length, ' ');
     std::memcpy(pieces.data(), data.data(), data.size());
     file_.write_bytes(static_cast<std::uint64_t>(old.record) * record_length, pieces);
+    file_.flush();
     return AnnotationOutcome::done;
   }
-  delete_annotation(stored_line, type);
-  return add_annotation(stored_line, type, text);
+  delete_locked(stored_line, type);
+  return add_locked(stored_line, type, text);
 }
 
 std::vector<AnnotationEntry> AnnotationFile::list_annotations(AnnotationType type) const {
@@ -279,10 +306,12 @@ std::vector<std::uint8_t> empty_annotation_record_2() {
 
 bool prepare_annotation_file(const std::filesystem::path& path, std::source_location place) {
   RecordFile f(path, record_length, RecordFile::Mode::random, place);
+  const FileLock lock(f, LockRegion::update, LockKind::exclusive, lock_wait(), place);
   if (starts_with_tag(read_record(f, 2))) return false;
   // The tag goes in last, so a file cut short here is prepared again next time.
   f.write(empty_file_marker_record, std::vector<std::uint8_t>(record_length, ' '), place);
   f.write(1, empty_annotation_record_1(), place);
+  f.flush(place);
   f.write(2, empty_annotation_record_2(), place);
   f.flush(place);
   return true;

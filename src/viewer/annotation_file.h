@@ -11,9 +11,16 @@
 // text records hold the text and the end mark 3, cut into 16-byte pieces (padded with spaces);
 // a character 3 inside a text therefore ends it when it is read back.
 //
-// Writes keep the file usable if the program is stopped between two of them: space is claimed
-// (the next free record advanced, or the freed space marked taken) before it is written, a new
-// entry is linked in last, and a deleted entry is unlinked before it is marked.
+// Writes keep the file usable if the program is stopped between two of them or the power
+// fails: space is claimed (the next free record advanced, or the freed space marked taken)
+// before it is written, a new entry is linked in last and only once it is durable, and a
+// deleted entry is unlinked, durably, before it is marked and its space offered again. Every
+// change is durable when the call returns.
+//
+// Several viewers, at one station or at several, may hold one document's file open at once:
+// each add, delete and change is done under the file's update lock (platform/file_lock.h),
+// from records 1 and 2 and the chains as they are on disk under that lock, and the lock is
+// released before the call returns. A lock that cannot be had within the lock wait is error 75.
 //
 // Damaged files: a chain link outside records 3 to the end of the file ends the chain, and
 // every chain walk stops after as many steps as the file has records; an entry whose text
@@ -93,6 +100,9 @@ class AnnotationFile {
   bool has_format_tag() const { return tagged_; }
 
   FoundAnnotation find_annotation(std::int16_t stored_line, AnnotationType type) const;
+  // Whether an add of the type on the line would be done: the file has its tag (read anew)
+  // and the line has no annotation of the type.
+  bool can_add(std::int16_t stored_line, AnnotationType type);
   AnnotationOutcome add_annotation(std::int16_t stored_line, AnnotationType type, std::string_view text);
   AnnotationOutcome delete_annotation(std::int16_t stored_line, AnnotationType type);
   AnnotationOutcome change_annotation(std::int16_t stored_line, AnnotationType type, std::string_view text);
@@ -105,6 +115,10 @@ class AnnotationFile {
   RecordFile& file() { return file_; }
 
  private:
+  // The operations themselves, called with the update lock held.
+  AnnotationOutcome add_locked(std::int16_t stored_line, AnnotationType type, std::string_view text);
+  AnnotationOutcome delete_locked(std::int16_t stored_line, AnnotationType type);
+  AnnotationOutcome change_locked(std::int16_t stored_line, AnnotationType type, std::string_view text);
   template <class Visit>
   void walk_chain(AnnotationType type, Visit&& visit) const;
   std::string read_text(long key_record, int text_records) const;

@@ -42,7 +42,10 @@ RecordFile open_document_file(const std::filesystem::path& path, std::size_t rec
   try {
     return RecordFile(path, record_length, RecordFile::Mode::random, place);
   } catch (const RunTimeError& e) {
-    if (e.number() != err::permission_denied) throw;
+    // A write-protected file, or one reached through a symbolic link (which is never written
+    // through), is opened for reading only.
+    std::error_code ec;
+    if (e.number() != err::permission_denied && !std::filesystem::is_symlink(path, ec)) throw;
     return RecordFile(path, record_length, RecordFile::Mode::input, place);
   }
 }

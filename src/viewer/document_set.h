@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/run_time_error.h"
 #include "viewer/annotation_file.h"
@@ -76,12 +77,17 @@ class Document {
   // The occurrence chain of a word (x_file.h).
   OccurrenceList read_occurrences(int word_number) const { return x_.read_occurrences(word_number); }
 
+  // The cross-references, issues and notes whose line is not a numbered line of the document
+  // (found when it was opened): the viewer cannot show them on a line, so it reports them.
+  const std::vector<AnnotationEntry>& unplaced_annotations() const { return unplaced_; }
+
  private:
   DocumentHeader header_;
   Dictionary dictionary_;
   XFile x_;
   TextFile t_;
   AnnotationFile e_;
+  std::vector<AnnotationEntry> unplaced_;
 };
 
 // The flag digit of numbered line G: the sum of 1 (cross-reference), 2 (issue) and 4 (note)
@@ -90,12 +96,19 @@ class Document {
 // written).
 bool update_line_flags(const AnnotationFile& annotations, TextFile& text, const XHeader& header, int g);
 
-// Annotation operations on a line with their effect on the text: after an add or delete of a
-// cross-reference, issue or note, the line's flag digit is written again. `g` is the line's G.
+// Annotation operations on a line with their effect on the text. An add of a cross-reference,
+// issue or note sets the line's flag digit first (durably) and then links the entry in; a
+// delete unlinks the entry and then writes the flag digit again. `g` is the line's G.
 AnnotationOutcome add_line_annotation(AnnotationFile& annotations, TextFile& text, const XHeader& header, int g,
                                       AnnotationType type, std::string_view annotation_text);
 AnnotationOutcome delete_line_annotation(AnnotationFile& annotations, TextFile& text, const XHeader& header, int g,
                                          AnnotationType type);
+
+// Opening a document brings the flags in line with the entries: a line that has an entry of
+// a type but not its flag (left by a crash or by an older program) gets the flag. Returns the
+// entries whose line is not a numbered line of the document.
+std::vector<AnnotationEntry> reconcile_line_flags(const AnnotationFile& annotations, TextFile& text,
+                                                  const XHeader& header);
 
 // Page markers: setting writes "!!" into the page's marker slot and adds the "M " entry of the
 // page's first line; clearing deletes the entry and writes a space into the slot's first byte.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "casefile/master_index.h"
+#include "casefile/master_index_lock.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
 #include "viewer/search_annotations.h"
@@ -81,9 +82,8 @@ class SerialSet {
 // alternative of some term. Nothing when the index cannot be read: then no document is skipped.
 std::optional<SerialSet> serials_with_matches(const SearchExpression& expression, const SearchScope& scope) {
   try {
-    RecordFile dictionary(scope.master_dictionary, master_index_layout::block_length, RecordFile::Mode::input);
-    RecordFile index(scope.master_index, master_index_layout::record_length, RecordFile::Mode::input);
-    MasterIndexReader reader(dictionary, index, read_master_index_header(index));
+    const MasterIndexView view = open_master_index_view(scope.master_dictionary, scope.master_index);
+    MasterIndexReader reader(view.dictionary, view.index, view.header);
     SerialSet selected;
     for (const auto& d : scope.documents)
       if (d.indexed) selected.insert(d.serial);

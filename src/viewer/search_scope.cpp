@@ -4,6 +4,7 @@
 
 #include "casefile/case_file.h"
 #include "casefile/master_index.h"
+#include "platform/file_lock.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "viewer/document_names.h"
@@ -40,6 +41,8 @@ SearchScope case_search_scope(const std::filesystem::path& directory, std::strin
   std::string file_name = upper_case(case_id) + case_file_extension;
   auto found = find_case_blind(directory, file_name);
   RecordFile cases(found ? *found : directory / file_name, case_layout::record_length, RecordFile::Mode::input);
+  // The list is read as one state of the case: no other program's add or removal in between.
+  const FileLock reading(cases, LockRegion::update, LockKind::shared);
   CaseHeader header = read_case_header(cases);
   SearchScope scope;
   scope.case_document_count = header.document_count();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "casefile/indexer_test_fixture.h"
+#include "support/indexer_test_fixture.h"
 #include "platform/byte_order.h"
 #include "platform/run_time_error.h"
 

@@ -154,7 +154,7 @@ struct FailingFile {
   std::string name;  // the host file name to fail on
   std::function<int(const fs::path&)> open;
   int operator()(const fs::path& path) const {
-    if (path.filename() == name) return open(path);
+    if (path.filename().string().starts_with(name)) return open(path);
     return create_new_file(path);
   }
 };
@@ -284,7 +284,7 @@ TEST_F(CasemoveTest, FileAtTheDestinationIsNeverReplaced) {
   start_with_destination("C:\\NEW\\").press_extended(f2).press_extended(f9);
   remember_message(message).press_character(13).press_extended(f10);
   run();
-  EXPECT_EQ(message, "File exists at destination. Press any key to continue.");
+  EXPECT_EQ(message, "File exists at destination. C:\\NEW\\JONES.D1 Press any key to continue.");
   EXPECT_EQ(host_file("c/NEW/JONES.D1"), "keep me");
   EXPECT_TRUE(host_exists("b/DEPO/JONES.D1"));
   EXPECT_EQ(case_bytes(), before);

@@ -174,8 +174,11 @@ TEST(DocumentCopyTest, CopiesAndVerifiesAcrossBlockBoundaries) {
     ASSERT_EQ(copy_document_file(source, destination, buffers), CopyResult::copied) << size;
     EXPECT_EQ(read_file(destination), bytes) << size;
     EXPECT_EQ(verify_document_copy(source, destination, buffers), VerifyResult::equal) << size;
+    // The same file again is a copy made before; any other file is never replaced.
+    EXPECT_EQ(copy_document_file(source, destination, buffers), CopyResult::copied_before) << size;
+    replace_file(destination, bytes + "x");
     EXPECT_EQ(copy_document_file(source, destination, buffers), CopyResult::destination_exists) << size;
-    EXPECT_EQ(read_file(destination), bytes) << size;
+    EXPECT_EQ(read_file(destination), bytes + "x") << size;
   }
   // A difference in the last byte of the second block, and one more byte at the end.
   replace_file(dir / "A", testing::pattern(32768, 1));

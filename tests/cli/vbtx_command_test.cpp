@@ -294,6 +294,17 @@ TEST_F(VbtxCommandTest, BadInputIsRefusedWithAMessage) {
       {{"search", "SMITH", "apple", "--select", "2,2"}, 2, "vbtx search: --select names a document twice"},
       {{"search", "SMITH", "apple", "--select", "9"}, 2, "vbtx search: document 9 is not in case SMITH"},
       {{"search", "SMITH", "apple", "--frob"}, 2, "vbtx search: unknown option --frob"},
+      // A case ID is a plain DOS name for every command: none reaches outside the directory.
+      {{"case", "new", "../X", "TITLE"}, 2, "vbtx case: "},
+      {{"case", "list", "../X"}, 2, "vbtx case: the case ID \"../X\" is not a case"},
+      {{"case", "add", "../X", "ADAMS", "1"}, 2, "vbtx case: the case ID \"../X\" is not a case"},
+      {{"case", "add", "..\\X", "--all", "."}, 2, "vbtx case: the case ID \"..\\X\" is not a case"},
+      {{"case", "list", "/tmp/X"}, 2, "vbtx case: the case ID \"/tmp/X\" is not a case"},
+      {{"index", "../X"}, 2, "vbtx index: the case ID \"../X\" is not a case"},
+      {{"search", "../X", "apple"}, 2, "vbtx search: the case ID \"../X\" is not a case"},
+      {{"search", "A:B", "apple"}, 2, "vbtx search: the case ID \"A:B\" is not a case"},
+      // The same host file under another spelling: drive B: is the program directory here.
+      {{"case", "add", "SMITH", "B:ADAMS", "1"}, 2, "vbtx case: This Document ID is already in this case file."},
       {{"import"}, 2, "Usage: vbtx import"},
       {{"import", "no-such-file.txt", "--name", "X", "--volume", "1"}, 2, "vbtx import: cannot read the transcript"},
       {{"import", sample, "--name", "X", "--volume", "0"}, 2, "vbtx import: --volume must be a number from 1 to 99"},
@@ -306,6 +317,7 @@ TEST_F(VbtxCommandTest, BadInputIsRefusedWithAMessage) {
       {{"export", "ACKERLY", "1", "--frob"}, 2, "vbtx export: unknown option --frob"},
       {{"export", "NOBODY", "1"}, 1, "vbtx export: NOBODY: File not found"},
   };
+  ::setenv("VBTX_DRIVE_B", dir.path().c_str(), 1);
   for (const auto& c : cases) {
     std::string what;
     for (const auto& a : c.args) what += a + " ";
@@ -314,6 +326,8 @@ TEST_F(VbtxCommandTest, BadInputIsRefusedWithAMessage) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << what << "\n" << r.err;
     EXPECT_EQ(r.out, "") << what;
   }
+  ::unsetenv("VBTX_DRIVE_B");
+  EXPECT_FALSE(file_exists(dir.path().parent_path() / "X.CAS"));
   // Nothing the refusals touched has changed.
   EXPECT_EQ(read_file(dir / "ACKERLY.X1"), ackerly);
   EXPECT_FALSE(file_exists(dir / "X.X1"));
@@ -321,6 +335,58 @@ TEST_F(VbtxCommandTest, BadInputIsRefusedWithAMessage) {
   const auto listed = listed_documents();
   ASSERT_EQ(listed.size(), 2u);
   EXPECT_NE(listed[0].find('*'), std::string::npos);
+}
+
+// Output that cannot be written is an error: a message and a non-zero exit, never an empty
+// file and a status of 0.
+TEST_F(VbtxCommandTest, AnOutputThatCannotBeWrittenIsAnError) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  make_case();
+  const std::vector<std::vector<std::string>> commands = {
+      {"case", "list", "SMITH"}, {"export", "ADAMS", "1"}, {"search", "SMITH", "apple"}, {"index", "SMITH"}, {"--help"}};
+  for (const auto& args : commands) {
+    const CommandRun r = testing::run_vbtx(dir.path(), args, io.path(), "/dev/full");
+    EXPECT_NE(r.status, 0) << args[0];
+    EXPECT_NE(r.err.find("the output could not be written"), std::string::npos) << args[0] << ": " << r.err;
+  }
+}
+
+TEST_F(VbtxCommandTest, RefusalsSayWhatIsWrong) {
+  make_case();
+  // A folder that cannot be written is not a fault of the case ID. (Root may write anywhere
+  // but in the kernel's own folders.)
+  CommandDirectory locked;
+  std::filesystem::path folder = locked.path();
+  if (::geteuid() == 0)
+    folder = "/sys";
+  else
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  CommandRun r = vbtx({"case", "new", "RO", "x", "--dir", folder.string()});
+  std::filesystem::permissions(locked.path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "vbtx case: The case files cannot be made in " + folder.string() + ": Permission denied\n");
+
+  // A path of more than 18 characters is said to be too long, not an ID of more than 8.
+  r = vbtx({"case", "add", "SMITH", "TRANSCRIPTS/SMITHJONES1", "1"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "vbtx case: The document's path and name may be at most 18 characters without the drive; "
+            "\"TRANSCRIPTS/SMITHJONES1\" has 23.\n");
+  r = vbtx({"case", "add", "SMITH", "AD.AMS", "1"});
+  EXPECT_NE(r.err.find("Document ID may be 1-8 characters"), std::string::npos) << r.err;
+}
+
+// A .DIX cut below its two header records (by a program older than this one, or a disk
+// error) is damage the indexing run cannot mend: the message says how to rebuild it.
+TEST_F(VbtxCommandTest, ADamagedMasterIndexNamesTheRepair) {
+  make_case();
+  std::filesystem::resize_file(dir / "SMITH.DIX", 100);
+  CommandRun r = vbtx({"index", "SMITH"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "vbtx index: Unable to read from master case index file.\n"
+            "vbtx index: the master index of case SMITH is damaged. Run IDXPURGE for case SMITH, then vbtx index "
+            "SMITH again.\n");
 }
 
 TEST_F(VbtxCommandTest, HelpGoesToStandardOutputWithStatusZero) {

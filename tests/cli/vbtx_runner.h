@@ -59,10 +59,12 @@ class CommandDirectory {
 };
 
 // Runs `vbtx args...` with `directory` as its current directory; the output streams go
-// through files in `scratch`.
+// through files in `scratch`, or standard output to `standard_output` when it is given (a
+// device such as /dev/full; nothing is read back from it).
 inline CommandRun run_vbtx(const std::filesystem::path& directory, const std::vector<std::string>& args,
-                           const std::filesystem::path& scratch) {
-  const std::filesystem::path out_file = scratch / ".vbtx-stdout", err_file = scratch / ".vbtx-stderr";
+                           const std::filesystem::path& scratch, const std::filesystem::path& standard_output = {}) {
+  const std::filesystem::path out_file = standard_output.empty() ? scratch / ".vbtx-stdout" : standard_output;
+  const std::filesystem::path err_file = scratch / ".vbtx-stderr";
   std::string program = VBTX_EXECUTABLE;
   std::vector<std::string> copy = args;
   std::vector<char*> argv;
@@ -84,9 +86,11 @@ inline CommandRun run_vbtx(const std::filesystem::path& directory, const std::ve
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = read_file(out_file);
+  if (standard_output.empty()) {
+    run.out = read_file(out_file);
+    std::filesystem::remove(out_file);
+  }
   run.err = read_file(err_file);
-  std::filesystem::remove(out_file);
   std::filesystem::remove(err_file);
   return run;
 }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "casefile/case_file.h"
-#include "casefile/indexer/indexer.h"
+#include "indexer/indexer.h"
 #include "casefile/master_index.h"
 #include "kwindex/keyword_index.h"
 #include "platform/dos_path.h"

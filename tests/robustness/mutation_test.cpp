@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "casefile/case_file.h"
-#include "casefile/case_setup.h"
-#include "casefile/indexer/indexer.h"
+#include "casesetup/case_setup.h"
+#include "indexer/indexer.h"
 #include "casefile/master_index.h"
 #include "filescan/bx_list.h"
 #include "filescan/filescan.h"

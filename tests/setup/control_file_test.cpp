@@ -1,6 +1,10 @@
 #include "setup/control_file.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include <filesystem>
@@ -69,6 +73,21 @@ TEST(ControlColours, DefaultAndMonochromeTables) {
   const ColourTable m = monochrome_colours();
   EXPECT_EQ(m[ColourElement::other_keywords], (ColourPair{15, 0}));
   EXPECT_EQ(m[ColourElement::concordance], (ColourPair{7, 0}));
+}
+
+TEST(ControlColours, NoColorSettingGivesTheMonochromeColours) {
+  const ColourTable stored = default_colours();
+  struct Case {
+    std::optional<std::string> no_color;
+    bool monochrome;
+  };
+  for (const Case& c : std::vector<Case>{{std::nullopt, false}, {"", false}, {"1", true}, {"yes", true}}) {
+    const SettingReader settings = [&](const std::string& name) {
+      return name == "NO_COLOR" ? c.no_color : std::nullopt;
+    };
+    EXPECT_EQ(screen_colours(stored, settings), c.monochrome ? monochrome_colours() : stored)
+        << c.no_color.value_or("(unset)");
+  }
 }
 
 TEST(ControlColours, NormalColoursRule) {

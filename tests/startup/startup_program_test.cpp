@@ -96,6 +96,7 @@ TEST_F(StartupTest, AnUnwritableControlFileShowsTheErrorLineAndEnds) {
   EXPECT_TRUE(run().ends_system());
   EXPECT_NE(session.exit_message, "");
   EXPECT_EQ(at(24, 1, session.exit_message.size()), session.exit_message);
+  EXPECT_EQ(session.exit_message_row, 24);  // where it stays once the terminal is given back
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/byte_order.h"
+#include "platform/file_faults.h"
 #include "viewer/document_set.h"
 #include "viewer/document_writer.h"
 #include "viewer/fixtures/document_fixture.h"
@@ -94,6 +95,78 @@ TEST_F(DocumentAnnotation, MarkerInTheSlotAfterAPageStartInTheLastSlotOfARecord)
   EXPECT_FALSE(doc.read_page(2).marked);
   EXPECT_FALSE(doc.annotation_file().find_annotation(stored_line(26), AnnotationType::marker).found());
   EXPECT_EQ(set_page_marker(doc.annotation_file(), doc.text_file(), doc.header().x, 9), AnnotationOutcome::refused);
+}
+
+// A crash at every change of an add, and the loss of what was not durable: the note added
+// before is kept, and on opening the document every entry's line carries its flag, so that
+// the viewer shows what the reports and searches find. Adding again finishes as a clean add.
+TEST_F(DocumentAnnotation, ACrashAtAnyChangeOfAnAddLeavesFlagsThatShowEveryEntry) {
+  auto check_agreement = [&](const char* when, long k) {
+    for (const auto type : {AnnotationType::cross_reference, AnnotationType::issue, AnnotationType::note})
+      for (const auto& e : doc.annotation_file().list_annotations(type)) {
+        const PageLine at = page_line_of(e.stored_line + 32000, doc.header().lines_per_page);
+        EXPECT_NE(flags_of(at.page_index, at.line) & annotation_line_flag(type), 0) << when << " " << k;
+      }
+  };
+  long changes = 0;
+  {
+    open(testing::sample_image());
+    ASSERT_EQ(add(2, AnnotationType::note, "kept"), AnnotationOutcome::done);
+    auto counting = FaultInjection::count_calls();
+    ASSERT_EQ(add(2, AnnotationType::issue, "new issue"), AnnotationOutcome::done);
+    changes = counting.calls();
+  }
+  ASSERT_GE(changes, 4);
+  for (long k = 1; k <= changes; ++k) {
+    open(testing::sample_image());
+    ASSERT_EQ(add(2, AnnotationType::note, "kept"), AnnotationOutcome::done);
+    {
+      auto crash = FaultInjection::crash_at(k);
+      EXPECT_THROW(add(2, AnnotationType::issue, "new issue"), InjectedCrash) << k;
+      doc = Document();
+      crash.lose_unsynced_data();
+    }
+    {
+      // On the disk, before any repair: no entry lies on a line without its flag.
+      XFile x(dir / "SMITH.X2");
+      const XHeader h = x.read_header();
+      TextFile t(dir / "SMITH.T2", h.last_text_record);
+      AnnotationFile e(dir / "SMITH.E2");
+      for (const auto type : {AnnotationType::issue, AnnotationType::note})
+        for (const auto& entry : e.list_annotations(type)) {
+          const PageLine at = page_line_of(entry.stored_line + 32000, h.lines_per_page);
+          int flags = -1;
+          for (const auto& l : t.read_page(h.page_table[static_cast<std::size_t>(at.page_index - 1)]).lines)
+            if (l.start == LineStart::numbered && l.number == at.line) flags = l.flags;
+          EXPECT_NE(flags & annotation_line_flag(type), 0) << "on the disk " << k;
+        }
+    }
+    doc = Document::open(dir / "SMITH", 2);
+    EXPECT_EQ(doc.annotation_file().find_annotation(stored_line(2), AnnotationType::note).text, "kept") << k;
+    check_agreement("after the crash", k);
+    // The user adds the issue again (refused when it was already linked in).
+    add(2, AnnotationType::issue, "new issue");
+    EXPECT_EQ(doc.annotation_file().find_annotation(stored_line(2), AnnotationType::issue).text, "new issue") << k;
+    EXPECT_EQ(flags_of(1, 2), 6) << k;
+    check_agreement("after the re-run", k);
+  }
+}
+
+TEST_F(DocumentAnnotation, OpeningSetsMissingFlagsAndReportsEntriesWithoutALine) {
+  write_document_set(testing::sample_image(), dir.path(), "SMITH", 2);
+  {
+    // Entries written without their flags, as a crash or an older program could leave them.
+    AnnotationFile e(dir / "SMITH.E2");
+    ASSERT_EQ(e.add_annotation(stored_line(2), AnnotationType::cross_reference, "see 12"), AnnotationOutcome::done);
+    ASSERT_EQ(e.add_annotation(stored_line(2), AnnotationType::note, "note"), AnnotationOutcome::done);
+    // Page 2 has no lines: G = 30 is line 5 of an empty page.
+    ASSERT_EQ(e.add_annotation(stored_line(30), AnnotationType::issue, "lost line"), AnnotationOutcome::done);
+  }
+  doc = Document::open(dir / "SMITH", 2);
+  EXPECT_EQ(flags_of(1, 2), 5);
+  ASSERT_EQ(doc.unplaced_annotations().size(), 1u);
+  EXPECT_EQ(doc.unplaced_annotations()[0].text, "lost line");
+  EXPECT_EQ(doc.unplaced_annotations()[0].type, AnnotationType::issue);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "casefile/case_file.h"
-#include "casefile/indexer/indexer.h"
+#include "indexer/indexer.h"
 #include "casefile/master_index.h"
 #include "viewer/annotation_file.h"
 #include "viewer/document_names.h"

@@ -6,7 +6,7 @@
 
 #include "casefile/app/case_maintenance.h"
 #include "casefile/app/case_maintenance_texts.h"
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
@@ -142,7 +142,8 @@ void CaseMaintenance::add_document() {
         if (!full_text_directory(name, volume)) continue;
         // A directory and an ID that do not fit the case file's name field are not taken.
         if (name.size() > case_layout::document::name_width) {
-          screen_.tone();
+          message_and_wait(directory_entry_too_long_message);
+          show_message("");
           continue;
         }
       } else {
@@ -180,21 +181,26 @@ void CaseMaintenance::add_document() {
       block_.document_name = name;
       block_.volume = volume;
       const std::string base = drive + name;
-      const auto x_path = file(base + ".X" + volume);
+      std::filesystem::path x_path;
       const char* refusal = nullptr;
-      if (!file_exists(x_path)) {
-        refusal = file_not_found_message;
-      } else {
-        try {
+      try {
+        // A drive that is not set up, a missing directory, a name the host cannot hold and a
+        // file that may not be read all mean that the .X cannot be opened: the ID is asked
+        // again, as for a missing file.
+        x_path = file(base + ".X" + volume);
+        if (!file_exists(x_path))
+          refusal = file_not_found_message;
+        else
           XFile(x_path).read_header();
-        } catch (const RunTimeError& e) {
-          if (e.number() == err::file_not_found)
-            refusal = file_not_found_message;
-          else if (e.number() == invalid_document_header_error || e.number() == err::input_past_end)
-            refusal = not_a_document_message;
-          else
-            throw;
-        }
+      } catch (const RunTimeError& e) {
+        if (e.number() == invalid_document_header_error || e.number() == err::input_past_end)
+          refusal = not_a_document_message;
+        else if (e.number() == err::file_not_found || e.number() == err::disk_not_ready ||
+                 e.number() == err::bad_file_name || e.number() == err::path_not_found ||
+                 e.number() == err::path_file_access || e.number() == err::permission_denied)
+          refusal = file_not_found_message;
+        else
+          throw;
       }
       if (refusal) {
         message_and_wait(refusal);
@@ -292,13 +298,15 @@ void CaseMaintenance::add_document() {
       fields.first_page = info.first_page;
       fields.last_page = info.last_page;
       const DocumentRecord record = DocumentRecord::make_new(fields);
-      if (find_document(s_.channels.case_file, record) != 0) {
+      check_case_writable();
+      // The duplicate test is made again under the case file's lock by the add itself, so a
+      // document that another station added meanwhile is refused as well.
+      if (vbtx::add_document(s_.channels.case_file, record, block_.case_title,
+                             same_host_files(s_.program_directory)) == 0) {
         message_and_wait(duplicate_message);
         show_message("");
         break;
       }
-      check_case_writable();
-      vbtx::add_document(s_.channels.case_file, record, block_.case_title);
       read_case_header_into_block();
       // The documents behind the new one have new numbers, so a selection would name others.
       empty_selection();

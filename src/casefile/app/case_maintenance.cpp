@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "casefile/app/case_maintenance_texts.h"
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 #include "casefile/master_index.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
@@ -58,6 +58,14 @@ std::string centred_message(std::string_view message) {
 
 std::string case_maintenance_error_line(int number, int place) {
   return "ERR0R # " + spaced_number(number) + " IN LINE # " + spaced_number(place);
+}
+
+std::string case_in_use_message(std::string_view case_id) {
+  return "Case file " + std::string(case_id) + " is in use.  ENTER=Try again  F5=Select  F6=Establish";
+}
+
+std::string selected_case_in_use_message(std::string_view case_id) {
+  return "Case file " + std::string(case_id) + " is in use.   Press ENTER to Continue. ";
 }
 
 bool acceptable_case_id(std::string_view id) {
@@ -132,27 +140,28 @@ CaseMaintenance::FieldResult CaseMaintenance::read_field(int row, int column, in
   return FieldResult{field_.text, field_.key_state};
 }
 
-bool CaseMaintenance::open_case_channel() {
+CaseMaintenance::CaseOpening CaseMaintenance::open_case_channel() {
   s_.channels.case_file.close();
   case_read_only_ = false;
   const std::string id = trimmed(block_.case_id);
-  if (id.empty() || !is_8_3_name(id + case_file_extension)) return false;
+  if (id.empty() || !is_8_3_name(id + case_file_extension)) return CaseOpening::no_case;
   const auto path = file(id + case_file_extension);
   // A case that is named but not on disk is not made up as an empty file: it has no master
   // index either, so it is treated as no case at all.
-  if (!file_exists(path)) return false;
+  if (!file_exists(path)) return CaseOpening::no_case;
   try {
     s_.channels.case_file = RecordFile(path, case_layout::record_length);
-    return true;
+    return CaseOpening::opened;
   } catch (const RunTimeError& e) {
-    if (e.number() != err::permission_denied) return false;
+    if (refused_as_in_use(e)) return CaseOpening::in_use;
+    if (e.number() != err::permission_denied) return CaseOpening::no_case;
   }
   try {
     s_.channels.case_file = RecordFile(path, case_layout::record_length, RecordFile::Mode::input);
     case_read_only_ = true;
-    return true;
-  } catch (const RunTimeError&) {
-    return false;
+    return CaseOpening::opened;
+  } catch (const RunTimeError& e) {
+    return refused_as_in_use(e) ? CaseOpening::in_use : CaseOpening::no_case;
   }
 }
 
@@ -215,15 +224,9 @@ Chain CaseMaintenance::run() {
     block_.document_count = 0;
   }
   for (;;) {
-    if (!open_case_channel()) {
-      // Without a case only establishing one (or, as offered here, selecting one with F5)
-      // leads on.
-      show_message(no_case_message);
-      const Key key = console_.wait_key();
-      if (key.is_extended(scan::f1 + 4))
-        select_case();
-      else
-        establish_case_file();
+    const CaseOpening opening = open_case_channel();
+    if (opening != CaseOpening::opened) {
+      if (!without_usable_case(opening)) return end_system();
       continue;
     }
     read_case_header_into_block();
@@ -267,6 +270,40 @@ Chain CaseMaintenance::run() {
         return Chain::to(program_name::selection_menu);
     }
   }
+}
+
+bool CaseMaintenance::without_usable_case(CaseOpening opening) {
+  // The message stands on a clear screen: what an option left behind (the establishment,
+  // say) is not shown under a case list that F5 draws next.
+  clear_screen();
+  if (opening == CaseOpening::in_use) {
+    // The case is there but another program holds it: Enter tries it again, F5 selects
+    // another case and F6 establishes a new one.
+    show_message(case_in_use_message(trimmed(block_.case_id)));
+    const KeyState key = wait_command_key();
+    if (key == key_state::f5)
+      select_case();
+    else if (key == key_state::f6)
+      establish_case_file();
+    return true;
+  }
+  // Without a case only establishing one (or, as offered here, selecting one with F5) leads
+  // on; Esc at the case ID of the establishment leaves the suite.
+  show_message(no_case_message);
+  const Key key = console_.wait_key();
+  if (key.is_extended(scan::f1 + 4)) {
+    select_case();
+    return true;
+  }
+  return establish_case_file(true);
+}
+
+Chain CaseMaintenance::end_system() {
+  screen_.set_colour(7, 0);
+  screen_.clear(normal_attribute);
+  screen_.show_cursor(true);
+  s_.channels.close_all();
+  return Chain::operating_system();
 }
 
 Chain CaseMaintenance::report_error(int number, int place) {

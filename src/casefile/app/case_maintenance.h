@@ -55,7 +55,13 @@ class CaseMaintenance {
   };
   FieldResult read_field(int row, int column, int width, bool esc_allowed, bool digits_only, bool upper_case);
 
-  bool open_case_channel();
+  // Opens the case file of `case_id` on channel 2.
+  enum class CaseOpening {
+    opened,
+    no_case,  // no case selected, or its file is missing or cannot be opened
+    in_use,   // the case file is held by another program (CASEMOVE)
+  };
+  CaseOpening open_case_channel();
   void read_case_header_into_block();
   void reopen_master_index();
   void empty_selection();
@@ -84,7 +90,14 @@ class CaseMaintenance {
   // --- F5 - F9 (case_options.cpp).
   std::vector<std::string> read_case_list();
   void select_case();
-  void establish_case_file();
+  // Returns false when Esc at the case ID was meant to leave the suite: `without_case`, the
+  // establishment reached because no case could be opened.
+  bool establish_case_file(bool without_case = false);
+  // The start of a menu cycle without a case to open: the message and the key that leads on.
+  // Returns false when the user leaves the suite.
+  bool without_usable_case(CaseOpening opening);
+  // Ends the system: white on black, a clear screen, the files closed.
+  Chain end_system();
   void eliminate_case_file();
   void run_set_up();
   void run_shell();
@@ -101,6 +114,9 @@ class CaseMaintenance {
   // Document list.
   int page_ = 0;
   int pointer_ = 1;
+  // The serials of the documents on the list page as it was drawn, row by row (0 on a row
+  // without a document): the document a removal takes is the one the user saw.
+  std::vector<int> shown_serials_;
 };
 
 }  // namespace vbtx

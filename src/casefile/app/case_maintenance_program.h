@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "casefile/indexer/indexer.h"
+#include "indexer/indexer.h"
 #include "selection/program.h"
 
 namespace vbtx {

@@ -20,6 +20,9 @@ inline constexpr const char* no_case_message =
 inline constexpr const char* disk_full_message = "Disk is full - Make some room then try again - Press ENTER.";
 inline constexpr const char* printer_not_available_message =
     "Printer is not available  or  is not on-line.  Press ENTER to Continue.";
+// The full-text directory's entry does not fit the case file's 18-character name field.
+inline constexpr const char* directory_entry_too_long_message =
+    "Path and ID are longer than 18 characters.   Press ENTER to continue.";
 inline constexpr const char* new_dictionary_file_name = "NEW-DICT.TMP";
 inline constexpr int case_list_rows_per_page = 20;
 
@@ -30,6 +33,16 @@ std::string centred_message(std::string_view message);
 // The error line of the error report: "ERR0R # " n " IN LINE # " place, each number in
 // decimal with a blank before and after it.
 std::string case_maintenance_error_line(int number, int place);
+
+// The message line when the selected case's file is held by another program (CASEMOVE), and
+// the keys that lead on from it.
+std::string case_in_use_message(std::string_view case_id);
+
+// F5's message for a chosen case whose file another program holds.
+std::string selected_case_in_use_message(std::string_view case_id);
+
+// The message line of the establishment when no case could be opened.
+inline constexpr const char* leave_suite_hint = "Press ESC to leave Verbatrix KQ.";
 
 // Whether an ID typed for a new case may be used: not empty, and no space, period or ":".
 bool acceptable_case_id(std::string_view id);

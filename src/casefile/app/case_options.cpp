@@ -10,7 +10,7 @@
 
 #include "casefile/app/case_maintenance.h"
 #include "casefile/app/case_maintenance_texts.h"
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 #include "casefile/master_index_layout.h"
 #include "filescan/bx_list.h"
 #include "filescan/filescan.h"
@@ -75,24 +75,28 @@ void CaseMaintenance::select_case() {
             : std::string();
     const std::string name = entry_base_name(entry);
     bool found = !name.empty() && is_8_3_name(name + case_file_extension);
+    bool in_use = false;
     for (const char* extension : case_extensions) {
       if (!found) break;
       try {
         RecordFile probe(file(name + extension), case_layout::record_length, RecordFile::Mode::input);
-      } catch (const RunTimeError&) {
+      } catch (const RunTimeError& e) {
         found = false;
+        in_use = refused_as_in_use(e);
       }
     }
-    if (!found) {
-      message_and_wait("Case file " + name + " " + "not found." + "   Press ENTER to Continue. ", false);
-      show_message("");
-      continue;
-    }
     const std::string previous = block_.case_id;
-    block_.case_id = name;
-    if (!open_case_channel()) {
-      block_.case_id = previous;
-      message_and_wait("Case file " + name + " " + "not found." + "   Press ENTER to Continue. ", false);
+    if (found) {
+      block_.case_id = name;
+      const CaseOpening opening = open_case_channel();
+      found = opening == CaseOpening::opened;
+      in_use = opening == CaseOpening::in_use;
+      if (!found) block_.case_id = previous;
+    }
+    if (!found) {
+      message_and_wait(in_use ? selected_case_in_use_message(name)
+                              : "Case file " + name + " " + "not found." + "   Press ENTER to Continue. ",
+                       false);
       show_message("");
       continue;
     }
@@ -104,7 +108,7 @@ void CaseMaintenance::select_case() {
   }
 }
 
-void CaseMaintenance::establish_case_file() {
+bool CaseMaintenance::establish_case_file(bool without_case) {
   const std::uint8_t heading = colour(ColourElement::master_keyword);
   for (;;) {  // Step 1.
     clear_screen();
@@ -116,8 +120,9 @@ void CaseMaintenance::establish_case_file() {
       screen_.put_text(7, 20, "CASE ID     may be 1-8 characters in length.", normal());
       screen_.put_text(9, 20, "ID must not contain any spaces or periods.", normal());
       screen_.put_text(10, 20, "Valid characters are: A-Z, a-z, 0-9 and -", normal());
+      if (without_case) show_message(leave_suite_hint);
       const FieldResult entry = read_field(5, 19, 8, true, false, true);
-      if (entry.key == key_state::esc) return;
+      if (entry.key == key_state::esc) return !without_case;
       if (entry.text.empty()) continue;
       if (!acceptable_case_id(entry.text)) {
         screen_.tone();
@@ -174,7 +179,7 @@ void CaseMaintenance::establish_case_file() {
       continue;
     }
     block_.case_id = made.case_id;
-    if (!open_case_channel()) throw RunTimeError(err::file_not_found, std::source_location::current(), id);
+    if (open_case_channel() != CaseOpening::opened) throw RunTimeError(err::file_not_found, std::source_location::current(), id);
     read_case_header_into_block();
     // The case record of the control file and the selection file were written by the
     // establishment; the copies in memory follow them.
@@ -182,7 +187,7 @@ void CaseMaintenance::establish_case_file() {
     reopen_master_index();
     message_and_wait("Case file " + made.case_id + " has been created    Press ENTER to Continue.", false);
     open_case_channel();
-    return;
+    return true;
   }
 }
 
@@ -227,14 +232,7 @@ void CaseMaintenance::eliminate_case_file() {
     const char answer = ask("YyNn\r");
     screen_.show_cursor(false);
     if (answer != 'Y' && answer != 'y') continue;
-    bool all_deleted = true;
-    for (const char* extension : case_extensions) {
-      try {
-        remove_file(file(name + extension));
-      } catch (const RunTimeError&) {
-        all_deleted = false;
-      }
-    }
+    const bool all_deleted = eliminate_case(s_.program_directory, name) == EliminateOutcome::deleted;
     show_message(all_deleted ? "Case file " + name + " has been deleted - Press a key."
                              : "Case file " + name + " is in use. Can't delete.  Press a key.");
     console_.wait_key();

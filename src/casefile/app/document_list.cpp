@@ -5,7 +5,7 @@
 
 #include "casefile/app/case_maintenance.h"
 #include "casefile/app/case_maintenance_texts.h"
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 #include "platform/byte_order.h"
 
 namespace vbtx {
@@ -17,13 +17,16 @@ constexpr int pointer_character = 16;
 
 void CaseMaintenance::draw_list_page(bool remove) {
   const int count = block_.document_count;
+  shown_serials_.assign(case_list_rows_per_page, 0);
   for (int k = 0; k < case_list_rows_per_page; ++k) {
     const int document = case_list_rows_per_page * page_ + k + 1;
     const int row = first_list_row + k;
     screen_.put_text(row, 1, std::string(screen_columns - 1, ' '), normal());
-    if (document <= count)
-      screen_.put_text(row, 2, document_listing_line(document, read_document(s_.channels.case_file, document)),
-                       normal());
+    if (document <= count) {
+      const DocumentRecord record = read_document(s_.channels.case_file, document);
+      shown_serials_[static_cast<std::size_t>(k)] = record.serial();
+      screen_.put_text(row, 2, document_listing_line(document, record), normal());
+    }
   }
   if (remove) draw_pointer();
 }
@@ -41,7 +44,13 @@ bool CaseMaintenance::remove_under_pointer() {
     return false;
   }
   check_case_writable();
-  remove_document(s_.channels.case_file, pointer_);
+  // The document under the pointer is named by its serial: another station may have added or
+  // removed documents before it since the page was drawn. One that is gone already is not
+  // looked for again.
+  const std::size_t shown = static_cast<std::size_t>(pointer_ - 1 - case_list_rows_per_page * page_);
+  const int serial = shown < shown_serials_.size() ? shown_serials_[shown]
+                                                  : read_document(s_.channels.case_file, pointer_).serial();
+  remove_document_with_serial(s_.channels.case_file, serial);
   block_.document_count = static_cast<std::int16_t>(read_case_header(s_.channels.case_file).document_count());
   draw_list_page(true);
   empty_selection();

@@ -7,7 +7,7 @@
 #include "casefile/app/case_maintenance.h"
 #include "casefile/app/case_maintenance_texts.h"
 #include "casefile/app/document_listing_report.h"
-#include "casefile/case_setup.h"
+#include "casesetup/case_setup.h"
 #include "platform/printer_stream.h"
 #include "platform/run_time_error.h"
 #include "platform/terminal.h"

@@ -5,7 +5,8 @@
 
 #include "casefile/app/case_maintenance.h"
 #include "casefile/app/case_maintenance_texts.h"
-#include "casefile/indexer/indexer.h"
+#include "casefile/master_index_lock.h"
+#include "indexer/indexer.h"
 #include "platform/run_time_error.h"
 #include "platform/terminal.h"
 
@@ -78,7 +79,11 @@ void CaseMaintenance::indexing_run() {
     };
     const IndexingObserver observer = [&](const IndexedDocument& document, bool finished) {
       if (finished) return;
-      block_.document_drive = read_document(s_.channels.case_file, document.document).file_drive();
+      try {
+        block_.document_drive = read_document(s_.channels.case_file, document.document).file_drive();
+      } catch (const RunTimeError&) {
+        // Another station removed documents meanwhile; the line shown names the document.
+      }
       clear_screen();
       screen_.put_text(10, 10, document.line, colour(ColourElement::master_keyword));
       screen_.put_text(20, 22, "*** DO NOT INTERRUPT ***", colour(ColourElement::other_keywords));
@@ -100,7 +105,11 @@ void CaseMaintenance::indexing_run() {
     throw;
   }
   reopen_master_index();
-  if (result.error_code != 0) {
+  if (result.index_busy) {
+    show_message(master_index_busy_message(block_.case_id));
+    screen_.tone();
+    console_.wait_key();
+  } else if (result.error_code != 0) {
     show_message(indexer_error_message(result.error_code));
     screen_.tone();
     console_.wait_key();

@@ -110,7 +110,7 @@ void SelectionMenu::read_control_file() {
       block_.case_title = image.case_title();
       block_.scratch_segment = static_cast<std::int16_t>(image.scratch_segment());
       block_.dictionary_segment = static_cast<std::int16_t>(image.dictionary_segment());
-      block_.colour_pairs = image.colours();
+      block_.colour_pairs = screen_colours(image.colours());
       block_.normal_colours = normal_colours(block_.colour_pairs);
       block_.report_margin = static_cast<std::int16_t>(image.report_margin());
       block_.form_length = static_cast<std::int16_t>(image.form_length());
@@ -332,15 +332,23 @@ void SelectionMenu::complete_selection() {
 bool SelectionMenu::load_master_dictionary() {
   const DocumentRecord master = record(block_.selection_list[1].document_number);
   Dictionary dictionary;
-  bool loaded = false;
+  std::optional<RunTimeError> failure;
+  bool present = false;
   try {
-    loaded = load_dictionary(s_.dos.host(master.document_file('D')), dictionary);
-  } catch (const RunTimeError&) {
-    loaded = false;  // a drive that is not there holds no dictionary either
+    const auto path = s_.dos.host(master.document_file('D'));
+    present = file_exists(path);
+    dictionary = load_dictionary(path);
+  } catch (const RunTimeError& e) {
+    failure = e;  // a drive that is not there holds no dictionary either
   }
-  if (!loaded) {
+  if (failure) {
     const std::string drive = master.file_drive();
-    show_message_and_wait(drive + master.name() + " Vol " + master.volume_digits() + " NOT FOUND ON DRIVE " + drive);
+    const std::string document = drive + master.name() + " Vol " + master.volume_digits();
+    // A dictionary that is there but cannot be read is not said to be missing.
+    if (present)
+      show_message_and_wait(document + " DICTIONARY CANNOT BE READ: " + dos_error_text(failure->number()));
+    else
+      show_message_and_wait(document + " NOT FOUND ON DRIVE " + drive);
     return false;
   }
   s_.dictionary_segment = std::make_shared<const Dictionary>(std::move(dictionary));

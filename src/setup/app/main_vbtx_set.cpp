@@ -3,13 +3,19 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "platform/dos_path.h"
+#include "platform/program_version.h"
 #include "platform/run_time_error.h"
 #include "platform/terminal.h"
 #include "setup/app/set_up_utility.h"
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--version") {
+    vbtx::print_program_version("vbtx-set");
+    return 0;
+  }
   if (argc > 1) {
     std::printf("Usage: vbtx-set\n\nSets up the colours, the printer codes and the report margins of the\n"
                 "Verbatrix KQ installation in the current directory (VBTX.CTL).\n");

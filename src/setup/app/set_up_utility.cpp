@@ -87,7 +87,6 @@ class SetUpUtility {
   void custom_codes(bool on);
   void report_setup();
   bool save();
-  void reopen_control_channel();
   void boot_drive_and_config_sys();
   void restart_notice();
 
@@ -380,6 +379,8 @@ void SetUpUtility::custom_codes(bool on) {
                      : "How many codes to turn special print mode off ?  <__>  ");
   // A record holds 34 code bytes; a larger count is kept at 34.
   int count = std::min(number_entry(1, 55, 2, 0), static_cast<int>(control_layout::middle_width));
+  // Every field is drawn again with the value kept, over the whole width that was typed in.
+  work_text(1, 55, format_int("%-2d", count));
   PrintModeCodes present = on ? image_.print_mode_on() : image_.print_mode_off();
   std::string codes = present.codes;
   codes.resize(control_layout::middle_width, ' ');
@@ -395,7 +396,7 @@ void SetUpUtility::custom_codes(bool on) {
     work_text(row, 5, buffer);
     const int value = number_entry(row, 24, 3, current) % 256;
     codes[static_cast<std::size_t>(k - 1)] = static_cast<char>(value);
-    work_text(row, 24, std::to_string(value));
+    work_text(row, 24, format_int("%-3d", value));
   }
   if (on)
     image_.set_print_mode_on(count, codes);
@@ -425,31 +426,20 @@ bool SetUpUtility::save() {
   ControlFileImage out = image_;
   out.set_colours(current_colours_);
   out.sign();
-  // The file is replaced as a whole: either the old file or the complete new one is there.
+  // The file is written in place under its lock: the suite keeps it open on channel 1, at
+  // this station and at others, and a replaced file would leave them writing to a deleted
+  // one. The signature goes in last, so a save cut short leaves an unsigned file.
   try {
-    std::string bytes;
-    for (const auto& record : out.records) bytes.append(record.bytes().begin(), record.bytes().end());
-    replace_file(context_.control_file, bytes);
+    RecordFile file(context_.control_file, control_layout::record_length);
+    save_set_up(file, out);
+    file.flush();
   } catch (const RunTimeError& e) {
     prompt(2, 2, "\aVBTX.CTL cannot be written (error " + std::to_string(e.number()) +
                      ").  Nothing was saved.  Press any key.");
     return false;
   }
   outcome_.saved = true;
-  reopen_control_channel();
   return true;
-}
-
-void SetUpUtility::reopen_control_channel() {
-  RecordFile* channel = context_.control_channel;
-  if (!channel || !channel->is_open()) return;
-  try {
-    *channel = RecordFile(context_.control_file, control_layout::record_length);
-  } catch (const RunTimeError&) {
-    // The handle on the replaced file must not be written to: closed, the caller's next use
-    // of the channel is a run-time error instead of a write that no one will ever read.
-    channel->close();
-  }
 }
 
 void SetUpUtility::boot_drive_and_config_sys() {

@@ -22,10 +22,9 @@ struct SetUpContext {
   const DosPath& dos;
   // The settings of the run; VBTX_BOOT_DRIVE names the boot drive.
   SettingReader settings = environment_setting;
-  // The caller's channel 1 on the control file, or null. Save replaces the file as a whole
-  // (a temporary file and a rename), which leaves an open handle on the old file; a channel
-  // that is open when the save succeeds is therefore reopened on the new file, so that the
-  // caller's later writes (the case record) reach the file on disk.
+  // The caller's channel 1 on the control file, or null. Save writes the file in place, so the
+  // channel stays open on the file on disk and the caller's later writes (the case record)
+  // reach it.
   RecordFile* control_channel = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #include "viewer/app/annotation_commands.h"
 
 #include "platform/byte_order.h"
-#include "viewer/ui/note_text.h"
+#include "viewer/note_text.h"
 #include "viewer/app/viewer_layout.h"
 #include "viewer/app/whole_word_replace.h"
 

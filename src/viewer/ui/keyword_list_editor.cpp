@@ -84,6 +84,9 @@ bool KeywordListEditor::add_keyword(std::string text) {
     context_.tone();
     return false;
   }
+  // The new keyword is the current one: what follows it (its concordance starting at its
+  // first entry) is set before it is searched.
+  changed();
   if (!search(number)) return false;
   draw_row(number);
   return true;

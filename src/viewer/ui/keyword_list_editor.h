@@ -49,7 +49,8 @@ struct KeywordEditorHooks {
   std::function<bool(int number)> search;
   // A further condition for Add Wrd (enough memory left); refused with the tone when false.
   std::function<bool()> can_add;
-  // The list or its current keyword changed other than by a search (the hits shown follow).
+  // The list or its current keyword changed other than by a search (the hits shown follow and
+  // the concordance starts again at its first entry); also when a keyword is added.
   std::function<void()> changed;
 };
 

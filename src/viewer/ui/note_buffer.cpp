@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "viewer/ui/note_text.h"
+#include "viewer/note_text.h"
 
 namespace vbtx {
 

@@ -5,7 +5,7 @@
 #include "platform/byte_order.h"
 #include "screen/screen_routines.h"
 #include "screen/text_columns.h"
-#include "viewer/ui/note_text.h"
+#include "viewer/note_text.h"
 
 namespace vbtx {
 

@@ -132,6 +132,28 @@ TEST_F(AddDocumentTest, AMissingFileAForeignFileAndADuplicateAddNothing) {
   EXPECT_EQ(block.next_serial, 2);
 }
 
+TEST_F(AddDocumentTest, AnIdOnADriveThatIsNotSetUpIsNotFoundAndAskedAgain) {
+  make_case();
+  ASSERT_FALSE(environment_setting("VBTX_DRIVE_Q").has_value());
+  keys.press_extended(f(1));
+  field("q:trial");
+  field("1");
+  keys.then([&] {
+    EXPECT_TRUE(row_contains(25, "File not found      Press ENTER to continue.")) << screen_dump(screen);
+    EXPECT_EQ(screen.tone_count(), 1);
+  });
+  enter();
+  keys.then([&] {
+    EXPECT_EQ(at(1, 1, 16), " ADD A DOCUMENT ");
+    EXPECT_EQ(at(7, 20, 44), "Document ID may be 1-8 characters in length.");
+    EXPECT_TRUE(row_contains(25, "F9=Directory"));
+  });
+  keys.press_character('\x1b');
+  leave();
+  EXPECT_EQ(run(), Chain::to("VBTX008")) << screen_dump(screen);
+  EXPECT_TRUE(documents().empty());
+}
+
 TEST_F(AddDocumentTest, CorrectionsAreWrittenIntoTheXFileAndACorrectedWitnessIsStoredAsTyped) {
   write_document("DOC1", 1, "ADAMS");
   make_case();
@@ -217,6 +239,31 @@ TEST_F(AddDocumentTest, TheFullTextDirectoryPicksADocumentFromTheListing) {
   EXPECT_EQ(documents()[0].name(), "BROWN1");
   EXPECT_EQ(documents()[0].drive(), "  ");
   EXPECT_EQ(block.document_drive, "");
+}
+
+TEST_F(AddDocumentTest, ADirectoryEntryTooLongForTheNameFieldSaysWhyAndAsksAgain) {
+  // "B:\LONGDIRNAME\" and "ADAMS1" make 21 characters; the case file's name field holds 18.
+  std::filesystem::create_directory(path("LONGDIRNAME"));
+  write_document_set(testing::image_with_words("ADAMS", {"contract"}), path("LONGDIRNAME"), "ADAMS1", 1);
+  make_case();
+  keys.press_extended(f(1));
+  keys.press_extended(f(9));
+  field("B:\\LONGDIRNAME");
+  keys.then([&] { EXPECT_TRUE(row_contains(5, "ADAMS1   vol 1")) << screen_dump(screen); });
+  enter();
+  keys.then([&] {
+    EXPECT_EQ(row(25), centred_message(directory_entry_too_long_message)) << screen_dump(screen);
+    EXPECT_EQ(screen.tone_count(), 1);
+  });
+  enter();
+  keys.then([&] {
+    EXPECT_EQ(at(5, 19, 20), std::string(20, '_'));  // the ID is asked again
+    EXPECT_TRUE(row_contains(25, "F9=Directory"));
+  });
+  keys.press_character('\x1b');
+  leave();
+  EXPECT_EQ(run(), Chain::to("VBTX008")) << screen_dump(screen);
+  EXPECT_TRUE(documents().empty());
 }
 
 }  // namespace

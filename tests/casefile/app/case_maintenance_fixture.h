@@ -10,8 +10,8 @@
 
 #include "casefile/app/case_maintenance_program.h"
 #include "casefile/case_file.h"
-#include "casefile/case_setup.h"
-#include "casefile/indexer_test_fixture.h"
+#include "casesetup/case_setup.h"
+#include "support/indexer_test_fixture.h"
 #include "platform/byte_order.h"
 #include "platform/keyboard.h"
 #include "selection/app/suite_fixture.h"

@@ -93,12 +93,78 @@ TEST_F(CaseMaintenanceTest, ACaseNamedButMissingIsNoCaseAndIsNotMadeUpAsAnEmptyF
   block.case_id = "GONE";
   keys.then([&] { EXPECT_EQ(row(25), centred_message(no_case_message)); });
   keys.press_character(' ');
-  keys.press_character('\x1b');  // Esc at the ID leaves the establishment
-  keys.then([&] { EXPECT_EQ(row(25), centred_message(no_case_message)); });
-  keys.press_character(' ').press_character('\x1b');
-  EXPECT_THROW(run(), ScriptExhausted);
+  keys.then([&] { EXPECT_EQ(at(1, 1, 27), " ESTABLISH A NEW CASE FILE "); });
+  keys.press_character('\x1b');  // Esc at the ID leaves the suite
+  EXPECT_TRUE(run().ends_system()) << screen_dump(screen);
   EXPECT_FALSE(file_exists(path("GONE.CAS")));
   EXPECT_EQ(block.case_id, "GONE");
+}
+
+TEST_F(CaseMaintenanceTest, WithoutACaseEscAtTheCaseIdLeavesTheSuiteWithAClearScreen) {
+  // A fresh installation: the control file names no case and the folder holds none.
+  write_control_file("");
+  block.case_id = "";
+  keys.then([&] { EXPECT_EQ(row(25), centred_message(no_case_message)); });
+  keys.press_extended(f(10));  // any key leads into the establishment, F10 as well
+  keys.then([&] {
+    EXPECT_EQ(at(1, 1, 27), " ESTABLISH A NEW CASE FILE ");
+    EXPECT_EQ(row(25), centred_message(leave_suite_hint));
+  });
+  field("A.B");  // refused: asked again, the way out still shown
+  keys.then([&] {
+    EXPECT_EQ(screen.tone_count(), 1);
+    EXPECT_EQ(row(25), centred_message(leave_suite_hint));
+  });
+  keys.press_character('\x1b');
+  EXPECT_TRUE(run().ends_system()) << screen_dump(screen);
+  EXPECT_TRUE(keys.finished());
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), std::string(80, ' ')) << "row " << r;
+  EXPECT_EQ(screen.attribute(12, 40), 0x07);
+  EXPECT_TRUE(screen.cursor_visible());
+  EXPECT_FALSE(channels.case_file.is_open() || channels.control_file.is_open() || channels.selection_file.is_open());
+  EXPECT_FALSE(file_exists(path("A.CAS")));
+}
+
+TEST_F(CaseMaintenanceTest, ACaseHeldByAnotherProgramIsSaidToBeInUse) {
+  make_case("HALVORSN", "HALVORSEN V. BRANDT");
+  make_case("JONES", "JONES V. SMITH");
+  block.case_id = "HALVORSN";
+  auto mover = std::make_unique<RecordFile>(path("HALVORSN.CAS"), case_layout::record_length,
+                                            RecordFile::Mode::exclusive);
+  keys.then([&] { EXPECT_EQ(row(25), centred_message(case_in_use_message("HALVORSN"))) << screen_dump(screen); });
+  keys.press_extended(f(6));  // establishing instead; Esc at the ID comes back here
+  keys.then([&] { EXPECT_EQ(at(1, 1, 27), " ESTABLISH A NEW CASE FILE "); });
+  keys.press_character('\x1b');
+  keys.then([&] {
+    EXPECT_EQ(row(25), centred_message(case_in_use_message("HALVORSN")));
+    for (int r = 1; r <= 24; ++r) EXPECT_EQ(row(r), std::string(80, ' ')) << "row " << r << "\n" << screen_dump(screen);
+  });
+  keys.press_extended(f(5));
+  keys.then([&] {
+    EXPECT_TRUE(row_contains(5, "Select a Case File:"));
+    // Around the case list the screen is clear: nothing of the establishment is left.
+    EXPECT_EQ(at(1, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(at(5, 1, 27), std::string(27, ' '));
+  });
+  keys.press_character('\r');  // HALVORSN is first
+  keys.then([&] {
+    EXPECT_EQ(row(25), centred_message(selected_case_in_use_message("HALVORSN"))) << screen_dump(screen);
+  });
+  enter();
+  keys.press_character('\x1b');  // back to the message
+  keys.then([&] {
+    EXPECT_EQ(row(25), centred_message(case_in_use_message("HALVORSN")));
+    mover.reset();  // the other program lets go of the case
+  });
+  enter();  // tried again: the menu of the case
+  keys.then([&] {
+    EXPECT_EQ(at(4, 10, 10), "  HALVORSN");
+    EXPECT_EQ(row(25), centred_message(menu_prompt));
+  });
+  leave();
+  EXPECT_EQ(run(), Chain::to("VBTX008")) << screen_dump(screen);
+  EXPECT_EQ(block.case_id, "HALVORSN");
+  EXPECT_EQ(block.case_title, "HALVORSEN V. BRANDT");
 }
 
 TEST_F(CaseMaintenanceTest, EstablishingRefusesAnExistingIdAndEscLeavesEverythingAsItWas) {

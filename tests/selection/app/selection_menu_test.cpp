@@ -232,6 +232,19 @@ TEST_F(SelectionMenuTest, LeavingWithoutASelection) {
   EXPECT_EQ(selection_file_records(2), (std::vector<int>{1, 1}));
 }
 
+TEST_F(SelectionMenuTest, ADamagedMasterDictionaryIsNotSaidToBeMissing) {
+  write_control_file();
+  write_case(3, {1});
+  std::filesystem::resize_file(path("DOC1.D1"), 20);
+  keys.press_extended(scan::f1 + 2).press_extended(shift_f(1));
+  keys.then([&] {
+    EXPECT_EQ(at(24, 5, 62), "B:DOC1 Vol 1 DICTIONARY CANNOT BE READ: Input past end of file") << row(24);
+  });
+  keys.press_character(keychar::enter);
+  quit();
+  run();
+}
+
 TEST_F(SelectionMenuTest, AMissingMasterDictionaryKeepsTheUserInTheMenu) {
   write_control_file();
   write_case(3, {2});

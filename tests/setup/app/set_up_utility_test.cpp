@@ -147,6 +147,26 @@ TEST_F(SetUpTest, CustomCodesAndReportSettings) {
   EXPECT_EQ(out.printer_preset(), PrinterPreset::custom);
 }
 
+TEST_F(SetUpTest, ACustomCountOrCodeThatIsStoredOtherwiseIsShownAsStored) {
+  // The work area starts at row 7, column 3: the count is entered at screen column 57 of row
+  // 7, code 1 at column 26 of row 9.
+  keys.press_character(' ').press_character('2').press_character('4').press_character(' ');
+  keys.type("40").press_character(keychar::enter);  // kept at 34 codes
+  keys.then([&] { EXPECT_EQ(screen.text(7, 57, 3), "34 "); });
+  keys.type("300").press_character(keychar::enter);  // 300 mod 256 = 44
+  keys.then([&] { EXPECT_EQ(screen.text(9, 24, 6), "  44  "); });
+  keys.type("7").press_character(keychar::enter);
+  keys.then([&] { EXPECT_EQ(screen.text(10, 24, 6), "  7   "); });
+  for (int i = 0; i < 32; ++i) keys.press_character(keychar::enter);
+  keys.press_character(' ');
+  keys.type("0").press_character(keychar::enter).press_character(' ').press_character('0');
+  save_keys();
+  run();
+  const ControlFileImage out = saved();
+  EXPECT_EQ(out.print_mode_on().count, 34);
+  EXPECT_EQ(out.print_mode_on().meaningful().substr(0, 2), std::string("\x2c\x07", 2));
+}
+
 TEST_F(SetUpTest, ExitWithoutSavingLeavesTheFileAlone) {
   keys.press_character(' ').press_character('7').press_character(' ');  // invalid option
   keys.press_character('0').press_character('x').press_character(' ').press_character('e');

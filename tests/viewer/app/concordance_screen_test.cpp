@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "viewer/app/viewer_fixture.h"
 
 namespace vbtx::testing {
@@ -76,6 +78,44 @@ TEST(ConcordanceScreen, PrvAndNxtKwChangeTheKeywordAndResetTheSelection) {
   f.quit();
   f.run();
   EXPECT_EQ(f.block.current_keyword, 2);
+}
+
+// A keyword added while another's concordance entry 8 is selected starts at its own entry 1,
+// from the keyword list screen's Add Wrd as from the dictionary screen's Select.
+TEST(ConcordanceScreen, AnAddedKeywordStartsAtItsFirstEntry) {
+  struct Way {
+    const char* name;
+    std::function<void(ScriptedKeyboard&)> add_witness;
+  };
+  const Way ways[] = {
+      {"Add Wrd",
+       [](ScriptedKeyboard& k) {
+         k.press_extended(scan::shift_f1 + 1).press_extended(scan::f1).type("witness").press_character(keychar::enter);
+         k.press_extended(scan::f10);
+       }},
+      {"dictionary Select",
+       [](ScriptedKeyboard& k) {
+         k.press_extended(scan::shift_f1 + 2).press_extended(scan::f1).type("witness").press_character(keychar::enter);
+         k.press_extended(scan::f1 + 2).press_extended(scan::f10);
+       }},
+  };
+  for (const Way& way : ways) {
+    ViewerFixture f;
+    f.write_case({make_image(pages())});
+    add_keywords(f, {"contract"});
+    f.keys.press_extended(scan::ctrl_end);  // entry 8 of contract's ten
+    way.add_witness(f.keys);
+    f.keys.press_extended(scan::shift_f1 + 3)
+        .then([&] {
+          EXPECT_EQ(f.text(3, 2, 18), "Keyword 2: witness") << way.name << screen_dump(f.screen);
+          EXPECT_EQ(f.attribute(6, 2), master_colours.attribute()) << way.name << screen_dump(f.screen);
+        })
+        .press_extended(scan::f10)
+        .press_extended(scan::f1 + 1)  // Nxt-MK: the first hit of witness
+        .then([&] { EXPECT_EQ(f.text(2, 1, 15), " 2 witness here") << way.name << screen_dump(f.screen); });
+    f.quit();
+    f.run();
+  }
 }
 
 TEST(ConcordanceScreen, F8SwitchesTheConcordanceWindowOffAndTheTextWindowGrows) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "viewer/annotation_file.h"
-#include "viewer/ui/note_text.h"
+#include "viewer/note_text.h"
 #include "viewer/app/viewer_fixture.h"
 #include "viewer/document_set.h"
 

@@ -1,4 +1,4 @@
-#include "viewer/ui/note_text.h"
+#include "viewer/note_text.h"
 
 #include <gtest/gtest.h>
 
