@@ -7,6 +7,7 @@
 #include "platform/run_time_error.h"
 #include "summary/keyword_summary_program.h"
 #include "summary/summary_text.h"
+#include "viewer/ui/document_loading.h"
 
 namespace vbtx {
 
@@ -52,10 +53,7 @@ std::optional<Chain> KeywordSummary::start() {
     return Chain::operating_system();
   }
   // Step 3: the current document.
-  if (session_.block.current_document < 1 ||
-      session_.block.current_document > session_.block.selection_list.count()) {
-    session_.block.current_document = 1;
-  }
+  keep_current_document_in_selection(session_.block);
   if (session_.block.selection_list.count() < 1 || !load_document(session_.block.current_document)) {
     // No document to show (the message of a failed load has been answered): back to the
     // report menu, from which the user reaches the selection.

@@ -6,6 +6,7 @@
 #include "viewer/app/viewer_error_report.h"
 #include "viewer/app/viewer_program.h"
 #include "viewer/keyword_list_file.h"
+#include "viewer/ui/document_loading.h"
 
 namespace vbtx {
 
@@ -76,10 +77,7 @@ std::optional<Chain> Viewer::start() {
     return Chain::operating_system();
   }
   // Step 3: the current document.
-  if (session_.block.current_document < 1 ||
-      session_.block.current_document > session_.block.selection_list.count()) {
-    session_.block.current_document = 1;
-  }
+  keep_current_document_in_selection(session_.block);
   // Step 5: the window switches of the case header.
   const CaseHeader case_header = read_case_header(session_.channels.case_file);
   case_title_ = session_.block.case_title.empty() ? case_header.case_title() : session_.block.case_title;

@@ -10,6 +10,10 @@
 
 namespace vbtx {
 
+void keep_current_document_in_selection(HandOverBlock& block) {
+  if (block.current_document < 1 || block.current_document > block.selection_list.count()) block.current_document = 1;
+}
+
 std::optional<LoadedDocument> load_selected_document(ProgramContext& context, int position,
                                                     bool damaged_files_refused) {
   Session& session = context.session;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "selection/hand_over_block.h"
 #include "viewer/document_set.h"
 #include "viewer/ui/program_context.h"
 
@@ -18,6 +19,9 @@ struct LoadedDocument {
   std::filesystem::path base;  // host path of the document's base name
   bool has_video = false;
 };
+
+// The block's current document made 1 when it does not lie within the selection.
+void keep_current_document_in_selection(HandOverBlock& block);
 
 // Loads the document at `position` of the selection. The block's current document is left
 // to the caller. With `damaged_files_refused`, a file set that cannot be opened (missing or
