@@ -23,7 +23,9 @@ class TranscriptWindowTest : public ::testing::Test {
   // Writes DOC1 from `pages` and opens it; keyword 1 "alpha" and keyword 2 "beta" with the
   // hits given, keyword 1 current.
   void open(const PageLines& pages, std::vector<Hit> alpha_hits, std::vector<Hit> beta_hits) {
-    const auto directory = fresh_directory("transcript_window");
+    // A folder of each test's own: ctest runs the tests of this binary side by side.
+    const auto directory =
+        fresh_directory(std::string("window_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     write_document_set(make_image(pages), directory, "DOC1", 1);
     document.emplace(Document::open(directory / "DOC1", 1));
     keywords.append("alpha");
