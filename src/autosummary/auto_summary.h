@@ -126,6 +126,9 @@ class AutoSummary {
     std::vector<std::int16_t> entries;
     std::set<int> hit_words;
     bool too_many = false;
+    // DOC by PAG: each keyword of the list with its own entries, so that a passage is headed
+    // by the keywords that hit inside it.
+    std::vector<std::pair<std::string, std::vector<std::int16_t>>> keyword_entries;
   };
   KeywordSearch search_in_document(const OpenDocument& document, const std::string& keyword);
   void too_many_message(const OpenDocument& document, const std::string& keyword, bool doc_by_page);

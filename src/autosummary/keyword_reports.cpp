@@ -7,6 +7,7 @@
 
 #include "autosummary/auto_summary.h"
 #include "autosummary/passage_printer.h"
+#include "printing/report_notices.h"
 #include "viewer/document_names.h"
 #include "viewer/search.h"
 #include "viewer/search_scope.h"
@@ -82,8 +83,8 @@ void AutoSummary::not_found_line(int position) {
   // The lines take their page like a document heading, so they never fall onto the cover page.
   out.check_page(6);
   out.write_line("");
-  out.write_line(out.margin() + field(r.witness(), 18) + " Vol " + r.volume_text() + "    " + r.name() +
-                 " NOT FOUND ON " + field(r.drive(), 2) + "  --  DOC#" + printed_number(position));
+  out.write_line(out.margin() +
+                 document_not_found_notice(field(r.witness(), 18), r.volume_text(), r.name(), r.drive(), position));
   out.write_line(out.margin() + std::string(65, '-'));
   out.line_count() += 3;
 }
@@ -161,13 +162,29 @@ bool AutoSummary::print_hit(const OpenDocument& document, const std::string& key
   } else {
     options.switches = parse_search_expression(keyword).switches;
   }
+  // The keywords that head the passage: the one searched, or in a page-ordered run every
+  // keyword with a hit on a line of the window, in the order of the list.
+  std::vector<std::string> heading{keyword};
+  if (!search.keyword_entries.empty()) {
+    const long lines_per_page = header.x.lines_per_page;
+    const long first_key = (window->first_page_index - 1) * lines_per_page + window->first_line - 32000;
+    heading.clear();
+    for (const auto& [text, entries] : search.keyword_entries) {
+      const bool inside = std::any_of(entries.begin(), entries.end(), [&](std::int16_t e) {
+        return e >= first_key && e <= window->last_key;
+      });
+      if (inside) heading.push_back(text);
+    }
+  }
   options.hit_header = [&] {
-    out.check_page(5);
+    out.check_page(line_limit_ != 0 ? 4 + static_cast<int>(heading.size()) : 5);
     out.write_line(out.margin(33) + "- - - - -");
     ++out.line_count();
     if (line_limit_ != 0) {
-      out.write_line(out.margin() + keyword);
-      ++out.line_count();
+      for (const std::string& text : heading) {
+        out.write_line(out.margin() + text);
+        ++out.line_count();
+      }
     }
     std::string place = out.margin(8) + "[" + right_aligned(first_page, 5) + ":" + right_aligned(window->first_line, 2) + "]";
     if (line_limit_ == 0) {
@@ -266,6 +283,7 @@ bool AutoSummary::doc_by_page() {
       } else {
         combined.entries.insert(combined.entries.end(), search.entries.begin(), search.entries.end());
         combined.hit_words.insert(search.hit_words.begin(), search.hit_words.end());
+        combined.keyword_entries.emplace_back(keyword, search.entries);
       }
       if (esc_pressed()) return false;
     }
@@ -277,10 +295,8 @@ bool AutoSummary::doc_by_page() {
       sink_->write_line(sink_->margin() + "NO OCCURRENCES");
       sink_->line_count() += 2;
     } else {
-      // The hit header names the current keyword; in a page-ordered run that is the list's
-      // last keyword, as the pointer stands there.
-      const std::string keyword = keywords_.empty() ? std::string() : keywords_.entry(keywords_.count()).text;
-      if (!print_hits(*document, keyword, combined, false)) return false;
+      // Each passage is headed by the keywords that hit inside it (KeywordSearch::keyword_entries).
+      if (!print_hits(*document, std::string(), combined, false)) return false;
     }
     last_window_end_ = no_window_yet;
   }

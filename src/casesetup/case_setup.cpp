@@ -6,6 +6,7 @@
 
 #include "platform/byte_order.h"
 #include "platform/dos_path.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
@@ -326,6 +327,8 @@ std::string document_listing_line(int number, const DocumentRecord& record) {
 }
 
 std::vector<std::string> document_listing(const RecordFile& case_file) {
+  // One state of the case: no other program's add or removal between the count and the records.
+  const FileLock reading(case_file, LockRegion::update, LockKind::shared);
   std::vector<std::string> lines;
   const CaseHeader header = read_case_header(case_file);
   for (int i = 1; i <= header.document_count(); ++i) lines.push_back(document_listing_line(i, read_document(case_file, i)));

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kwindex/occurrence_lines.h"
+#include "printing/occurrence_lines.h"
 
 namespace vbtx {
 

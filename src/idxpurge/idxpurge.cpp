@@ -66,9 +66,12 @@ bool purge_master_index(const fs::path& program_directory, std::string_view case
   // before it is cut to its two header records. A program stopped at any point leaves files
   // that every reader and the indexing run take as they are, and running IDXPURGE again
   // finishes the purge.
+  // Readers open the dictionary and read the header under the shared side of the publish
+  // lock, so none pairs the empty dictionary with the old group table.
+  RecordFile index(master_index_path(program_directory, case_id), master_index_layout::record_length);
+  const FileLock publishing = lock_master_index_publish(index);
   replace_file(master_dictionary_path(program_directory, case_id),
                std::string(master_index_layout::block_length, static_cast<char>(master_index_layout::filler)));
-  RecordFile index(master_index_path(program_directory, case_id), master_index_layout::record_length);
   const auto header = MasterIndexHeader::make_new();
   index.write(1, encode_header_record(header));
   index.write(2, encode_group_record(header));

@@ -15,6 +15,7 @@ namespace vbtx {
 KeywordIndex::KeywordIndex(Session& session)
     : session_(session),
       context_(session, session.keyboard),
+      console_(context_.console),
       editor_(context_, keywords_, keyword_index_editor_style(), {}) {}
 
 KeywordIndex::~KeywordIndex() = default;

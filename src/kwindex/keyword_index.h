@@ -118,10 +118,14 @@ class KeywordIndex {
   void vocabulary_report();
   void master_listing(const PageHeaderText& header);
   void listing_by_document(const PageHeaderText& header);
+  // The condensed transcripts of the selected documents (condensed_report.cpp).
+  void condensed_report();
   std::string parameter_shown_;  // the parameter as typed, shown in its field
 
   Session& session_;
   ProgramContext context_;
+  // The context's console, under the name the report writers use.
+  Console& console_;
 
   KeywordList keywords_;
   KeywordListEditor editor_;

@@ -3,8 +3,9 @@
 
 #include "casefile/case_file_layout.h"
 #include "kwindex/keyword_index.h"
-#include "kwindex/occurrence_lines.h"
+#include "printing/occurrence_lines.h"
 #include "platform/byte_order.h"
+#include "printing/report_notices.h"
 #include "selection/hand_over_block.h"
 #include "viewer/search.h"
 
@@ -55,7 +56,15 @@ void KeywordIndex::index_keyword(const PageHeaderText& header, int number, bool&
   for (int position = 1; position <= selected_count(); ++position) {
     show_document_title(position);
     const DocumentRecord record = selected_record(position);
-    if (!document_files_exist(record)) continue;
+    if (!document_files_exist(record)) {
+      // A document that cannot be read is named, so the report never leaves it out silently.
+      if (writer.line_count > writer.form_length() - 4) writer.write_page_header(header);
+      writer.write_line(writer.margin(10) + document_not_found_notice(stored_field(record, case_layout::document::witness, 18),
+                                                                      record.volume_digits(), record.name(),
+                                                                      record.drive(), position));
+      ++writer.line_count;
+      continue;
+    }
     Document& document = open_document(position);
     session_.block.current_document = static_cast<std::int16_t>(position);
 

@@ -7,6 +7,7 @@ std::string VocabularyParameter::title_suffix() const {
     case VocabularyOption::documents: return " \\D";
     case VocabularyOption::occurrences: return " \\O";
     case VocabularyOption::by_document: return " \\V";
+    case VocabularyOption::condensed: return " \\C";
     case VocabularyOption::none: break;
   }
   return {};
@@ -22,7 +23,7 @@ VocabularyParameter parse_vocabulary_parameter(std::string_view typed) {
     VocabularyOption option;
   };
   for (const Switch s : {Switch{"\\d", VocabularyOption::documents}, Switch{"\\o", VocabularyOption::occurrences},
-                         Switch{"\\v", VocabularyOption::by_document}}) {
+                         Switch{"\\v", VocabularyOption::by_document}, Switch{"\\c", VocabularyOption::condensed}}) {
     const std::size_t at = text.find(s.text);
     if (at == std::string::npos) continue;
     text.erase(at, 2);

@@ -9,18 +9,20 @@ namespace vbtx {
 
 inline constexpr int vocabulary_parameter_width = 25;
 
-enum class VocabularyOption { none, documents, occurrences, by_document };
+// `condensed` (typed \C) writes the condensed transcript of every selected document as a PDF
+// in place of a listing; the word pattern is not used.
+enum class VocabularyOption { none, documents, occurrences, by_document, condensed };
 
 struct VocabularyParameter {
   std::string text;  // lower case, the option removed; asterisks still in place
   VocabularyOption option = VocabularyOption::none;
 
-  // " \D", " \O", " \V" or empty: what follows "VOCABULARY LISTING" in the report title.
+  // " \D", " \O", " \V", " \C" or empty: what follows "VOCABULARY LISTING" in the report title.
   std::string title_suffix() const;
 };
 
-// Parses what the user typed: letters A-Z become a-z; the first "\d", "\o" and "\v" (looked
-// for in this order) are removed and each sets its option, so the last one found wins.
+// Parses what the user typed: letters A-Z become a-z; the first "\d", "\o", "\v" and "\c"
+// (looked for in this order) are removed and each sets its option, so the last one found wins.
 VocabularyParameter parse_vocabulary_parameter(std::string_view typed);
 
 // A pattern with its asterisks taken off: a leading and a trailing one are removed and noted;

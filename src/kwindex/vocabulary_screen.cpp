@@ -7,7 +7,7 @@
 #include "casefile/case_file_layout.h"
 #include "casefile/master_index.h"
 #include "kwindex/keyword_index.h"
-#include "kwindex/occurrence_lines.h"
+#include "printing/occurrence_lines.h"
 #include "platform/byte_order.h"
 #include "selection/hand_over_block.h"
 #include "viewer/search_expression.h"
@@ -47,6 +47,7 @@ void KeywordIndex::draw_vocabulary_screen() {
   s.put_text(1, 64, "T-Date", t);
   s.put_text(2, 31, "\\V = vocab by doc w/occurs", t);
   s.put_text(2, 58, "\\D = Incl Doc names", t);
+  s.put_text(2, 5, " \\C = Condensed PDF", t);
   s.put_text(3, 5, " * = Wildcard", t);
   s.put_text(3, 31, "VOCABULARY LISTING", t);
   s.put_text(3, 58, "\\O = Incl pg/ln Occurs", t);
@@ -87,6 +88,12 @@ void KeywordIndex::vocabulary_screen() {
 }
 
 void KeywordIndex::vocabulary_report() {
+  if (parameter_.option == VocabularyOption::condensed) {
+    condensed_report();
+    parameter_ = VocabularyParameter{};
+    parameter_shown_.clear();
+    return;
+  }
   if (parameter_.text.empty()) return;
   PageHeaderText header;
   header.title = vocabulary_title + parameter_.title_suffix();

@@ -91,6 +91,10 @@ void PdfWriter::select(double size, Face face) const {
   cairo_set_font_size(cairo_->cr, size);
 }
 
+void PdfWriter::set_title(std::string_view title) {
+  cairo_pdf_surface_set_metadata(cairo_->surface, CAIRO_PDF_METADATA_TITLE, cp437_to_utf8(title).c_str());
+}
+
 void PdfWriter::text(double x, double y, std::string_view text, double size, Face face) {
   if (text.empty()) return;
   select(size, face);

@@ -53,6 +53,9 @@ class PdfWriter {
   // The number of the page being drawn, from 1.
   int page_number() const { return page_number_; }
 
+  // The title of the document (code page 437), shown by PDF readers.
+  void set_title(std::string_view title);
+
   // Draws `text` (code page 437) with its baseline starting at (x, y), `size` points high.
   void text(double x, double y, std::string_view text, double size, Face face = Face::regular);
   // The advance width of `text` in points at `size`.

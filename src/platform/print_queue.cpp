@@ -1,166 +1,254 @@
 #include "platform/print_queue.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <cups/cups.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
 
-#include "platform/dos_path.h"
-#include "platform/files.h"
-
-extern char** environ;
+#include "platform/printer_stream.h"
 
 namespace vbtx {
 
-CommandResult run_command(const std::vector<std::string>& arguments) {
-  CommandResult result;
-  if (arguments.empty()) return result;
-  int pipe_fds[2];
-  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return result;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
-  std::vector<char*> argv;
-  for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = -1;
-  const int rc = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipe_fds[1]);
-  if (rc != 0) {
-    ::close(pipe_fds[0]);
-    return result;
-  }
-  result.started = true;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
-    if (n > 0) {
-      if (result.output.size() < (1u << 20)) result.output.append(buffer, static_cast<std::size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    break;
-  }
-  ::close(pipe_fds[0]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  // A command that could not be executed at all ends with 127 from the spawned child.
-  if (result.exit_status == 127 && result.output.empty()) result.started = false;
-  return result;
-}
-
-PrintQueue::PrintQueue(SettingReader settings, std::filesystem::path registry)
-    : settings_(std::move(settings)), registry_(std::move(registry)) {}
-
-std::string PrintQueue::command(const char* name) const {
-  if (auto bin = settings_(print_queue_bin_setting); bin && !bin->empty())
-    return (std::filesystem::path(*bin) / name).string();
-  return name;
-}
-
-int PrintQueue::installed() {
-  const CommandResult r = run_command({command("lpstat"), "-r"});
-  if (!r.started || r.exit_status != 0) return 0;
-  if (r.output.find("not running") != std::string::npos) return 0;
-  return r.output.find("is running") != std::string::npos ? print_queue_status::present : 0;
-}
-
 namespace {
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return out;
+// One connection to the scheduler with a bounded wait for every answer: the timeout
+// callback gives up at once and notes that it did, so that the failure can be told from a
+// refusal.
+class Connection {
+ public:
+  Connection(std::chrono::seconds timeout, std::source_location place) : timeout_(timeout) {
+    const char* server = cupsServer();
+    const int msec = static_cast<int>(std::chrono::milliseconds(timeout).count());
+    errno = 0;
+    http_ = httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr);
+    if (!http_) {
+      const int e = errno;
+      std::string reason = "The print scheduler (" + std::string(server) + ") cannot be reached";
+      if (e != 0) reason += ": " + std::string(std::strerror(e));
+      throw PrinterUnavailable(reason + ".", place);
+    }
+    httpSetTimeout(http_, static_cast<double>(timeout.count()), give_up, this);
+  }
+  ~Connection() {
+    if (http_) httpClose(http_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  http_t* http() const { return http_; }
+
+  // The reason of the last failed operation: the scheduler's own message, or the suite's
+  // when the scheduler did not answer in time.
+  std::string reason() const {
+    if (timed_out_)
+      return "The print scheduler did not answer within " + std::to_string(timeout_.count()) + " seconds.";
+    const char* text = cupsLastErrorString();
+    if (text && *text) return text;
+    return "The print scheduler refused the request.";
+  }
+  bool timed_out() const { return timed_out_; }
+
+  // The destination of `name` (empty: the default), or nothing when it does not exist.
+  std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)> destination(const std::string& name) {
+    cups_dest_t* dest = cupsGetNamedDest(http_, name.empty() ? nullptr : name.c_str(), nullptr);
+    return {dest, [](cups_dest_t* d) {
+              if (d) cupsFreeDests(1, d);
+            }};
+  }
+
+ private:
+  static int give_up(http_t*, void* self) {
+    static_cast<Connection*>(self)->timed_out_ = true;
+    return 0;
+  }
+  http_t* http_ = nullptr;
+  std::chrono::seconds timeout_;
+  bool timed_out_ = false;
+};
+
+bool job_failed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
+
+bool too_many_jobs(ipp_status_t status) {
+  return status == IPP_STATUS_ERROR_NOT_POSSIBLE || status == IPP_STATUS_ERROR_TOO_MANY_JOBS;
 }
 
-// The job identifier of lp's answer "request id is DEST-42 (1 file(s))".
-std::string request_id(const std::string& output) {
-  const std::string marker = "request id is ";
-  const auto at = output.find(marker);
-  if (at == std::string::npos) return {};
-  std::size_t begin = at + marker.size(), end = begin;
-  while (end < output.size() && output[end] != ' ' && output[end] != '\n' && output[end] != '\r') ++end;
-  return output.substr(begin, end - begin);
+std::string resolved_destination(Connection& connection, const std::string& name, std::source_location place) {
+  auto dest = connection.destination(name);
+  if (!dest) throw PrinterUnavailable(connection.reason(), place);
+  return dest->name;
 }
 
-bool safe_field(std::string_view text) {
-  return std::none_of(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
+// A destination that exists but takes no jobs is refused before anything is printed for it;
+// "printer-is-accepting-jobs" is an IPP boolean, the same in every language.
+void check_accepting(Connection& connection, const std::string& name, std::source_location place) {
+  auto dest = connection.destination(name);
+  if (!dest) throw PrinterUnavailable(connection.reason(), place);
+  const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+  if (accepting && std::string_view(accepting) == "false") {
+    std::string reason = std::string(dest->name) + ": not accepting jobs";
+    const char* message = cupsGetOption("printer-state-message", dest->num_options, dest->options);
+    if (message && *message) reason += " (" + std::string(message) + ")";
+    throw PrinterUnavailable(reason + ".", place);
+  }
 }
 
 }  // namespace
 
-int PrintQueue::submit(std::string_view name, const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return print_queue_status::file_not_found;
-  std::vector<std::string> arguments = {command("lp"), "-t", std::string(name)};
-  if (auto destination = settings_(print_destination_setting); destination && !destination->empty()) {
-    arguments.push_back("-d");
-    arguments.push_back(*destination);
+std::chrono::seconds printer_timeout(const SettingReader& settings) {
+  if (settings) {
+    if (auto value = settings(printer_timeout_setting)) {
+      try {
+        const long seconds = std::stol(*value);
+        return std::chrono::seconds(std::max(1L, seconds));
+      } catch (const std::exception&) {
+        // An unreadable value leaves the default.
+      }
+    }
   }
-  arguments.push_back("--");
-  arguments.push_back(path.string());
-  const CommandResult r = run_command(arguments);
-  if (!r.started) return print_queue_status::access_denied;
-  if (r.exit_status != 0) {
-    const std::string text = lower(r.output);
-    if (text.find("too many") != std::string::npos || text.find("queue is full") != std::string::npos)
-      return print_queue_status::queue_full;
+  return std::chrono::seconds(default_printer_timeout_seconds);
+}
+
+bool names_print_destination(std::string_view setting) {
+  return !setting.empty() && setting.find_first_of("/ \t:\"") == std::string_view::npos;
+}
+
+std::string print_destination(const SettingReader& settings) {
+  if (!settings) return {};
+  if (auto value = settings(print_destination_setting); value && !value->empty()) return *value;
+  if (auto value = settings(printer_setting); value && names_print_destination(*value)) return *value;
+  return {};
+}
+
+void check_print_destination(const std::string& destination, std::chrono::seconds timeout,
+                             std::source_location place) {
+  Connection connection(timeout, place);
+  check_accepting(connection, destination, place);
+}
+
+int send_print_job(const std::string& destination, const std::string& title, const std::string& format,
+                   std::string_view document, std::chrono::seconds timeout, std::source_location place) {
+  Connection connection(timeout, place);
+  const std::string name = resolved_destination(connection, destination, place);
+  http_t* http = connection.http();
+  const int job = cupsCreateJob(http, name.c_str(), title.c_str(), 0, nullptr);
+  if (job <= 0) throw PrinterUnavailable(connection.reason(), place, too_many_jobs(cupsLastError()));
+  bool sent = cupsStartDocument(http, name.c_str(), job, title.c_str(), format.c_str(), 1) == HTTP_STATUS_CONTINUE;
+  constexpr std::size_t chunk = 65536;
+  for (std::size_t at = 0; sent && at < document.size(); at += chunk) {
+    const std::size_t n = std::min(chunk, document.size() - at);
+    sent = cupsWriteRequestData(http, document.data() + at, n) == HTTP_STATUS_CONTINUE;
+  }
+  const ipp_status_t finished = cupsFinishDocument(http, name.c_str());
+  if (!sent || job_failed(finished)) {
+    const std::string reason = connection.reason();
+    if (!connection.timed_out()) cupsCancelJob2(http, name.c_str(), job, 0);
+    throw PrinterUnavailable(reason, place, too_many_jobs(finished));
+  }
+  return job;
+}
+
+// --- The spooler's functions -----------------------------------------------------------
+
+PrintQueue::PrintQueue(SettingReader settings) : settings_(std::move(settings)) {}
+
+int PrintQueue::installed() {
+  try {
+    check_print_destination(print_destination(settings_), printer_timeout(settings_));
+    return print_queue_status::present;
+  } catch (const PrinterUnavailable& e) {
+    last_reason_ = e.reason();
+    return 0;
+  }
+}
+
+int PrintQueue::submit(std::string_view name, const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return print_queue_status::file_not_found;
+  try {
+    Connection connection(printer_timeout(settings_), std::source_location::current());
+    const std::string dest = resolved_destination(connection, print_destination(settings_),
+                                                  std::source_location::current());
+    cups_option_t* options = nullptr;
+    const int count = cupsAddOption("raw", "true", 0, &options);
+    const int job = cupsPrintFile2(connection.http(), dest.c_str(), path.c_str(), std::string(name).c_str(), count,
+                                   options);
+    cupsFreeOptions(count, options);
+    if (job > 0) return print_queue_status::done;
+    last_reason_ = connection.reason();
+    return too_many_jobs(cupsLastError()) ? print_queue_status::queue_full : print_queue_status::access_denied;
+  } catch (const PrinterUnavailable& e) {
+    last_reason_ = e.reason();
     return print_queue_status::access_denied;
   }
-  const std::string id = request_id(r.output);
-  if (!id.empty() && safe_field(id) && safe_field(name)) {
-    auto jobs = read_registry();
-    jobs.push_back({id, std::string(name)});
-    write_registry(jobs);
+}
+
+int PrintQueue::submit_document(std::string_view name, std::string_view document, const std::string& format) {
+  try {
+    send_print_job(print_destination(settings_), std::string(name), format, document, printer_timeout(settings_));
+    return print_queue_status::done;
+  } catch (const PrinterUnavailable& e) {
+    last_reason_ = e.reason();
+    return e.queue_full() ? print_queue_status::queue_full : print_queue_status::access_denied;
   }
-  return print_queue_status::done;
 }
 
 std::optional<std::vector<PrintQueue::Job>> PrintQueue::waiting_jobs() {
-  const CommandResult r = run_command({command("lpstat"), "-o"});
-  if (!r.started || r.exit_status != 0) return std::nullopt;
-  const auto registered = read_registry();
-  std::vector<Job> jobs;
-  std::istringstream lines(r.output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    // Job lines begin with the identifier in the first column; continuation lines of the
-    // long form begin with blanks.
-    if (line.empty() || line[0] == ' ' || line[0] == '\t') continue;
-    const std::string id = line.substr(0, line.find_first_of(" \t\r"));
-    if (id.empty()) continue;
-    auto known = std::find_if(registered.begin(), registered.end(), [&](const Job& j) { return j.id == id; });
-    jobs.push_back({id, known != registered.end() ? known->name : id});
+  try {
+    Connection connection(printer_timeout(settings_), std::source_location::current());
+    const std::string dest = resolved_destination(connection, print_destination(settings_),
+                                                  std::source_location::current());
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(connection.http(), &jobs, dest.c_str(), 1, CUPS_WHICHJOBS_ACTIVE);
+    if (count < 0) {
+      last_reason_ = connection.reason();
+      return std::nullopt;
+    }
+    std::vector<cups_job_t*> order;
+    for (int i = 0; i < count; ++i) order.push_back(&jobs[i]);
+    // The job being printed first, then the scheduler's order: priority, then arrival.
+    std::stable_sort(order.begin(), order.end(), [](const cups_job_t* a, const cups_job_t* b) {
+      const bool pa = a->state == IPP_JSTATE_PROCESSING, pb = b->state == IPP_JSTATE_PROCESSING;
+      if (pa != pb) return pa;
+      if (a->priority != b->priority) return a->priority > b->priority;
+      return a->id < b->id;
+    });
+    std::vector<Job> waiting;
+    for (const cups_job_t* j : order) waiting.push_back({j->id, j->title ? j->title : ""});
+    cupsFreeJobs(count, jobs);
+    return waiting;
+  } catch (const PrinterUnavailable& e) {
+    last_reason_ = e.reason();
+    return std::nullopt;
   }
-  std::vector<Job> still;
-  for (const Job& j : registered)
-    if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& w) { return w.id == j.id; })) still.push_back(j);
-  if (still.size() != registered.size()) write_registry(still);
-  return jobs;
 }
+
+namespace {
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+}  // namespace
 
 int PrintQueue::cancel(std::string_view name) {
   const auto jobs = waiting_jobs();
   if (!jobs) return print_queue_status::access_denied;
-  const std::string wanted = lower(name);
-  for (const Job& j : *jobs) {
-    if (lower(j.name) != wanted) continue;
-    const CommandResult r = run_command({command("cancel"), j.id});
-    if (!r.started || r.exit_status != 0) return print_queue_status::access_denied;
-    waiting_jobs();
-    return print_queue_status::done;
+  for (const Job& job : *jobs) {
+    if (!same_name(job.name, name)) continue;
+    try {
+      Connection connection(printer_timeout(settings_), std::source_location::current());
+      if (job_failed(cupsCancelJob2(connection.http(), nullptr, job.id, 0))) {
+        last_reason_ = connection.reason();
+        return print_queue_status::access_denied;
+      }
+      return print_queue_status::done;
+    } catch (const PrinterUnavailable& e) {
+      last_reason_ = e.reason();
+      return print_queue_status::access_denied;
+    }
   }
   return print_queue_status::file_not_found;
 }
@@ -168,43 +256,27 @@ int PrintQueue::cancel(std::string_view name) {
 int PrintQueue::cancel_all() {
   const auto jobs = waiting_jobs();
   if (!jobs) return print_queue_status::access_denied;
-  const auto registered = read_registry();
-  std::vector<std::string> arguments = {command("cancel")};
-  for (const Job& j : registered) arguments.push_back(j.id);
-  if (arguments.size() == 1) return print_queue_status::done;
-  const CommandResult r = run_command(arguments);
-  if (!r.started || r.exit_status != 0) return print_queue_status::access_denied;
-  waiting_jobs();
-  return print_queue_status::done;
+  try {
+    Connection connection(printer_timeout(settings_), std::source_location::current());
+    int status = print_queue_status::done;
+    for (const Job& job : *jobs) {
+      if (job_failed(cupsCancelJob2(connection.http(), nullptr, job.id, 0))) {
+        last_reason_ = connection.reason();
+        status = print_queue_status::access_denied;
+      }
+    }
+    return status;
+  } catch (const PrinterUnavailable& e) {
+    last_reason_ = e.reason();
+    return print_queue_status::access_denied;
+  }
 }
 
 std::vector<std::string> PrintQueue::waiting_names() {
   std::vector<std::string> names;
-  if (auto jobs = waiting_jobs())
-    for (const Job& j : *jobs) names.push_back(j.name);
+  if (const auto jobs = waiting_jobs())
+    for (const Job& job : *jobs) names.push_back(job.name);
   return names;
-}
-
-std::vector<PrintQueue::Job> PrintQueue::read_registry() const {
-  std::vector<Job> jobs;
-  std::ifstream in(registry_);
-  std::string line;
-  while (jobs.size() < 10000 && std::getline(in, line)) {
-    const auto tab = line.find('\t');
-    if (tab == std::string::npos || tab == 0) continue;
-    jobs.push_back({line.substr(0, tab), line.substr(tab + 1)});
-  }
-  return jobs;
-}
-
-void PrintQueue::write_registry(const std::vector<Job>& jobs) const {
-  std::string text;
-  for (const Job& j : jobs) text += j.id + "\t" + j.name + "\n";
-  try {
-    replace_file(registry_, text);
-  } catch (...) {
-    // The registry only names the jobs; a queue whose names cannot be kept still prints.
-  }
 }
 
 }  // namespace vbtx

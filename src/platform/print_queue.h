@@ -1,40 +1,46 @@
 #pragma once
-// The print spooler of the suite: the CUPS print queue standing in for the DOS PRINT utility.
+// The print spooler of the suite: the CUPS print queue through libcups, standing in for the
+// DOS PRINT utility, and the connection to the scheduler that the printer stream shares.
 //
-// The six functions of the spooler are bound to the CUPS client commands, each started with
-// an argument vector and never through a shell:
-//   0 is the spooler present?   `lpstat -r` says "scheduler is running": 255, otherwise 0;
-//   1 queue a file               `lp -t NAME [-d DEST] -- PATH`: 0, 8 when CUPS refuses more
-//                                jobs ("Too many ..."), 2 when the file is missing, 5 for any
-//                                other refusal;
-//   2 take a file out            the first waiting job of that name: `cancel ID`; 0, or 2
-//                                when no waiting job has that name, 5 when cancel fails;
-//   3 take every file out        `cancel ID ...` for every waiting job queued by the suite;
-//   4 hold the queue and list it `lpstat -o`: the waiting jobs in queue order, each by the
-//                                name it was queued under;
+// The six functions of the spooler are bound to the scheduler's IPP operations; no text of
+// CUPS is ever read for its meaning, so the suite works in every locale:
+//   0 is the spooler present?   the scheduler answers and the destination exists: 255;
+//                                otherwise 0;
+//   1 queue a file               cupsPrintFile2 with the file name as the job title: 0; 8
+//                                when the scheduler has too many jobs; 2 when the file is
+//                                missing; 5 for any other refusal;
+//   2 take a file out            the first waiting job of the user whose title is that name
+//                                (without regard to case): cupsCancelJob2; 0, or 2 when no
+//                                waiting job has that name, 5 when the scheduler refuses;
+//   3 take every file out        every waiting job of the user on the destination;
+//   4 hold the queue and list it cupsGetJobs2: the titles of the user's waiting jobs on the
+//                                destination in queue order (the job printing first);
 //   5 release the queue          nothing to do: the listing is a copy.
-// The CUPS queue does not keep the file names the suite shows, so the names of the jobs the
-// suite queued are kept beside their job identifiers in a small registry file (one
-// "ID<TAB>NAME" line per job, replaced as a whole on every change). A job that CUPS lists but
-// the registry does not know is listed by its job identifier.
+// The titles are the names the jobs were queued under: a report file queued here is titled
+// by its file name ("SMITH.R12"), a report printed by a report program by the report
+// ("VBTX KEYWORD INDEX SMITH V JONES"), so every job of the suite is listed by what it holds.
 //
-// Settings: VBTX_PRINT_QUEUE_BIN names a directory that holds the three commands (tests put
-// fake ones there); otherwise they are looked up on PATH. VBTX_PRINT_DESTINATION, when set,
-// is the CUPS destination given to `lp -d`.
+// Settings: the scheduler is libcups' own (CUPS_SERVER, client.conf); the destination is
+// VBTX_PRINT_DESTINATION, else the CUPS destination that VBTX_PRINTER names, else the
+// default destination. VBTX_PRINTER_TIMEOUT gives the seconds a scheduler may take to
+// answer (20 unless set): one that does not answer in time is not on line.
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "platform/run_time_error.h"
 
 namespace vbtx {
 
-inline constexpr const char* print_queue_bin_setting = "VBTX_PRINT_QUEUE_BIN";
 inline constexpr const char* print_destination_setting = "VBTX_PRINT_DESTINATION";
-inline constexpr const char* print_queue_registry_name = "VBTXPRQ.DAT";
+inline constexpr const char* printer_timeout_setting = "VBTX_PRINTER_TIMEOUT";
+inline constexpr int default_printer_timeout_seconds = 20;
 
 // Function codes and statuses of the spooler.
 namespace print_queue_function {
@@ -54,46 +60,77 @@ inline constexpr int access_denied = 5;
 inline constexpr int queue_full = 8;
 }  // namespace print_queue_status
 
-// The output and exit status of a command run with an argument vector.
-struct CommandResult {
-  bool started = false;
-  int exit_status = -1;  // the exit code, or -1 when the command did not end normally
-  std::string output;    // standard output and standard error together
+// The printer is not installed or not on line: the scheduler cannot be reached or does not
+// answer in time, the destination does not exist, or the scheduler refused the job. It is
+// error 68 (device unavailable); `reason` is the scheduler's own message (in the user's
+// language) or, for a scheduler that does not answer, the suite's.
+class PrinterUnavailable : public RunTimeError {
+ public:
+  PrinterUnavailable(std::string reason, std::source_location place = std::source_location::current(),
+                     bool queue_full = false)
+      : RunTimeError(err::device_unavailable, place, reason), reason_(std::move(reason)), queue_full_(queue_full) {}
+  const std::string& reason() const { return reason_; }
+  // The scheduler refused the job because it holds too many jobs.
+  bool queue_full() const { return queue_full_; }
+
+ private:
+  std::string reason_;
+  bool queue_full_ = false;
 };
-// Runs `arguments` (the first is the program, looked up on PATH unless it holds a "/") with
-// standard input from /dev/null, and waits for it.
-CommandResult run_command(const std::vector<std::string>& arguments);
+
+// The seconds of VBTX_PRINTER_TIMEOUT (at least 1), or the default.
+std::chrono::seconds printer_timeout(const SettingReader& settings);
+
+// The CUPS destination of the settings: VBTX_PRINT_DESTINATION, else the name VBTX_PRINTER
+// gives when it names a destination, else empty (the default destination).
+std::string print_destination(const SettingReader& settings);
+
+// Whether a VBTX_PRINTER value names a CUPS destination: one word without a "/", a blank
+// or a ":" (anything else is a file, a PDF file or a command).
+bool names_print_destination(std::string_view setting);
+
+// Checks that the scheduler answers and `destination` (empty: the default) exists. Throws
+// PrinterUnavailable with the reason otherwise.
+void check_print_destination(const std::string& destination, std::chrono::seconds timeout,
+                             std::source_location place = std::source_location::current());
+
+// Sends `document` as one job titled `title` in the MIME type `format` ("application/pdf",
+// "application/vnd.cups-raw", ...) and returns the job identifier. Throws PrinterUnavailable
+// with the scheduler's reason when it cannot be reached or refuses the job.
+int send_print_job(const std::string& destination, const std::string& title, const std::string& format,
+                   std::string_view document, std::chrono::seconds timeout,
+                   std::source_location place = std::source_location::current());
 
 class PrintQueue {
  public:
-  // `registry` is the file that keeps the names of the suite's jobs.
-  PrintQueue(SettingReader settings, std::filesystem::path registry);
+  explicit PrintQueue(SettingReader settings);
 
   // Function 0: 255 when the spooler is present.
   int installed();
   // Function 1: queues the host file `path` under `name` (what the listing shows).
   int submit(std::string_view name, const std::filesystem::path& path);
+  // Function 1 for a document made here (a report file drawn as a PDF): queues `document`
+  // in the MIME type `format` under `name`.
+  int submit_document(std::string_view name, std::string_view document, const std::string& format);
   // Function 2: takes the first waiting job queued under `name` (without regard to case) out.
   int cancel(std::string_view name);
-  // Function 3: takes every waiting job of the suite out.
+  // Function 3: takes every waiting job of the user out.
   int cancel_all();
   // Functions 4 and 5: the names of the waiting jobs in queue order, the one printing first.
   std::vector<std::string> waiting_names();
+  // The reason of the last failure, as the scheduler gave it (for messages).
+  const std::string& last_reason() const { return last_reason_; }
 
  private:
   struct Job {
-    std::string id;
+    int id = 0;
     std::string name;
   };
-  std::string command(const char* name) const;
-  // The waiting jobs in queue order, with their registered names; the registry is cut down
-  // to them. Nothing when lpstat cannot be run.
+  // The waiting jobs of the user in queue order; nothing when the scheduler cannot be asked.
   std::optional<std::vector<Job>> waiting_jobs();
-  std::vector<Job> read_registry() const;
-  void write_registry(const std::vector<Job>& jobs) const;
 
   SettingReader settings_;
-  std::filesystem::path registry_;
+  std::string last_reason_;
 };
 
 }  // namespace vbtx

@@ -1,15 +1,20 @@
 #include "printing/report_channel.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/print_queue.h"
 #include "platform/run_time_error.h"
 #include "platform/screen.h"
 #include "printing/error_line.h"
 #include "printing/print_screens.h"
 #include "printing/report_stream.h"
+#include "casefile/case_file.h"
 #include "screen/edit_field.h"
 #include "screen/screen_routines.h"
 #include "selection/hand_over_block.h"
@@ -48,6 +53,11 @@ long numeric_value(std::string_view text) {
 }  // namespace
 
 bool report_name_acceptable(ReportProgram program, std::string_view name) {
+  // Every program: a name is one file of the current folder or of a drive's folder. A
+  // wildcard would make a file no listing tells apart from a pattern, and a path
+  // separator would write outside the folder.
+  for (const char c : name)
+    if (c == '*' || c == '?' || c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32) return false;
   switch (program) {
     case ReportProgram::keyword_summary:
       for (std::size_t i = 0; i < name.size(); ++i) {
@@ -72,6 +82,11 @@ std::string report_part(ReportProgram program, std::string_view entry, std::stri
   }
   if (entry.empty()) return std::string(volume);
   return std::string(entry);
+}
+
+bool report_part_acceptable(std::string_view part) {
+  return !part.empty() && part.size() <= report_part_length &&
+         std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string report_file_name(std::string_view name, std::string_view part) {
@@ -113,6 +128,20 @@ std::string ReportChannel::highlighted(std::string_view text) const {
   return print_on_codes + std::string(text) + print_off_codes;
 }
 
+std::string ReportChannel::current_volume() const {
+  if (!session_.block.volume.empty()) return session_.block.volume;
+  // No document has been shown in this run: the current document of the selection.
+  const SelectionList& list = session_.block.selection_list;
+  if (list.count() < 1 || !session_.channels.case_file.is_open()) return {};
+  int position = session_.block.current_document;
+  if (position < 1 || position > list.count()) position = 1;
+  try {
+    return read_document(session_.channels.case_file, list[position].document_number).volume_digits();
+  } catch (const RunTimeError&) {
+    return {};
+  }
+}
+
 std::string ReportChannel::run_date() const { return fixed_date_.empty() ? report_date_today() : fixed_date_; }
 
 void ReportChannel::load_print_codes() {
@@ -123,6 +152,20 @@ void ReportChannel::load_print_codes() {
   const ControlFileImage image = read_control_file(file);
   print_on_codes = image.print_mode_on().meaningful();
   print_off_codes = image.print_mode_off().meaningful();
+  if (stream_) stream_->set_print_codes(print_on_codes, print_off_codes);
+}
+
+std::string ReportChannel::job_title() const {
+  if (!job_title_.empty()) return job_title_;
+  std::string kind;
+  switch (program_) {
+    case ReportProgram::keyword_summary: kind = "KEYWORD SUMMARY"; break;
+    case ReportProgram::auto_summary: kind = "AUTO-SUMMARY"; break;
+    case ReportProgram::keyword_index: kind = "KEYWORD INDEX"; break;
+  }
+  std::string title = session_.block.case_title;
+  while (!title.empty() && title.back() == ' ') title.pop_back();
+  return "VBTX " + kind + (title.empty() ? "" : " " + title);
 }
 
 void ReportChannel::open_at_start() {
@@ -133,7 +176,19 @@ void ReportChannel::open_at_start() {
 void ReportChannel::open_printer(int width) {
   close_quietly();
   destination = destination_printer;
-  stream_ = ReportStream::open_printer(session_.settings, width);
+  stream_ = ReportStream::open_printer(session_.settings, width, job_title());
+  stream_->set_print_codes(print_on_codes, print_off_codes);
+  if (program_ == ReportProgram::keyword_index) {
+    // The keyword index tells a printer that is not there when it opens it ("PRINTER
+    // ERROR"), so the user stays on its screen with the keyword list.
+    try {
+      stream_->check_printer_available();
+    } catch (const PrinterUnavailable& e) {
+      stream_.reset();
+      printer_reason_ = e.reason();
+      throw;
+    }
+  }
 }
 
 void ReportChannel::close_quietly() {
@@ -149,7 +204,11 @@ void ReportChannel::close_quietly() {
 void ReportChannel::close() {
   if (!stream_) return;
   auto stream = std::move(stream_);
-  stream->close();
+  try {
+    stream->close();
+  } catch (const PrinterUnavailable& e) {
+    printer_not_installed(e.reason());
+  }
 }
 
 void ReportChannel::begin_report() {
@@ -165,6 +224,8 @@ void ReportChannel::put(std::string_view bytes, bool first, std::source_location
       if (!stream_) throw RunTimeError(err::bad_file_number, place);
       stream_->write(bytes, place);
       return;
+    } catch (const PrinterUnavailable& e) {
+      printer_not_installed(e.reason());
     } catch (const RunTimeError& e) {
       if (first) printer_not_installed();
       if (!is_device_error(e.number())) throw;
@@ -213,7 +274,7 @@ std::string ReportChannel::device_error_line(int error_number, int line_referenc
   return printing_error_line(message, line_reference);
 }
 
-void ReportChannel::printer_not_installed() {
+void ReportChannel::printer_not_installed(const std::string& reason) {
   Screen& screen = session_.screen;
   const std::uint8_t normal = session_.block.normal_colours.attribute();
   screen.clear(normal);
@@ -222,6 +283,7 @@ void ReportChannel::printer_not_installed() {
   screen.put_text(12, 22, "       PRINTER NOT INSTALLED", normal);
   screen.put_text(14, 22, "EXIT VERBATRIX KQ TO INSTALL PRINTER ", normal);
   screen.put_text(16, 22, "     Press any key to continue ", normal);
+  if (!reason.empty()) screen.put_text(25, 1, utf8_to_cp437(reason).substr(0, screen_columns), normal);
   Console(screen, session_.keyboard).wait_key();
   close_quietly();
   throw ReportChannelExit(Chain::to(program_name::report_menu));
@@ -234,12 +296,16 @@ void ReportChannel::show_printer_error() {
   screen.tone();
   screen.put_text(14, 61, "PRINTER ERROR   ", normal);
   screen.put_text(15, 61, "Press ENTER.", normal);
+  // The scheduler's reason, when the printer was found missing, on the line above the strip.
+  const std::string reason = std::exchange(printer_reason_, std::string());
+  if (!reason.empty()) screen.put_text(24, 1, utf8_to_cp437(reason).substr(0, screen_columns), normal);
   for (;;) {
     screen.locate(15, 74);
     screen.show_cursor(true);
     const Key key = console.wait_key();
     if (key.is_character(keychar::enter)) break;
   }
+  if (!reason.empty()) screen.put_text(24, 1, blanks(screen_columns), normal);
   screen.show_cursor(false);
 }
 
@@ -414,15 +480,19 @@ bool ReportChannel::change_destination_summary() {
     }
     for (;;) {
       clear_concordance_window(screen, normal);
-      screen.put_text(21, 5, "Filename " + std::string(20, '_') + " Part " + session_.block.volume + " ",
-                      normal.attribute());
+      const std::string volume = current_volume();
+      screen.put_text(21, 5, "Filename " + std::string(20, '_') + " Part " + volume + " ", normal.attribute());
       const FieldEntry name = read_field(21, 14, static_cast<int>(report_name_length), true, normal);
       if (name.esc) return false;
       if (!report_name_acceptable(program_, name.text)) continue;
       const FieldEntry part = read_field(21, 40, static_cast<int>(report_part_length), true, normal);
       if (part.esc) continue;
-      const std::string file_name =
-          vbtx::report_file_name(name.text, report_part(program_, part.text, session_.block.volume));
+      const std::string part_text = report_part(program_, part.text, volume);
+      if (!report_part_acceptable(part_text)) {
+        screen.tone();
+        continue;
+      }
+      const std::string file_name = vbtx::report_file_name(name.text, part_text);
       finish_output();
       close();
 
@@ -540,7 +610,7 @@ bool ReportChannel::change_destination_other() {
     return true;
   }
   for (;;) {
-    const std::string& volume = session_.block.volume;
+    const std::string volume = current_volume();
     screen.put_text(25, 1,
                     blanks(12) + "Report filename " + std::string(20, '_') + " Part " + volume +
                         std::string(volume.size() < 2 ? 2 - volume.size() : 0, '_') + blanks(23),
@@ -553,8 +623,12 @@ bool ReportChannel::change_destination_other() {
     }
     const FieldEntry part = read_field(25, 55, static_cast<int>(report_part_length), true, master);
     if (part.esc) continue;
-    const std::string file_name =
-        vbtx::report_file_name(name.text, report_part(program_, part.text, volume));
+    const std::string part_text = report_part(program_, part.text, volume);
+    if (!report_part_acceptable(part_text)) {
+      screen.tone();
+      continue;
+    }
+    const std::string file_name = vbtx::report_file_name(name.text, part_text);
     close();
 
     std::filesystem::path path;

@@ -27,10 +27,13 @@
 //   write, so printing goes on where it stopped; Esc throws ReportChannelExit to the operating
 //   system. Every other failure is thrown as the RunTimeError itself, for the program's own
 //   error report.
-// - A first write of a page or a block (`write_first`, `write_first_line`) that fails in any
-//   way means the printer is not installed: the screen is cleared and, with a beep,
+// - A write that finds the printer not there (PrinterUnavailable: the destination does not
+//   exist, the scheduler does not answer or refuses the job) means the printer is not
+//   installed, whichever write it is, and so does a first write of a page or a block
+//   (`write_first`, `write_first_line`) that fails in any way: the screen is cleared and, with a beep,
 //   "       PRINTER NOT INSTALLED", "EXIT VERBATRIX KQ TO INSTALL PRINTER " and
-//   "     Press any key to continue " are shown at rows 12, 14 and 16, column 22. After a key
+//   "     Press any key to continue " are shown at rows 12, 14 and 16, column 22, and the
+//   scheduler's reason, when there is one, on row 25. After a key
 //   the stream is closed and ReportChannelExit is thrown to the report menu VBTX003.
 // - VBTX004 only: a printer that cannot be opened, or a failing form feed of its page header,
 //   shows "PRINTER ERROR   " and "Press ENTER." at rows 14 and 15, column 61 with a beep and
@@ -101,9 +104,10 @@ class ReportAbandoned : public std::runtime_error {
   ReportAbandoned() : std::runtime_error("report abandoned") {}
 };
 
-// The validity of a name typed at the report-file prompt, by the rules of each program:
-// VBTX006 allows a ":" only as the second character and no "." and no blank; VBTX009 refuses
-// a "." or a blank; VBTX004 accepts every name. An empty name passes all three.
+// The validity of a name typed at the report-file prompt. No program takes a wildcard ("*",
+// "?"), a path separator ("/", "\\") or a control character. Besides, by the rules of each
+// program: VBTX006 allows a ":" only as the second character and no "." and no blank;
+// VBTX009 refuses a "." or a blank; VBTX004 takes the rest. An empty name passes all three.
 bool report_name_acceptable(ReportProgram program, std::string_view name);
 
 // The part of a report file name from the text typed at the part prompt. VBTX006 takes the
@@ -111,6 +115,10 @@ bool report_name_acceptable(ReportProgram program, std::string_view name);
 // numeric value of `volume`, written in decimal digits ("07" gives "7"). VBTX009 and VBTX004
 // use the entry as typed, an empty entry standing for `volume` ("07" gives "07").
 std::string report_part(ReportProgram program, std::string_view entry, std::string_view volume);
+
+// Whether a part makes a report file that print-from-disk and background printing list:
+// one or two digits. An empty part (no entry and no current volume) is asked for again.
+bool report_part_acceptable(std::string_view part);
 
 // name + ".R" + part.
 std::string report_file_name(std::string_view name, std::string_view part);
@@ -161,6 +169,10 @@ class ReportChannel {
   // The line width of the open stream (no_line_width or report_line_width).
   int line_width() const;
 
+  // The default part: the volume of the current document, also when no document has been
+  // shown in this run (then the current document of the selection). Empty without one.
+  std::string current_volume() const;
+
   // The hand-over block's report settings.
   int report_margin() const;
   int form_length() const;
@@ -184,8 +196,9 @@ class ReportChannel {
 
   // Opens the printer "LPT1:" with the line width given, closing whatever stream is open;
   // `destination` becomes "P". Throws RunTimeError (68, device unavailable) when the printer
-  // cannot be opened. VBTX009 and VBTX004 call it at the start of each report that goes to
-  // the printer.
+  // cannot be opened; for VBTX004 also when the scheduler says that its CUPS destination is
+  // not there (PrinterUnavailable), which VBTX004 shows as "PRINTER ERROR". VBTX009 and
+  // VBTX004 call it at the start of each report that goes to the printer.
   void open_printer(int width);
 
   // The change-device key in the program's variant: from the printer it asks for a report
@@ -237,14 +250,20 @@ class ReportChannel {
   void end_report();
 
   // Closes the open stream (a printer job is handed to the printer). Closing nothing does
-  // nothing.
+  // nothing. A printer job the scheduler refuses is "PRINTER NOT INSTALLED" with its reason.
   void close();
 
-  // VBTX004's "PRINTER ERROR" message: beep, rows 14 and 15 at column 61, wait for Enter.
+  // VBTX004's "PRINTER ERROR" message: beep, rows 14 and 15 at column 61, the scheduler's
+  // reason on row 24 when the printer was found missing, wait for Enter.
   void show_printer_error();
-  // The "PRINTER NOT INSTALLED" screen; closes the stream and throws ReportChannelExit to
-  // VBTX003.
-  [[noreturn]] void printer_not_installed();
+  // The "PRINTER NOT INSTALLED" screen, with `reason` (the scheduler's, when it gave one) on
+  // row 25; closes the stream and throws ReportChannelExit to VBTX003.
+  [[noreturn]] void printer_not_installed(const std::string& reason = {});
+
+  // The title of the printer's jobs: "VBTX " and the report ("KEYWORD INDEX", ...) and the
+  // case title, unless set.
+  std::string job_title() const;
+  void set_job_title(std::string title) { job_title_ = std::move(title); }
 
   // The error line of a device error (24, 25, 27, 68 and the rest of the program's table).
   std::string device_error_line(int error_number, int line_reference) const;
@@ -270,6 +289,8 @@ class ReportChannel {
   ReportProgram program_;
   std::unique_ptr<ReportStream> stream_;
   std::string fixed_date_;
+  std::string job_title_;
+  std::string printer_reason_;  // why the keyword index's printer could not be opened
 };
 
 }  // namespace vbtx

@@ -5,14 +5,16 @@
 #include <unistd.h>
 
 #include "platform/run_time_error.h"
+#include "printing/printed_output.h"
 #include "printing/report_channel.h"
 
 namespace vbtx {
 
 std::unique_ptr<ReportStream> ReportStream::open_printer(const SettingReader& settings, int line_width,
-                                                         std::source_location place) {
+                                                         std::string title, std::source_location place) {
   std::unique_ptr<ReportStream> stream(new ReportStream());
   stream->printer_ = std::make_unique<PrinterStream>(settings, place);
+  prepare_printer(*stream->printer_, settings, std::move(title));
   stream->line_width_ = line_width;
   return stream;
 }
@@ -26,6 +28,14 @@ std::unique_ptr<ReportStream> ReportStream::open_file(const std::filesystem::pat
   stream->fd_ = fd;
   stream->line_width_ = line_width;
   return stream;
+}
+
+void ReportStream::check_printer_available() {
+  if (printer_) printer_->check_available();
+}
+
+void ReportStream::set_print_codes(const std::string& on, const std::string& off) {
+  if (printer_) printer_->set_print_codes(on, off);
 }
 
 ReportStream::~ReportStream() {

@@ -22,9 +22,11 @@ class ReportStream {
  public:
   enum class FileMode { replace, append };
 
-  // The printer, through the setting VBTX_PRINTER. Throws RunTimeError 68 when the printer
-  // cannot be opened.
+  // The printer, through the setting VBTX_PRINTER, its job titled `title` and drawn as a PDF
+  // by the report renderer where PDF is printed. Throws RunTimeError 68 when no printer is
+  // configured.
   static std::unique_ptr<ReportStream> open_printer(const SettingReader& settings, int line_width,
+                                                    std::string title = "VBTX REPORT",
                                                     std::source_location place = std::source_location::current());
   // A report file, created when missing. Throws the RunTimeError of the failure.
   static std::unique_ptr<ReportStream> open_file(const std::filesystem::path& path, FileMode mode, int line_width,
@@ -34,10 +36,15 @@ class ReportStream {
   ReportStream& operator=(const ReportStream&) = delete;
 
   bool is_printer() const { return printer_ != nullptr; }
+  // The printer's check_available (platform/printer_stream.h); a report file passes.
+  void check_printer_available();
+  // The codes of the special print mode, whose spans a PDF shows in bold (printer only).
+  void set_print_codes(const std::string& on, const std::string& off);
   int line_width() const { return line_width_; }
 
   void write(std::string_view bytes, std::source_location place = std::source_location::current());
-  // Closes the stream: a printer job is handed on (a failing print command is error 25).
+  // Closes the stream: a printer job is handed on (a failing print command is error 25, a
+  // job the scheduler refuses PrinterUnavailable).
   void close(std::source_location place = std::source_location::current());
 
   // The bytes as they go out for `bytes` when the current line holds `column` characters;

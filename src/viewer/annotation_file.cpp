@@ -128,19 +128,28 @@ bool AnnotationFile::can_add(std::int16_t stored_line, AnnotationType type) {
   return tagged_ && !find_annotation(stored_line, type).found();
 }
 
+AnnotationFile::UpdateHold::UpdateHold(AnnotationFile& file) : file_(file) {
+  if (file_.hold_depth_ == 0) file_.hold_lock_ = FileLock(file_.file_, LockRegion::update);
+  ++file_.hold_depth_;
+}
+
+AnnotationFile::UpdateHold::~UpdateHold() {
+  if (--file_.hold_depth_ == 0) file_.hold_lock_.release();
+}
+
 AnnotationOutcome AnnotationFile::add_annotation(std::int16_t stored_line, AnnotationType type, std::string_view text) {
-  const FileLock lock(file_, LockRegion::update);
+  const UpdateHold hold(*this);
   return add_locked(stored_line, type, text);
 }
 
 AnnotationOutcome AnnotationFile::delete_annotation(std::int16_t stored_line, AnnotationType type) {
-  const FileLock lock(file_, LockRegion::update);
+  const UpdateHold hold(*this);
   return delete_locked(stored_line, type);
 }
 
 AnnotationOutcome AnnotationFile::change_annotation(std::int16_t stored_line, AnnotationType type,
                                                     std::string_view text) {
-  const FileLock lock(file_, LockRegion::update);
+  const UpdateHold hold(*this);
   return change_locked(stored_line, type, text);
 }
 

@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "platform/record_file.h"
 
 namespace vbtx {
@@ -114,6 +115,20 @@ class AnnotationFile {
 
   RecordFile& file() { return file_; }
 
+  // Holds the file's update lock until the object ends, for a change that spans more than one
+  // call (an annotation together with its line's flag digit in the .T file). The operations
+  // made meanwhile, and holds taken inside it, take no lock of their own.
+  class UpdateHold {
+   public:
+    explicit UpdateHold(AnnotationFile& file);
+    ~UpdateHold();
+    UpdateHold(const UpdateHold&) = delete;
+    UpdateHold& operator=(const UpdateHold&) = delete;
+
+   private:
+    AnnotationFile& file_;
+  };
+
  private:
   // The operations themselves, called with the update lock held.
   AnnotationOutcome add_locked(std::int16_t stored_line, AnnotationType type, std::string_view text);
@@ -125,6 +140,8 @@ class AnnotationFile {
   long record_limit() const;
   RecordFile file_;
   bool tagged_ = false;
+  int hold_depth_ = 0;
+  FileLock hold_lock_;
 };
 
 // The 16-byte records 1 and 2 of an empty annotation file: no chains, "V3.0", next free 3.0,

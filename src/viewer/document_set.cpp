@@ -89,6 +89,8 @@ bool update_line_flags(const AnnotationFile& annotations, TextFile& text, const 
 
 AnnotationOutcome add_line_annotation(AnnotationFile& annotations, TextFile& text, const XHeader& header, int g,
                                       AnnotationType type, std::string_view annotation_text) {
+  // The entries and the line's flag digit change together, under the annotation file's lock.
+  const AnnotationFile::UpdateHold hold(annotations);
   if (type == AnnotationType::marker) return annotations.add_annotation(stored_line(g), type, annotation_text);
   if (!annotations.can_add(stored_line(g), type)) return AnnotationOutcome::refused;
   // The line's flag is set, durably, before the entry is linked in: a crash between the two
@@ -148,6 +150,8 @@ std::vector<AnnotationEntry> reconcile_line_flags(const AnnotationFile& annotati
 
 AnnotationOutcome delete_line_annotation(AnnotationFile& annotations, TextFile& text, const XHeader& header, int g,
                                          AnnotationType type) {
+  // The entries and the line's flag digit change together, under the annotation file's lock.
+  const AnnotationFile::UpdateHold hold(annotations);
   const auto outcome = annotations.delete_annotation(stored_line(g), type);
   if (outcome == AnnotationOutcome::done && type != AnnotationType::marker)
     update_line_flags(annotations, text, header, g);
@@ -155,6 +159,8 @@ AnnotationOutcome delete_line_annotation(AnnotationFile& annotations, TextFile& 
 }
 
 AnnotationOutcome set_page_marker(AnnotationFile& annotations, TextFile& text, const XHeader& header, int page_index) {
+  // The entries and the line's flag digit change together, under the annotation file's lock.
+  const AnnotationFile::UpdateHold hold(annotations);
   if (!valid_page(header, page_index)) return AnnotationOutcome::refused;
   const auto start = text.find_page_start(page_record(header, page_index));
   if (!start || start->next().record > text.last_text_record()) return AnnotationOutcome::refused;
@@ -174,6 +180,8 @@ AnnotationOutcome set_page_marker(AnnotationFile& annotations, TextFile& text, c
 
 AnnotationOutcome clear_page_marker(AnnotationFile& annotations, TextFile& text, const XHeader& header,
                                     int page_index) {
+  // The entries and the line's flag digit change together, under the annotation file's lock.
+  const AnnotationFile::UpdateHold hold(annotations);
   if (!valid_page(header, page_index)) return AnnotationOutcome::refused;
   const auto start = text.find_page_start(page_record(header, page_index));
   if (!start || start->next().record > text.last_text_record()) return AnnotationOutcome::refused;

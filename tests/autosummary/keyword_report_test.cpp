@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/cups_scheduler.h"
+
 #include "autosummary_fixture.h"
 #include "platform/files.h"
 #include "setup/control_file.h"
@@ -145,10 +147,10 @@ TEST(KeywordReport, NoHitsAndAMissingDictionaryAreReportedAndTheReportGoesOn) {
   f.exit();
   f.run();
   const auto lines = f.printed();
-  const auto body = lines_from(lines, "ADAMS              Vol 1    DOC1 NOT FOUND ON     --  DOC# 1 ", 8);
+  const auto body = lines_from(lines, "ADAMS              Vol 1    DOC1 NOT FOUND IN THE CURRENT DIRECTORY  --  DOC# 1 ", 8);
   EXPECT_EQ(lines[55], "\x0C");  // the lines begin page 2
   const std::vector<std::string> expected = {
-      "ADAMS              Vol 1    DOC1 NOT FOUND ON     --  DOC# 1 ",
+      "ADAMS              Vol 1    DOC1 NOT FOUND IN THE CURRENT DIRECTORY  --  DOC# 1 ",
       std::string(65, '-'),
       "",
       "JONES                 01/02/93   DOCUMENT # 2 ",
@@ -186,6 +188,53 @@ TEST(KeywordReport, DocByPageMergesTheKeywordsInPageOrder) {
   EXPECT_EQ(body[5], " 3 Q. When? ");
   EXPECT_EQ(body[7], "        [    1: 6]");
   EXPECT_EQ(body[9], " 6 A. Nobody. ");
+}
+
+// Each passage of a page-ordered run is headed by the keywords that hit inside it: apart,
+// each window names its own keyword; joined in one window, both, in the order of the list.
+TEST(KeywordReport, DocByPagePassagesAreHeadedByTheKeywordsThatHitInThem) {
+  struct Case {
+    int line_limit;
+    std::vector<std::string> headings;
+  } cases[] = {{1, {"when", "nobody"}}, {3, {"nobody", "when"}}};
+  for (const Case& c : cases) {
+    AutoSummaryFixture f;
+    f.write_case({make_document(sample_pages())});
+    f.set_case_settings(c.line_limit, false);
+    f.set_keywords({"nobody", "when"});
+    f.choose_format(2);
+    f.print();
+    f.exit();
+    f.run();
+    const auto body = report_body(f.printed());
+    std::vector<std::string> headings;
+    for (std::size_t i = 0; i + 1 < body.size(); ++i)
+      if (body[i] == std::string(33, ' ') + "- - - - -")
+        for (std::size_t j = i + 1; j < body.size() && body[j].rfind("        [", 0) != 0; ++j) headings.push_back(body[j]);
+    EXPECT_EQ(headings, c.headings) << "line limit " << c.line_limit;
+  }
+}
+
+// F7 with a printer that does not exist: "PRINTER NOT INSTALLED" with the scheduler's
+// reason, one key, and back to the report menu; never the device error line.
+TEST(KeywordReport, AMissingCupsPrinterIsNotInstalledAndLeavesForTheReportMenu) {
+  CupsScheduler cups;
+  if (!cups.running()) GTEST_SKIP() << cups.why_not();
+  AutoSummaryFixture f;
+  f.write_case({make_document(sample_pages())});
+  f.settings_map["VBTX_PRINTER"] = "NOSUCH";
+  f.set_keywords({"contract"});
+  std::string shown, reason;
+  f.print().then([&] {
+    shown = f.screen.text(12, 22, 28);
+    reason = f.screen.row_text(25);
+  });
+  f.keys.type("x");
+  EXPECT_EQ(f.run(), Chain::to(program_name::report_menu));
+  EXPECT_EQ(shown, "       PRINTER NOT INSTALLED");
+  EXPECT_EQ(reason.find("error in line"), std::string::npos) << reason;
+  EXPECT_NE(reason.find_first_not_of(' '), std::string::npos);
+  EXPECT_TRUE(cups.jobs().empty());
 }
 
 TEST(KeywordReport, EscDuringTheReportEndsItWithReportCompleted) {

@@ -17,13 +17,14 @@
 #include <vector>
 
 #include "casefile/case_file.h"
-#include "support/indexer_test_fixture.h"
 #include "casefile/master_index.h"
+#include "casefile/master_index_lock.h"
 #include "cli/vbtx_runner.h"
+#include "platform/files.h"
 #include "platform/record_file.h"
 #include "support/child_process.h"
+#include "support/indexer_test_fixture.h"
 #include "viewer/annotation_file.h"
-#include "platform/files.h"
 #include "viewer/document_writer.h"
 
 namespace vbtx {
@@ -207,6 +208,29 @@ TEST(SharedUseStressTest, ParallelAddsRemovalsIndexingRunsSearchesAndAnnotations
     }
   }
   EXPECT_EQ(confirmed, annotators * annotations_each);
+}
+
+TEST(SharedUseTest, AnIndexingRunFromTheCommandLineIsRefusedWhileAnotherHoldsTheMasterIndex) {
+  CommandDirectory dir, io;
+  auto vbtx = [&](const std::vector<std::string>& args) { return testing::run_vbtx(dir.path(), args, io.path()); };
+  ASSERT_EQ(vbtx({"case", "new", "SMITH", "SMITH V. JONES"}).status, 0);
+  write_document_set(testing::image_with_words("ADAMS", {"apple"}), dir.path(), "ADAMS", 1);
+  ASSERT_EQ(vbtx({"case", "add", "SMITH", "ADAMS", "1"}).status, 0);
+  ChildProcess other([&](const auto& ready_then_wait) {
+    const auto hold = MasterIndexHold::try_take(dir / "SMITH.DIX");
+    if (!hold) return 1;
+    ready_then_wait();
+    return 0;
+  });
+  ASSERT_TRUE(other.wait_ready());
+  const CommandRun refused = vbtx({"index", "SMITH"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "vbtx index: The master index of SMITH is being updated at another station.\n");
+  other.resume();
+  EXPECT_EQ(other.wait(), 0);
+  const CommandRun run = vbtx({"index", "SMITH"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.lines().back(), "1 documents indexed.");
 }
 
 }  // namespace

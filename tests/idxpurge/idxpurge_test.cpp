@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "casefile/master_index.h"
+#include "casefile/master_index_lock.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
+#include "support/child_process.h"
 
 namespace vbtx {
 namespace {
@@ -117,6 +119,37 @@ TEST_F(IdxpurgeTest, AMissingCaseChangesNothingAndAsksAgain) {
   EXPECT_EQ(std::count(t.output.begin(), t.output.end(), "<clear>"), 3);
   EXPECT_EQ(read_file(dir / "SMITH.DIC"), dic);
   EXPECT_FALSE(file_exists(dir / "JONES.DIC"));
+}
+
+}  // namespace
+}  // namespace vbtx
+
+namespace vbtx {
+namespace {
+
+TEST_F(IdxpurgeTest, APurgeWhileAnIndexingRunHoldsTheIndexIsRefusedAndChangesNothing) {
+  make_case("SMITH", 5);
+  const std::string cas = read_file(dir / "SMITH.CAS"), dic = read_file(dir / "SMITH.DIC"),
+                    dix = read_file(dir / "SMITH.DIX");
+  testing::ChildProcess run([&](const auto& ready_then_wait) {
+    const auto hold = MasterIndexHold::try_take(dir / "SMITH.DIX");  // another station's run
+    if (!hold) return 1;
+    ready_then_wait();
+    return 0;
+  });
+  ASSERT_TRUE(run.wait_ready());
+  ScriptedPurgeTerminal t({"smith"});
+  EXPECT_EQ(run_idxpurge(t, dir), PurgeOutcome::ended);
+  EXPECT_NE(std::find(t.output.begin(), t.output.end(),
+                      "The master index of SMITH is being updated at another station.  Press any key to continue."),
+            t.output.end());
+  EXPECT_EQ(read_file(dir / "SMITH.CAS"), cas);
+  EXPECT_EQ(read_file(dir / "SMITH.DIC"), dic);
+  EXPECT_EQ(read_file(dir / "SMITH.DIX"), dix);
+  run.resume();
+  EXPECT_EQ(run.wait(), 0);
+  ScriptedPurgeTerminal again({"smith"});
+  EXPECT_EQ(run_idxpurge(again, dir), PurgeOutcome::purged);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kwindex/occurrence_lines.h"
+#include "printing/occurrence_lines.h"
 #include "kwindex_fixture.h"
 
 namespace vbtx {
@@ -145,16 +145,17 @@ TEST_F(KeywordIndexReportTest, FiveThousandOccurrencesArePrintedFiveThousandAndO
   }
 }
 
-TEST_F(KeywordIndexReportTest, DocumentWithMissingFilesHasNoLine) {
+TEST_F(KeywordIndexReportTest, DocumentWithMissingFilesHasANoticeLine) {
   write_case({make_image({{"apple"}}, "ADAMS"), make_image({{"apple"}}, "BAKER")});
   std::filesystem::remove(path("DOC1.T1"));
   add_keywords({"apple"}).press_extended(testing::fkey(7)).press_extended(scan::f10);
   run();
   const auto lines = printed();
-  ASSERT_EQ(lines.size(), 5u + 5u);
+  ASSERT_EQ(lines.size(), 5u + 6u);
   EXPECT_EQ(lines[5], "apple");
-  EXPECT_EQ(lines[6], document_line("BAKER"));
-  EXPECT_EQ(lines[9], "\x0C");
+  EXPECT_EQ(lines[6], spaces(10) + "ADAMS              Vol 1    DOC1 NOT FOUND IN THE CURRENT DIRECTORY  --  DOC# 1 ");
+  EXPECT_EQ(lines[7], document_line("BAKER"));
+  EXPECT_EQ(lines[10], "\x0C");
 }
 
 TEST_F(KeywordIndexReportTest, EmptyKeywordListWritesNothing) {

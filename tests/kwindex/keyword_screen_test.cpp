@@ -6,6 +6,7 @@
 
 #include "kwindex/keyword_index_error.h"
 #include "kwindex_fixture.h"
+#include "support/cups_scheduler.h"
 #include "viewer/keyword_list_file.h"
 
 namespace vbtx {
@@ -129,6 +130,34 @@ TEST_F(KeywordScreenTest, ReportToADiskFile) {
   EXPECT_EQ(lines[24], "\x0C");
 }
 
+// Straight from the report menu no document has been shown, so the hand-over block holds no
+// volume: the part offered is the current document's volume all the same, and a name with a
+// wildcard is refused with a beep before it makes a file.
+TEST_F(KeywordScreenTest, TheReportFileTakesTheCurrentVolumeAndRefusesAWildcardName) {
+  block.volume.clear();
+  std::string prompt;
+  long tones = 0;
+  add_keywords({"apple"})
+      .press_extended(fkey(6))
+      .then([&] {
+        prompt = text(25, 13, 44);
+        tones = screen.tone_count();
+      })
+      .type("*")
+      .press_character(keychar::enter)  // refused at once: the name prompt again
+      .then([&] { EXPECT_GT(screen.tone_count(), tones); })
+      .type("index")
+      .press_character(keychar::enter)
+      .press_character(keychar::enter)  // part: the current volume
+      .press_extended(fkey(7))
+      .press_extended(scan::f10);
+  EXPECT_EQ(run(), Chain::to(program_name::report_menu));
+  EXPECT_EQ(prompt, "Report filename " + std::string(20, '_') + " Part 1_");
+  EXPECT_TRUE(file_exists(path("INDEX.R1")));
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    EXPECT_EQ(entry.path().filename().string().find('*'), std::string::npos) << entry.path();
+}
+
 TEST_F(KeywordScreenTest, PrinterThatCannotBeOpened) {
   settings_map["VBTX_PRINTER"] = "";
   add_keywords({"apple"})
@@ -141,6 +170,32 @@ TEST_F(KeywordScreenTest, PrinterThatCannotBeOpened) {
       .then([this] { EXPECT_EQ(text(4, 61, 19), "*  KEYWORD INDEX  *"); })
       .press_extended(scan::f10);
   EXPECT_EQ(run(), Chain::to(program_name::report_menu));
+}
+
+// A CUPS destination that does not exist is a printer that cannot be opened: "PRINTER
+// ERROR" with the scheduler's reason, and the user stays with the keyword list; no job.
+TEST_F(KeywordScreenTest, AMissingCupsPrinterIsAPrinterErrorWithTheSchedulersReason) {
+  testing::CupsScheduler cups;
+  if (!cups.running()) GTEST_SKIP() << cups.why_not();
+  settings_map["VBTX_PRINTER"] = "NOSUCH";
+  std::string reason;
+  add_keywords({"apple"})
+      .press_extended(fkey(7))
+      .then([&] {
+        EXPECT_EQ(text(14, 61, 16), "PRINTER ERROR   ");
+        reason = row(24);
+      })
+      .press_character(keychar::enter)
+      .then([this] {
+        EXPECT_EQ(row(24), std::string(80, ' '));
+        EXPECT_EQ(text(4, 61, 19), "*  KEYWORD INDEX  *");
+      })
+      .press_extended(scan::f10);
+  KeywordIndex program(session);
+  EXPECT_EQ(program.run(), Chain::to(program_name::report_menu));
+  EXPECT_NE(reason.find_first_not_of(' '), std::string::npos);
+  EXPECT_EQ(program.keywords().count(), 1);
+  EXPECT_TRUE(cups.jobs().empty());
 }
 
 TEST_F(KeywordScreenTest, DamagedDictionaryEndsTheProgram) {

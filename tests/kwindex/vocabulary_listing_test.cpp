@@ -31,6 +31,8 @@ TEST(VocabularyParameter, LowerCaseAndOptions) {
            Case{"*ght*\\V", "*ght*", VocabularyOption::by_document, " \\V"},
            Case{"a\\v\\d", "a", VocabularyOption::by_document, " \\V"},  // \v is looked for last
            Case{"a\\d\\d", "a\\d", VocabularyOption::documents, " \\D"},  // only the first goes
+           Case{"\\C", "", VocabularyOption::condensed, " \\C"},
+           Case{"\\c\\o", "", VocabularyOption::condensed, " \\C"},  // \c is looked for after \o
        }) {
     const VocabularyParameter p = parse_vocabulary_parameter(c.typed);
     EXPECT_EQ(p.text, c.text) << c.typed;
@@ -189,6 +191,23 @@ TEST_F(VocabularyListingTest, EmptyParameterPrintsNothingAndTheScreenShowsItsTex
       .press_extended(scan::f10);
   EXPECT_EQ(run(), Chain::to(program_name::report_menu));
   EXPECT_FALSE(file_exists(printer_file()));
+}
+
+TEST_F(VocabularyListingTest, CondensedOptionWritesAPdfForEverySelectedDocument) {
+  keys.type("\\c")
+      .press_character(keychar::enter)
+      .then([this] { EXPECT_EQ(text(2, 5, 19), " \\C = Condensed PDF"); })
+      .press_extended(fkey(7))
+      .then([this] { EXPECT_EQ(text(24, 2, 56), "2 condensed transcripts written: DOC1-1.PDF, DOC2-1.PDF."); })
+      .press_character(keychar::enter)
+      .press_extended(scan::f10);
+  EXPECT_EQ(run(), Chain::to(program_name::report_menu));
+  // DOC3 is not selected; nothing goes to the printer.
+  EXPECT_TRUE(file_exists(path("DOC1-1.PDF")));
+  EXPECT_TRUE(file_exists(path("DOC2-1.PDF")));
+  EXPECT_FALSE(file_exists(path("DOC3-1.PDF")));
+  EXPECT_FALSE(file_exists(printer_file()));
+  EXPECT_EQ(read_file(path("DOC1-1.PDF")).substr(0, 5), "%PDF-");
 }
 
 }  // namespace

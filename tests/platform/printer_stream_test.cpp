@@ -9,7 +9,12 @@
 #include <string>
 #include <unistd.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include "platform/files.h"
+#include "platform/print_queue.h"
+#include "support/cups_scheduler.h"
 #include "platform/run_time_error.h"
 
 namespace vbtx {
@@ -88,7 +93,7 @@ TEST_F(PrinterStreamTest, APrinterThatIsNotConfiguredOrCannotBeStartedCannotBeOp
 }
 
 TEST_F(PrinterStreamTest, ACommandThatFailsIsADeviceFaultNotAPrintedJob) {
-  values["VBTX_PRINTER"] = "false";
+  values["VBTX_PRINTER"] = "/bin/false";  // a single word would name a CUPS destination
   int number = 0;
   try {
     PrinterStream printer(settings());
@@ -128,6 +133,101 @@ TEST_F(PrinterStreamTest, AFullDiskUnderAFilePrinterIsOutOfPaper) {
   } catch (const RunTimeError& e) {
     EXPECT_EQ(e.number(), err::out_of_paper);
   }
+}
+
+// --- A CUPS destination, on a private cupsd --------------------------------------------
+
+using testing::CupsScheduler;
+
+class CupsPrinterTest : public PrinterStreamTest {
+ protected:
+  void start() {
+    cups = std::make_unique<CupsScheduler>(std::vector<CupsScheduler::Queue>{
+        {"capture"}, {"second"}, {"refusing", CupsScheduler::refusing}});
+    if (!cups->running()) GTEST_SKIP() << cups->why_not();
+    values["VBTX_PRINT_FORMAT"] = "text";
+  }
+  // The reason of the PrinterUnavailable raised by printing one line, or "" when it printed.
+  std::string unavailable_reason() {
+    try {
+      PrinterStream printer(settings());
+      printer.write_line("KEYWORD INDEX REPORT");
+      printer.close();
+    } catch (const PrinterUnavailable& e) {
+      return e.reason().empty() ? "(no reason)" : e.reason();
+    }
+    return "";
+  }
+  std::unique_ptr<CupsScheduler> cups;
+};
+
+TEST_F(CupsPrinterTest, ADestinationGetsTheReportAsOneJobTitledByTheReport) {
+  start();
+  const std::string report = "\x1B(s3BVBTX\x1B(s0B  Page   1\r\n" + std::string(84, '=') + "\r\n\x0C";
+  for (const char* destination : {"", "second"}) {
+    if (*destination) values["VBTX_PRINTER"] = destination;
+    PrinterStream printer(settings());
+    printer.set_title("VBTX KEYWORD INDEX SMITH V JONES");
+    printer.write(report.substr(0, 10));
+    printer.write(report.substr(10));
+    printer.close();
+  }
+  const auto jobs = cups->wait_for_jobs(2);
+  ASSERT_EQ(jobs.size(), 2u);
+  for (const auto& job : jobs) {
+    EXPECT_EQ(job.bytes, report);
+    EXPECT_EQ(job.title, "VBTX KEYWORD INDEX SMITH V JONES");
+  }
+}
+
+TEST_F(CupsPrinterTest, AReportThatPrintsNothingMakesNoJob) {
+  start();
+  {
+    PrinterStream printer(settings());
+    printer.write("");
+    printer.close();
+  }
+  { PrinterStream given_up(settings()); }
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  cupsFreeJobs(count, jobs);
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(CupsPrinterTest, AMissingOrRefusingDestinationIsUnavailableWithTheSchedulersReason) {
+  start();
+  for (const char* destination : {"NOSUCH", "refusing"}) {
+    values["VBTX_PRINTER"] = destination;
+    EXPECT_NE(unavailable_reason(), "") << destination;
+  }
+  EXPECT_TRUE(cups->jobs().empty());
+}
+
+TEST_F(CupsPrinterTest, NoSchedulerIsUnavailable) {
+  cupsSetServer((directory / "no-scheduler.sock").c_str());
+  const std::string reason = unavailable_reason();
+  cupsSetServer(nullptr);
+  EXPECT_NE(reason.find("cannot be reached"), std::string::npos) << reason;
+}
+
+// A scheduler that takes the connection and never answers is given up after the timeout.
+TEST_F(CupsPrinterTest, ASchedulerThatNeverAnswersIsGivenUpAfterTheTimeout) {
+  const std::string path = (directory / "hang.sock").string();
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 8), 0);
+  cupsSetServer(path.c_str());
+  values["VBTX_PRINTER_TIMEOUT"] = "1";
+  const auto started = std::chrono::steady_clock::now();
+  const std::string reason = unavailable_reason();
+  const auto took = std::chrono::steady_clock::now() - started;
+  cupsSetServer(nullptr);
+  ::close(listener);
+  EXPECT_NE(reason.find("did not answer within 1 seconds"), std::string::npos) << reason;
+  EXPECT_LT(took, std::chrono::seconds(10));
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ TEST(ReportFileNames, NamesAreCheckedByTheRulesOfEachProgram) {
   } cases[] = {
       {"A:SUMMARY", true, true, true}, {"B:X:Y", false, true, true}, {"SUM.RPT", false, false, true},
       {"MY SUM", false, false, true},  {"", true, true, true},        {"SMITH", true, true, true},
+      // Wildcards and path separators make no report file in any program.
+      {"*", false, false, false},      {"SM?TH", false, false, false}, {"../SMITH", false, false, false},
+      {"A:\\OLD\\SMITH", false, false, false}, {"REPORTS/SMITH", false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -42,6 +45,11 @@ TEST(ReportFileNames, PartsFollowTheVolumeOrTheEntry) {
     EXPECT_EQ(report_part(ReportProgram::keyword_index, c.entry, "3"), c.other);
   }
   EXPECT_EQ(report_file_name("SMITH", "12"), "SMITH.R12");
+}
+
+TEST(ReportFileNames, OnlyPartsOfOneOrTwoDigitsMakeAReportFile) {
+  for (const char* part : {"1", "07", "12"}) EXPECT_TRUE(report_part_acceptable(part)) << part;
+  for (const char* part : {"", "X", "1X", "123", " 1"}) EXPECT_FALSE(report_part_acceptable(part)) << part;
 }
 
 TEST(ReportFileNames, PageNumbersKeepTheirLastDigits) {

@@ -8,6 +8,7 @@
 #include "viewer/document_set.h"
 #include "viewer/document_writer.h"
 #include "viewer/fixtures/document_fixture.h"
+#include "support/child_process.h"
 
 namespace vbtx {
 namespace {
@@ -167,6 +168,53 @@ TEST_F(DocumentAnnotation, OpeningSetsMissingFlagsAndReportsEntriesWithoutALine)
   ASSERT_EQ(doc.unplaced_annotations().size(), 1u);
   EXPECT_EQ(doc.unplaced_annotations()[0].text, "lost line");
   EXPECT_EQ(doc.unplaced_annotations()[0].type, AnnotationType::issue);
+}
+
+}  // namespace
+}  // namespace vbtx
+
+namespace vbtx {
+namespace {
+
+// Two viewers with the same document open, each in a process of its own, annotate the same
+// lines at once with different kinds: afterwards every line carries both entries and a flag
+// digit that shows both.
+TEST_F(DocumentAnnotation, TwoViewersAnnotatingTheSameLinesAtOnceKeepEveryEntryAndFlag) {
+  constexpr int lines = 20;  // lines 1-20 of page 1
+  DocumentImage image = testing::sample_image();
+  const ImageLine first = image.pages[0].lines[0];
+  image.pages[0].lines.clear();
+  for (int n = 1; n <= lines; ++n) {
+    image.pages[0].lines.push_back(first);
+    image.pages[0].lines.back().number = n;
+  }
+  open(image);
+  doc = Document{};
+  auto viewer = [&](AnnotationType type) {
+    return std::make_unique<testing::ChildProcess>([&, type](const auto& ready_then_wait) {
+      Document mine = Document::open(dir / "SMITH", 2);
+      ready_then_wait();
+      for (int g = 1; g <= lines; ++g)
+        if (add_line_annotation(mine.annotation_file(), mine.text_file(), mine.header().x, g, type, "text") !=
+            AnnotationOutcome::done)
+          return 1;
+      return 0;
+    });
+  };
+  auto notes = viewer(AnnotationType::note);
+  auto issues = viewer(AnnotationType::issue);
+  ASSERT_TRUE(notes->wait_ready());
+  ASSERT_TRUE(issues->wait_ready());
+  notes->resume();
+  issues->resume();
+  EXPECT_EQ(notes->wait(), 0);
+  EXPECT_EQ(issues->wait(), 0);
+  doc = Document::open(dir / "SMITH", 2);
+  for (int g = 1; g <= lines; ++g) {
+    EXPECT_TRUE(doc.annotation_file().find_annotation(stored_line(g), AnnotationType::note).found()) << g;
+    EXPECT_TRUE(doc.annotation_file().find_annotation(stored_line(g), AnnotationType::issue).found()) << g;
+    EXPECT_EQ(flags_of(1, g), 6) << "line " << g;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "casefile/app/case_maintenance_texts.h"
 #include "casesetup/case_setup.h"
 #include "platform/byte_order.h"
+#include "platform/file_lock.h"
 
 namespace vbtx {
 
@@ -16,6 +17,10 @@ constexpr int pointer_character = 16;
 }  // namespace
 
 void CaseMaintenance::draw_list_page(bool remove) {
+  // The page shows the case as it is now: another station may have added or removed documents
+  // since the list was opened. The count and the records are read as one state of the case.
+  const FileLock reading(s_.channels.case_file, LockRegion::update, LockKind::shared);
+  block_.document_count = static_cast<std::int16_t>(read_case_header(s_.channels.case_file).document_count());
   const int count = block_.document_count;
   shown_serials_.assign(case_list_rows_per_page, 0);
   for (int k = 0; k < case_list_rows_per_page; ++k) {

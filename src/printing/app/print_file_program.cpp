@@ -7,13 +7,17 @@
 
 #include "filescan/filescan.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/print_queue.h"
 #include "platform/printer_stream.h"
 #include "platform/run_time_error.h"
 #include "platform/screen.h"
 #include "printing/print_screens.h"
+#include "printing/printed_output.h"
 #include "printing/report_channel.h"
 #include "selection/hand_over_block.h"
 #include "selection/session.h"
+#include "setup/control_file.h"
 
 namespace vbtx {
 
@@ -236,6 +240,9 @@ class PrintFilePrinter {
         printer_not_on_line();
         return false;
       }
+      prepare_printer(*printer, s_.settings, job_title());
+      const auto [on, off] = print_codes();
+      printer->set_print_codes(on, off);
     }
     ScreenTeletype teletype(screen_, block_.normal_colours);
     bool stopped = false;
@@ -248,6 +255,9 @@ class PrintFilePrinter {
       if (printer) {
         try {
           printer->write("\x0C\r\n");
+        } catch (const PrinterUnavailable& e) {
+          printer_not_on_line(e.reason());
+          return false;
         } catch (const RunTimeError&) {
           printer_not_on_line();
           return false;
@@ -266,9 +276,7 @@ class PrintFilePrinter {
         }
         if (!std::getline(in, line)) break;  // a line that cannot be read ends the file
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (capitals_)
-          for (char& c : line)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (capitals_) line = capitals_outside_escapes(line);
         if (printer) {
           printer->write_line(line);
         } else {
@@ -287,11 +295,36 @@ class PrintFilePrinter {
     }
     if (printer) {
       printer->write("\x0C\r\n");
-      printer->close();
+      try {
+        printer->close();
+      } catch (const PrinterUnavailable& e) {
+        // The scheduler refused the job that holds the run.
+        printer_not_on_line(e.reason());
+        return false;
+      }
     } else {
       console_.wait_key();
     }
     return true;
+  }
+
+  // The title of the run's job: the names of the report files it prints.
+  std::string job_title() const {
+    std::string title;
+    for (int i = 0; i < count_; ++i) {
+      const PrintEntry& e = entries_[static_cast<std::size_t>(i)];
+      if (!title.empty()) title += ' ';
+      title += report_file_name(e.name, e.part);
+    }
+    return title.empty() ? std::string("VBTX REPORT") : title;
+  }
+
+  // The codes of the special print mode from the control file, for the bold of a PDF.
+  std::pair<std::string, std::string> print_codes() const {
+    RecordFile& file = s_.channels.control_file;
+    if (!file.is_open()) return {};
+    const ControlFileImage image = read_control_file(file);
+    return {image.print_mode_on().meaningful(), image.print_mode_off().meaningful()};
   }
 
   void banner_page(PrinterStream& printer, const PrintEntry& entry) {
@@ -317,7 +350,9 @@ class PrintFilePrinter {
     return !key.is_character(keychar::esc);
   }
 
-  void printer_not_on_line() {
+  // The not-on-line message; the scheduler's reason, when there is one, stands above it.
+  void printer_not_on_line(const std::string& reason = {}) {
+    if (!reason.empty()) screen_.put_text(24, 1, utf8_to_cp437(reason).substr(0, 80), normal());
     screen_.put_text(25, 1, "  Printer is not on-line -- Press <ENTER> to continue.    ", strip_colours());
     wait_for_enter(console_);
   }

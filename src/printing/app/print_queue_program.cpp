@@ -1,16 +1,22 @@
 #include "printing/app/print_queue_program.h"
 
 #include <string>
+#include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/printer_stream.h"
 #include "platform/print_queue.h"
 #include "platform/run_time_error.h"
 #include "platform/screen.h"
 #include "printing/print_screens.h"
+#include "printing/printed_output.h"
 #include "screen/pick_list.h"
 #include "screen/saved_screens.h"
 #include "selection/hand_over_block.h"
 #include "selection/session.h"
+#include "setup/control_file.h"
 
 namespace vbtx {
 
@@ -44,7 +50,7 @@ class BackgroundPrinting {
         block_(session.block),
         screen_(session.screen),
         console_(session.screen, session.keyboard),
-        queue_(session.settings, session.program_file(print_queue_registry_name)) {}
+        queue_(session.settings) {}
 
   Chain run() {
     screen_.set_colour(block_.normal_colours);
@@ -55,6 +61,9 @@ class BackgroundPrinting {
       screen_.put_text(12, 20, "       PRINT NOT INSTALLED", normal());
       screen_.put_text(14, 20, "EXIT VERBATRIX KQ TO INSTALL PRINT ", normal());
       screen_.put_text(16, 20, "    Press any key to continue ", normal());
+      // The scheduler's reason on the message line.
+      if (!queue_.last_reason().empty())
+        screen_.put_text(25, 1, utf8_to_cp437(queue_.last_reason()).substr(0, 80), normal());
       console_.wait_key();
       return Chain::to(program_name::report_menu);
     }
@@ -116,13 +125,41 @@ class BackgroundPrinting {
     const auto choice = choose_report_file(s_, "", queue_box);
     if (!choice) return;
     const std::string name = choice->base_name + ".R" + choice->part;
-    const int status = queue_.submit(name, program_relative_path(s_, name));
+    const int status = submit(name, program_relative_path(s_, name));
     if (status == print_queue_status::done) return;
     if (status == print_queue_status::queue_full)
       message_and_wait(5, "Print queue is full. Try again later. Press any key to continue", 72);
     else
       message_and_wait(5, "ERROR# " + std::to_string(status) + " File printing unsuccessful.Press any key to continue",
                        72);
+  }
+
+  // Queues a report file: drawn as a PDF where the queue prints PDF, as it is otherwise.
+  int submit(const std::string& name, const std::filesystem::path& path) {
+    if (!print_format_is_pdf(s_.settings)) return queue_.submit(name, path);
+    std::string bytes;
+    try {
+      bytes = read_file(path);
+    } catch (const RunTimeError&) {
+      return print_queue_status::file_not_found;
+    }
+    const auto [on, off] = print_codes();
+    const std::string pdf_path =
+        (std::filesystem::temp_directory_path() / ("vbtx-queue-" + std::to_string(::getpid()) + ".pdf")).string();
+    struct Remove {
+      std::string path;
+      ~Remove() { std::filesystem::remove(path); }
+    } remove{pdf_path};
+    PrintedReport report{bytes, name, on, off};
+    if (!report_pdf_renderer(s_.settings)(report, pdf_path)) return queue_.submit(name, path);
+    return queue_.submit_document(name, read_file(pdf_path), pdf_document_format);
+  }
+
+  std::pair<std::string, std::string> print_codes() const {
+    RecordFile& file = s_.channels.control_file;
+    if (!file.is_open()) return {};
+    const ControlFileImage image = read_control_file(file);
+    return {image.print_mode_on().meaningful(), image.print_mode_off().meaningful()};
   }
 
   // Lists the queue in the pick-list box; returns the file name of the chosen entry, or

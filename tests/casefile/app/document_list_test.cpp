@@ -4,6 +4,7 @@
 #include "casefile/app/case_maintenance_texts.h"
 #include "casefile/app/document_listing_report.h"
 #include "platform/files.h"
+#include "support/child_process.h"
 
 namespace vbtx {
 namespace {
@@ -105,6 +106,35 @@ TEST_F(DocumentListTest, RemovingMovesTheFollowingDocumentsUpAndNCancels) {
   EXPECT_EQ(run(), Chain::to("VBTX008")) << screen_dump(screen);
   EXPECT_EQ(witnesses(), (std::vector<std::string>{"WITNESS 01", "WITNESS 02", "WITNESS 04", "WITNESS 05"}));
   EXPECT_EQ(documents()[2].serial(), 4);
+}
+
+TEST_F(DocumentListTest, TheRemovalTakesTheDocumentShownAfterAnotherStationRemovedOneBeforeIt) {
+  cases(5);
+  keys.press_extended(f(2));
+  keys.press_extended(scan::down).press_extended(scan::down);  // on WITNESS 03, number 3
+  keys.then([&] {
+    EXPECT_EQ(at(6, 2, 16), "    3 WITNESS 03");
+    // Meanwhile another station removes WITNESS 01: WITNESS 04 is number 3 now.
+    testing::ChildProcess other([&](const auto&) {
+      RecordFile file(path("SMITH.CAS"), case_layout::record_length);
+      remove_document(file, 1);
+      return 0;
+    });
+    EXPECT_EQ(other.wait(), 0);
+  });
+  keys.press_extended(f(3)).press_character('Y');
+  keys.then([&] {
+    // The page is drawn from the case as it is now, without the two removed documents.
+    EXPECT_EQ(at(4, 2, 16), "    1 WITNESS 02");
+    EXPECT_EQ(at(5, 2, 16), "    2 WITNESS 04");
+    EXPECT_EQ(at(6, 2, 16), "    3 WITNESS 05");
+    EXPECT_EQ(at(7, 2, 16), std::string(16, ' '));
+  });
+  keys.press_extended(f(10));
+  leave();
+  EXPECT_EQ(run(), Chain::to("VBTX008")) << screen_dump(screen);
+  EXPECT_EQ(witnesses(), (std::vector<std::string>{"WITNESS 02", "WITNESS 04", "WITNESS 05"}));
+  EXPECT_EQ(block.document_count, 3);
 }
 
 TEST_F(DocumentListTest, PrintingSixtyDocumentsRepeatsTheHeadingAfterFiftyTwoLines) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "printing/print_screens.h"
+#include "printing/printed_output.h"
 #include "printing/printing_fixture.h"
+#include "support/cups_scheduler.h"
 
 namespace vbtx {
 namespace {
@@ -82,6 +84,67 @@ TEST_F(PrintFileTest, CapitalsTurnOnlyLettersIntoCapitals) {
   EXPECT_EQ(label_on, "ON ");
   EXPECT_EQ(label_off, "Off");
   EXPECT_NE(f.printed().find("MIXED CASE 12, (OK)!\r\n"), std::string::npos);
+}
+
+TEST(CapitalsOutsideEscapes, OnlyLettersOfTextChangeNeverThoseOfAControlSequence) {
+  struct Case {
+    std::string line, printed;
+  } cases[] = {
+      {"\x1B(s3Bbold\x1B(s0B text", "\x1B(s3BBOLD\x1B(s0B TEXT"},
+      {"\x1B&l1o2Aafter", "\x1B&l1o2AAFTER"},
+      {"\x1B" "Ebold\x1B" "F", "\x1B" "EBOLD\x1B" "F"},
+      {"\x1B[1mansi\x1B[0m", "\x1B[1mANSI\x1B[0m"},
+      {"caf\x82 and 12, (ok)!", "CAF\x82 AND 12, (OK)!"},  // only a to z change
+      {"ends in \x1B", "ENDS IN \x1B"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(capitals_outside_escapes(c.line), c.printed) << c.line;
+}
+
+TEST_F(PrintFileTest, CapitalsLeaveThePrinterCodesOfAReportAlone) {
+  f.write_text("A.R1", "Page 1\r\nQ. the \x1B(s3Bnight\x1B(s0B of\r\n");
+  add_first();
+  key(5);
+  key(7).idle(2);  // one look at the keyboard after each line
+  key(10);
+  run();
+  EXPECT_NE(f.printed().find("PAGE 1\r\nQ. THE \x1B(s3BNIGHT\x1B(s0B OF\r\n"), std::string::npos);
+}
+
+// A CUPS destination that does not exist: the on-line message with the scheduler's reason
+// above it, and the program starts afresh; nothing was queued.
+TEST_F(PrintFileTest, AMissingCupsPrinterIsNotOnLineWithTheSchedulersReason) {
+  testing::CupsScheduler cups;
+  if (!cups.running()) GTEST_SKIP() << cups.why_not();
+  f.settings_map["VBTX_PRINTER"] = "NOSUCH";
+  f.write_text("A.R1", "x\r\n");
+  add_first();
+  std::string message, reason;
+  key(7).then([&] {
+          message = f.at(25, 1, 58);
+          reason = f.row(24);
+        }).press_character(keychar::enter);
+  EXPECT_EQ(run(), Chain::to(program_name::report_printer));
+  EXPECT_EQ(message, "  Printer is not on-line -- Press <ENTER> to continue.    ");
+  EXPECT_NE(reason.find_first_not_of(' '), std::string::npos);
+  EXPECT_TRUE(cups.jobs().empty());
+}
+
+// The run's files arrive as one job titled by their names.
+TEST_F(PrintFileTest, TheRunIsOneJobTitledByItsFiles) {
+  testing::CupsScheduler cups;
+  if (!cups.running()) GTEST_SKIP() << cups.why_not();
+  f.settings_map.erase("VBTX_PRINTER");
+  f.settings_map["VBTX_PRINT_FORMAT"] = "text";
+  f.write_text("A.R1", "first\r\n");
+  add_first();
+  add_first();
+  key(7).idle(2);
+  key(10);
+  run();
+  const auto jobs = cups.wait_for_jobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].title, "A.R1 A.R1");
+  EXPECT_EQ(occurrences(jobs[0].bytes, "DISK FILE REPORT -- A  Part 1"), 2);
 }
 
 TEST_F(PrintFileTest, TheScreenDevicePausesAfterLines21And43) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "printing/fake_print_queue.h"
+#include "platform/print_queue.h"
 #include "printing/printing_fixture.h"
+#include "support/cups_scheduler.h"
+#include "support/pdf_readback.h"
 
 namespace vbtx {
 namespace {
@@ -14,22 +16,42 @@ TEST(QueueListEntries, NamesAreListedLikeThePickListOfReportFiles) {
   EXPECT_EQ(entries, (std::vector<std::string>{"SMITH     12", "SMITH     3 ", "ABCDEFGH  5 "}));
 }
 
+// Background printing against a private cupsd whose default queue is stopped, so that the
+// queued files wait in it.
 struct PrintQueueProgramTest : ::testing::Test {
-  PrintQueueProgramTest() : fake(f.directory / "bin") {
-    f.settings_map["VBTX_PRINT_QUEUE_BIN"] = fake.dir.string();
+  void start(testing::CupsQueueState state = testing::CupsQueueState::held, int max_jobs = 0) {
+    cups.reset();  // one scheduler at a time: the last one leaves libcups pointing nowhere
+    cups = std::make_unique<testing::CupsScheduler>(std::vector<testing::CupsQueue>{{"office", state}}, max_jobs);
+    if (!cups->running()) GTEST_SKIP() << cups->why_not();
+    f.settings_map.erase("VBTX_PRINTER");
+    f.settings_map["VBTX_PRINT_FORMAT"] = "text";
   }
+  void SetUp() override { start(); }
   Chain run() { return make_print_queue_program()->run(f.session); }
   ScriptedKeyboard& key(int function_key) { return f.keys.press_extended(scan::f1 + function_key - 1); }
+  // The titles of the jobs waiting in the scheduler, in job order.
+  static std::vector<std::string> waiting() {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    std::vector<std::string> titles;
+    for (int i = 0; i < count; ++i) titles.push_back(jobs[i].title);
+    cupsFreeJobs(count, jobs);
+    return titles;
+  }
   testing::PrintingFixture f;
-  testing::FakePrintQueue fake;
+  std::unique_ptr<testing::CupsScheduler> cups;
 };
 
-TEST_F(PrintQueueProgramTest, WithoutTheSpoolerOnlyTheNotInstalledScreenIsShown) {
-  fake.set_down(true);
-  std::string shown;
-  f.keys.then([&] { shown = f.at(12, 20, 26) + "|" + f.at(14, 20, 35) + "|" + f.at(3, 15, 10); }).type("x");
+TEST_F(PrintQueueProgramTest, WithoutTheSchedulerOnlyTheNotInstalledScreenIsShownWithItsReason) {
+  cups.reset();
+  std::string shown, reason;
+  f.keys.then([&] {
+          shown = f.at(12, 20, 26) + "|" + f.at(14, 20, 35) + "|" + f.at(3, 15, 10);
+          reason = f.at(25, 1, 80);
+        }).type("x");
   EXPECT_EQ(run(), Chain::to(program_name::report_menu));
   EXPECT_EQ(shown, "       PRINT NOT INSTALLED|EXIT VERBATRIX KQ TO INSTALL PRINT |          ");
+  EXPECT_NE(reason.find("cannot be reached"), std::string::npos) << reason;
 }
 
 TEST_F(PrintQueueProgramTest, QueuesAReportFileOfTheCurrentDirectory) {
@@ -40,14 +62,34 @@ TEST_F(PrintQueueProgramTest, QueuesAReportFileOfTheCurrentDirectory) {
   key(10);
   EXPECT_EQ(run(), Chain::to(program_name::report_menu));
   EXPECT_EQ(title, "BACKGROUND PRINT OF REPORT FILES FROM DISK");
-  ASSERT_EQ(fake.queue().size(), 1u);
-  EXPECT_EQ(fake.queue()[0], "fake-1 SMITH.R12");
+  EXPECT_EQ(waiting(), (std::vector<std::string>{"SMITH.R12"}));
   EXPECT_EQ(f.block.version, "REV 3.1 - KQ");
 }
 
+// On a queue that prints PDF the report file goes as its PDF: the same text, in pages.
+TEST_F(PrintQueueProgramTest, APdfQueueGetsTheReportFileDrawnAsAPdf) {
+  start(testing::CupsQueueState::idle);
+  f.settings_map["VBTX_PRINT_FORMAT"] = "pdf";
+  f.write_text("SMITH.R12", "KEYWORD INDEX REPORT\r\n\x0CSECOND PAGE\r\n\x0C");
+  key(1).press_character(keychar::enter);
+  key(10);
+  run();
+  const auto jobs = cups->wait_for_jobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].title, "SMITH.R12");
+  const auto pdf_path = f.directory / "job.pdf";
+  std::ofstream(pdf_path, std::ios::binary) << jobs[0].bytes;
+  const auto pdf = testing::read_pdf(pdf_path);
+  ASSERT_EQ(pdf.pages, 2);
+  EXPECT_NE(pdf.page_text[0].find("KEYWORD INDEX REPORT"), std::string::npos);
+  EXPECT_NE(pdf.page_text[1].find("SECOND PAGE"), std::string::npos);
+}
+
 TEST_F(PrintQueueProgramTest, AFullQueueShowsItsMessageAndQueuesNothing) {
+  start(testing::CupsQueueState::held, 1);
+  f.write_text("OTHER.R1", "report\r\n");
+  ASSERT_EQ(PrintQueue(f.session.settings).submit("OTHER.R1", f.directory / "OTHER.R1"), print_queue_status::done);
   f.write_text("SMITH.R12", "report\r\n");
-  fake.set_full(true);
   std::string message, after;
   key(1).press_character(keychar::enter).then([&] { message = f.at(24, 5, 63); }).type("x");
   f.keys.then([&] { after = f.at(24, 5, 72); });
@@ -55,7 +97,7 @@ TEST_F(PrintQueueProgramTest, AFullQueueShowsItsMessageAndQueuesNothing) {
   run();
   EXPECT_EQ(message, "Print queue is full. Try again later. Press any key to continue");
   EXPECT_EQ(after, std::string(72, ' '));
-  EXPECT_TRUE(fake.queue().empty());
+  EXPECT_EQ(waiting(), (std::vector<std::string>{"OTHER.R1"}));
 }
 
 TEST_F(PrintQueueProgramTest, StatusListsTheQueueAndDeleteTakesTheChosenFileOut) {
@@ -70,9 +112,7 @@ TEST_F(PrintQueueProgramTest, StatusListsTheQueueAndDeleteTakesTheChosenFileOut)
   run();
   EXPECT_NE(box.find("SMITH     12"), std::string::npos) << box;
   EXPECT_NE(box.find("SMITH     3 "), std::string::npos) << box;
-  ASSERT_FALSE(fake.arguments("cancel").empty());
-  EXPECT_EQ(fake.arguments("cancel").back(), "fake-2");
-  EXPECT_EQ(fake.queue(), (std::vector<std::string>{"fake-1 SMITH.R12"}));
+  EXPECT_EQ(waiting(), (std::vector<std::string>{"SMITH.R12"}));
 }
 
 TEST_F(PrintQueueProgramTest, StatusOfAnEmptyQueueClosesOnEnter) {
@@ -91,8 +131,7 @@ TEST_F(PrintQueueProgramTest, DeleteAllAsksFirst) {
   run();
   EXPECT_EQ(question, "Delete all entries in print queue <Y/N> ? ");
   EXPECT_EQ(after, std::string(65, ' '));
-  EXPECT_TRUE(fake.queue().empty());
-  EXPECT_EQ(fake.arguments("cancel").size(), 1u);
+  EXPECT_TRUE(waiting().empty());
 }
 
 }  // namespace

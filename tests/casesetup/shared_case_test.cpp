@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "casefile/case_file.h"
+#include "casefile/master_index_lock.h"
 #include "casesetup/case_setup.h"
 #include "indexer/indexer.h"
-#include "support/indexer_test_fixture.h"
-#include "casefile/master_index_lock.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "support/child_process.h"
+#include "support/indexer_test_fixture.h"
 
 namespace vbtx {
 namespace {

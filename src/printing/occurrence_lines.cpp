@@ -1,4 +1,4 @@
-#include "kwindex/occurrence_lines.h"
+#include "printing/occurrence_lines.h"
 
 #include <utility>
 

@@ -1,0 +1,18 @@
+#include "printing/report_notices.h"
+
+namespace vbtx {
+
+std::string document_not_found_notice(std::string_view witness, std::string_view volume, std::string_view id,
+                                      std::string_view drive, int position) {
+  std::string where;
+  if (drive.find_first_not_of(' ') == std::string_view::npos)
+    where = " NOT FOUND IN THE CURRENT DIRECTORY";
+  else
+    where = " NOT FOUND ON " + std::string(drive);
+  std::string trimmed_id(id);
+  while (!trimmed_id.empty() && trimmed_id.back() == ' ') trimmed_id.pop_back();
+  return std::string(witness) + " Vol " + std::string(volume) + "    " + trimmed_id + where + "  --  DOC# " +
+         std::to_string(position) + " ";
+}
+
+}  // namespace vbtx
