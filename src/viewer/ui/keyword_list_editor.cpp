@@ -99,24 +99,31 @@ void KeywordListEditor::add_word_command() {
     context_.tone();
     return;
   }
-  const int number = keywords_.count() + 1;
-  for (;;) {
+  const std::optional<std::string> text = read_keyword(keywords_.count() + 1, FieldRequest{}, [this] {
     context_.screen().put_text(25, style_.add_label_column, style_.add_label,
                                context_.attribute(ColourElement::master_keyword));
+  });
+  if (!text) return;
+  const int previous = keywords_.current();
+  if (!add_keyword(*text) && style_.restore_current_after_dropped_add) keywords_.set_current(previous);
+}
+
+std::optional<std::string> KeywordListEditor::read_keyword(int number, const FieldRequest& request,
+                                                           const std::function<void()>& show_label) {
+  for (;;) {
+    show_label();
     const std::optional<std::string> text =
-        context_.read_field(row_of(number), 5, static_cast<int>(max_keyword_text));
+        context_.read_field(row_of(number), 5, static_cast<int>(max_keyword_text), request);
     if (!text) {
       draw_row(number);
-      return;
+      return std::nullopt;
     }
     if (text->empty() || *text == "*") continue;
     if (!keyword_text_acceptable(*text)) {
       context_.tone();
       continue;
     }
-    const int previous = keywords_.current();
-    if (!add_keyword(*text) && style_.restore_current_after_dropped_add) keywords_.set_current(previous);
-    return;
+    return text;
   }
 }
 
@@ -207,34 +214,23 @@ void KeywordListEditor::edit_command() {
     context_.tone();
     return;
   }
-  for (;;) {
+  FieldRequest request;
+  request.preset = keywords_.entry(number).text;
+  request.edit_shown = true;
+  request.shown_fill = style_.edit_fill;
+  const std::optional<std::string> text = read_keyword(number, request, [this] {
     if (style_.edit_label_column == 0) {
       context_.show_message("Edit");
     } else {
       context_.screen().put_text(25, style_.edit_label_column, "Edit", context_.attribute(ColourElement::master_keyword));
     }
-    FieldRequest request;
-    request.preset = keywords_.entry(number).text;
-    request.edit_shown = true;
-    request.shown_fill = style_.edit_fill;
-    const std::optional<std::string> text =
-        context_.read_field(row_of(number), 5, static_cast<int>(max_keyword_text), request);
-    if (!text) {
-      draw_row(number);
-      return;
-    }
-    if (text->empty() || *text == "*") continue;
-    if (!keyword_text_acceptable(*text)) {
-      context_.tone();
-      continue;
-    }
-    keywords_.entry(number).text = text->substr(0, max_keyword_text);
-    if (hooks_.search) {
-      search(number);
-    } else {
-      keywords_.entry(number).clear_results();
-    }
-    return;
+  });
+  if (!text) return;
+  keywords_.entry(number).text = text->substr(0, max_keyword_text);
+  if (hooks_.search) {
+    search(number);
+  } else {
+    keywords_.entry(number).clear_results();
   }
 }
 

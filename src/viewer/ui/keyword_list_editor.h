@@ -12,6 +12,7 @@
 // results are cleared.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "screen/key_state.h"
@@ -83,6 +84,12 @@ class KeywordListEditor {
  private:
   bool search(int number);
   void changed();
+  // Reads a keyword into the row of keyword `number` until one passes the checks of Add Wrd
+  // step 3 (not empty, not "*", an acceptable expression; refused with the tone and asked
+  // again), `show_label` putting the command's label on row 25 before each try. Nothing on
+  // Esc, the row drawn again.
+  std::optional<std::string> read_keyword(int number, const FieldRequest& request,
+                                          const std::function<void()>& show_label);
   // The row of keyword `number` on the screen.
   static int row_of(int number) { return number + 3; }
 

@@ -40,8 +40,14 @@ class TranscriptWindowTest : public ::testing::Test {
   DosPath dos{[](const std::string&) -> std::optional<std::string> { return std::nullopt; }};
   HandOverBlock block = start_up_block();
   Channels channels;
-  Session session{.block = block, .channels = channels, .screen = screen, .keyboard = keys, .dos = dos,
-                  .help_page = {}, .dictionary_segment = nullptr, .exit_message = {}};
+  Session session{.block = block,
+                  .channels = channels,
+                  .screen = screen,
+                  .keyboard = keys,
+                  .dos = dos,
+                  .help_page = {},
+                  .dictionary_segment = {},
+                  .exit_message = {}};
   ProgramContext context{session, keys};
   KeywordList keywords;
   std::optional<Document> document;
