@@ -55,17 +55,6 @@ const char* kind_name(AnnotationType type) {
   return "";
 }
 
-// The order in which a line's annotations are listed, as the text screen shows them.
-int kind_order(AnnotationType type) {
-  switch (type) {
-    case AnnotationType::cross_reference: return 0;
-    case AnnotationType::issue: return 1;
-    case AnnotationType::note: return 2;
-    case AnnotationType::marker: return 3;
-  }
-  return 4;
-}
-
 struct Row {
   int document = 0;
   std::string name, witness;
@@ -263,7 +252,7 @@ int run_annotations(const std::vector<std::string>& args) {
     }
     std::stable_sort(entries.begin(), entries.end(), [](const AnnotationEntry& a, const AnnotationEntry& b) {
       if (a.stored_line != b.stored_line) return a.stored_line < b.stored_line;
-      return kind_order(a.type) < kind_order(b.type);
+      return annotation_line_order(a.type) < annotation_line_order(b.type);
     });
     for (const AnnotationEntry& e : entries) {
       Row row;

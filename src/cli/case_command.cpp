@@ -14,6 +14,7 @@
 #include "casesetup/case_setup.h"
 #include "cli/case_id_rule.h"
 #include "cli/command.h"
+#include "cli/volume_argument.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 
@@ -40,15 +41,6 @@ void print_usage(std::FILE* to) {
 int bad_input(const std::string& message) {
   std::fprintf(stderr, "vbtx case: %s\n", message.c_str());
   return 2;
-}
-
-// A volume as typed: one or two digits, 1-99 ("07" is 7).
-std::optional<int> parse_volume(const std::string& text) {
-  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
-    return std::nullopt;
-  const int v = std::stoi(text);
-  if (v < 1 || v > 99) return std::nullopt;
-  return v;
 }
 
 int case_new(const fs::path& directory, const std::vector<std::string>& args) {
@@ -105,7 +97,7 @@ int case_add_all(const fs::path& directory, const std::string& case_id, const fs
     const auto dot = file.rfind('.');
     if (dot == std::string::npos || dot == 0 || dot + 2 > file.size()) continue;
     if (std::toupper(static_cast<unsigned char>(file[dot + 1])) != 'X') continue;
-    const auto volume = parse_volume(file.substr(dot + 2));
+    const auto volume = parse_volume_argument(file.substr(dot + 2));
     if (!volume) continue;
     sets.push_back({file.substr(0, dot), *volume});
   }
@@ -129,7 +121,7 @@ int case_add(const fs::path& directory, const std::vector<std::string>& args) {
   if (args.size() == 3 && args[1] == "--all") return case_add_all(directory, args[0], args[2]);
   if (args.size() != 3)
     return bad_input("`case add` takes an ID, a document ID and a volume. `vbtx case --help` tells more.");
-  const auto volume = parse_volume(args[2]);
+  const auto volume = parse_volume_argument(args[2]);
   if (!volume) return bad_input("VOL # is a numeric value from 1-99.");
   const AddResult r = add_document_to_case(directory, args[0], args[1], *volume);
   if (r.outcome != AddOutcome::added) return bad_input(r.message);

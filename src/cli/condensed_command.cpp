@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/volume_argument.h"
 #include "condensed/condensed_transcript.h"
 #include "platform/cp437.h"
 #include "platform/run_time_error.h"
@@ -79,12 +80,10 @@ int run_condensed(const std::vector<std::string>& args) {
     print_usage(stderr);
     return 2;
   }
-  const std::string& volume_text = positional[1];
-  if (volume_text.empty() || volume_text.size() > 2 || volume_text.find_first_not_of("0123456789") != std::string::npos ||
-      std::stoi(volume_text) < 1)
-    return bad_input("the volume must be a number from 1 to 99");
+  const std::optional<int> volume = parse_volume_argument(positional[1]);
+  if (!volume) return bad_input("the volume must be a number from 1 to 99");
   try {
-    const Document document = Document::open(directory / positional[0], std::stoi(volume_text));
+    const Document document = Document::open(directory / positional[0], *volume);
     const CondensedResult r = write_condensed_transcript(document, *pdf_file, options);
     std::fprintf(stderr, "%s: %d sheets (%d transcript pages, %d words in the index%s)\n",
                  pdf_file->string().c_str(), r.sheets, r.pages, r.index_words,

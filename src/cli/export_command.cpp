@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/volume_argument.h"
 #include "importer/document_export.h"
 #include "platform/cp437.h"
 #include "platform/run_time_error.h"
@@ -83,19 +84,16 @@ int run_export(const std::vector<std::string>& args) {
     print_usage(stderr);
     return 2;
   }
-  const std::string& volume_text = positional[1];
-  if (volume_text.empty() || volume_text.size() > 2 || volume_text.find_first_not_of("0123456789") != std::string::npos ||
-      std::stoi(volume_text) < 1)
-    return bad_input("the volume must be a number from 1 to 99");
+  const std::optional<int> volume = parse_volume_argument(positional[1]);
+  if (!volume) return bad_input("the volume must be a number from 1 to 99");
   try {
     const std::filesystem::path base = directory / positional[0];
-    const int volume = std::stoi(volume_text);
     std::optional<AnnotationFile> annotations;
     if (with_annotations) {
-      annotations.emplace(document_file_path(base, document_file::e, volume));
+      annotations.emplace(document_file_path(base, document_file::e, *volume));
       options.after_numbered_line = [&](std::ostream& out, int g) { write_line_annotations(out, *annotations, g); };
     }
-    auto counts = importer::export_document(base, volume, std::cout, options);
+    auto counts = importer::export_document(base, *volume, std::cout, options);
     std::cout.flush();
     if (!std::cout) {
       std::fprintf(stderr, "vbtx export: the output could not be written\n");

@@ -66,16 +66,6 @@ char kind_letter(AnnotationType type) {
   return '?';
 }
 
-int kind_order(AnnotationType type) {
-  switch (type) {
-    case AnnotationType::cross_reference: return 0;
-    case AnnotationType::issue: return 1;
-    case AnnotationType::note: return 2;
-    case AnnotationType::marker: return 3;
-  }
-  return 4;
-}
-
 LineAnnotations read_line_annotations(const Document& document) {
   LineAnnotations result;
   const AnnotationFile& file = document.annotation_file();
@@ -94,7 +84,7 @@ LineAnnotations read_line_annotations(const Document& document) {
     letters = ordered;
   }
   std::stable_sort(result.entries.begin(), result.entries.end(), [](const auto& a, const auto& b) {
-    return a.g != b.g ? a.g < b.g : kind_order(a.type) < kind_order(b.type);
+    return a.g != b.g ? a.g < b.g : annotation_line_order(a.type) < annotation_line_order(b.type);
   });
   return result;
 }

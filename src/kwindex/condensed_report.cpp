@@ -63,7 +63,8 @@ void KeywordIndex::condensed_report() {
     summary += name;
   }
   if (failed) summary += ", " + std::to_string(failed) + " failed";
-  show_row_24(s, summary + ".   Press any key.", bright);
+  if (summary.back() != '.') summary += ".";
+  show_row_24(s, summary + "   Press any key.", bright);
   console_.wait_key();
 }
 

@@ -138,9 +138,10 @@ void PdfWriter::fail(int host_errno, std::source_location place) {
   temporary_.clear();
   finished_ = true;
   const int number = host_errno == EFBIG ? err::disk_full : dos_error_for_errno(host_errno);
-  std::string detail = "the PDF file " + target_.string() + " could not be written";
-  if (number == err::disk_full) detail += " (the disk is full)";
-  detail += "; the partial file was removed";
+  // The file's name comes first, so that a message line of 80 columns shows what matters.
+  std::string detail = target_.filename().string() + " not written";
+  if (number == err::disk_full) detail += ": the disk is full";
+  detail += "; the partial file was removed (in " + target_.parent_path().string() + ")";
   throw RunTimeError(number, place, detail);
 }
 

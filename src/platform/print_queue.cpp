@@ -44,7 +44,8 @@ class Connection {
   // when the scheduler did not answer in time.
   std::string reason() const {
     if (timed_out_)
-      return "The print scheduler did not answer within " + std::to_string(timeout_.count()) + " seconds.";
+      return "The print scheduler did not answer within " + std::to_string(timeout_.count()) +
+             (timeout_.count() == 1 ? " second." : " seconds.");
     const char* text = cupsLastErrorString();
     if (text && *text) return text;
     return "The print scheduler refused the request.";
@@ -128,13 +129,24 @@ void check_print_destination(const std::string& destination, std::chrono::second
   check_accepting(connection, destination, place);
 }
 
-int send_print_job(const std::string& destination, const std::string& title, const std::string& format,
-                   std::string_view document, std::chrono::seconds timeout, std::source_location place) {
-  Connection connection(timeout, place);
-  const std::string name = resolved_destination(connection, destination, place);
-  http_t* http = connection.http();
-  const int job = cupsCreateJob(http, name.c_str(), title.c_str(), 0, nullptr);
+namespace {
+// Creates a job; its identifier, or PrinterUnavailable.
+int create_job(Connection& connection, const std::string& name, const std::string& title, std::source_location place) {
+  const int job = cupsCreateJob(connection.http(), name.c_str(), title.c_str(), 0, nullptr);
   if (job <= 0) throw PrinterUnavailable(connection.reason(), place, too_many_jobs(cupsLastError()));
+  return job;
+}
+
+// Sends the document of job `job`; the failure's reason and whether the scheduler answered.
+struct Sent {
+  bool ok = false;
+  bool answered = true;
+  bool queue_full = false;
+  std::string reason;
+};
+Sent send_document(Connection& connection, const std::string& name, int job, const std::string& title,
+                   const std::string& format, std::string_view document) {
+  http_t* http = connection.http();
   bool sent = cupsStartDocument(http, name.c_str(), job, title.c_str(), format.c_str(), 1) == HTTP_STATUS_CONTINUE;
   constexpr std::size_t chunk = 65536;
   for (std::size_t at = 0; sent && at < document.size(); at += chunk) {
@@ -142,12 +154,78 @@ int send_print_job(const std::string& destination, const std::string& title, con
     sent = cupsWriteRequestData(http, document.data() + at, n) == HTTP_STATUS_CONTINUE;
   }
   const ipp_status_t finished = cupsFinishDocument(http, name.c_str());
-  if (!sent || job_failed(finished)) {
-    const std::string reason = connection.reason();
-    if (!connection.timed_out()) cupsCancelJob2(http, name.c_str(), job, 0);
-    throw PrinterUnavailable(reason, place, too_many_jobs(finished));
+  Sent result;
+  result.ok = sent && !job_failed(finished);
+  if (!result.ok) {
+    result.answered = !connection.timed_out();
+    result.queue_full = too_many_jobs(finished);
+    result.reason = connection.reason();
   }
-  return job;
+  return result;
+}
+}  // namespace
+
+PendingPrintJob::PendingPrintJob(const std::string& destination, std::string title, std::chrono::seconds timeout,
+                                 std::source_location place)
+    : title_(std::move(title)), timeout_(timeout) {
+  Connection connection(timeout_, place);
+  check_accepting(connection, destination, place);
+  destination_ = resolved_destination(connection, destination, place);
+  id_ = create_job(connection, destination_, title_, place);
+}
+
+PendingPrintJob::~PendingPrintJob() {
+  if (!done_) cancel();
+}
+
+void PendingPrintJob::cancel() noexcept {
+  if (done_ || id_ <= 0) return;
+  done_ = true;
+  try {
+    Connection connection(timeout_, std::source_location::current());
+    cupsCancelJob2(connection.http(), destination_.c_str(), id_, 0);
+  } catch (const PrinterUnavailable&) {
+    // A scheduler that cannot be reached gives the job up on its own.
+  }
+}
+
+namespace {
+// Whether job `id` still waits at the scheduler: the scheduler takes a document for a job it
+// has given up and drops it, so the job's state (an IPP enum) is asked first.
+bool still_waiting(Connection& connection, const std::string& destination, int id) {
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(connection.http(), &jobs, destination.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+  bool found = false;
+  for (int i = 0; i < count; ++i)
+    if (jobs[i].id == id) found = jobs[i].state < IPP_JSTATE_CANCELED;
+  cupsFreeJobs(count, jobs);
+  return found;
+}
+}  // namespace
+
+void PendingPrintJob::send(const std::string& format, std::string_view document, std::source_location place) {
+  if (done_) return;
+  done_ = true;
+  Connection connection(timeout_, place);
+  if (!still_waiting(connection, destination_, id_)) {
+    if (connection.timed_out()) throw PrinterUnavailable(connection.reason(), place);
+    // The scheduler gave the job up while the report was written: the document goes as a
+    // new job of the same title.
+    cupsCancelJob2(connection.http(), destination_.c_str(), id_, 0);
+    id_ = create_job(connection, destination_, title_, place);
+  }
+  const Sent sent = send_document(connection, destination_, id_, title_, format, document);
+  if (!sent.ok) {
+    if (sent.answered) cupsCancelJob2(connection.http(), destination_.c_str(), id_, 0);
+    throw PrinterUnavailable(sent.reason, place, sent.queue_full);
+  }
+}
+
+int send_print_job(const std::string& destination, const std::string& title, const std::string& format,
+                   std::string_view document, std::chrono::seconds timeout, std::source_location place) {
+  PendingPrintJob job(destination, title, timeout, place);
+  job.send(format, document, place);
+  return job.id();
 }
 
 // --- The spooler's functions -----------------------------------------------------------

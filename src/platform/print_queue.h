@@ -94,9 +94,44 @@ bool names_print_destination(std::string_view setting);
 void check_print_destination(const std::string& destination, std::chrono::seconds timeout,
                              std::source_location place = std::source_location::current());
 
-// Sends `document` as one job titled `title` in the MIME type `format` ("application/pdf",
-// "application/vnd.cups-raw", ...) and returns the job identifier. Throws PrinterUnavailable
-// with the scheduler's reason when it cannot be reached or refuses the job.
+// A job at the scheduler, made before its document is complete: the printer stream makes it
+// at the first byte of a report, so that a refusal (a destination that takes no jobs, a
+// scheduler that holds too many) is known before the user has written the report, and sends
+// the document when the report ends. A scheduler gives up a job whose document does not come
+// within its MultipleOperationTimeout (15 minutes by default); the document then goes as a
+// new job of the same title, so a report the user spends an hour on still prints once.
+class PendingPrintJob {
+ public:
+  // Makes the job on `destination` (empty: the default). Throws PrinterUnavailable with the
+  // scheduler's reason when it cannot be reached, the destination does not exist or the job
+  // is refused.
+  PendingPrintJob(const std::string& destination, std::string title, std::chrono::seconds timeout,
+                  std::source_location place = std::source_location::current());
+  // Cancels the job when no document was sent.
+  ~PendingPrintJob();
+  PendingPrintJob(const PendingPrintJob&) = delete;
+  PendingPrintJob& operator=(const PendingPrintJob&) = delete;
+
+  int id() const { return id_; }
+  // Sends `document` in the MIME type `format` ("application/pdf",
+  // "application/vnd.cups-raw", ...) as the job's only document. Throws PrinterUnavailable
+  // when the scheduler refuses it (the job is cancelled).
+  void send(const std::string& format, std::string_view document,
+            std::source_location place = std::source_location::current());
+  // Takes the job out of the queue (nothing is printed).
+  void cancel() noexcept;
+
+ private:
+  std::string destination_;  // the scheduler's name of the destination
+  std::string title_;
+  std::chrono::seconds timeout_;
+  int id_ = 0;
+  bool done_ = false;
+};
+
+// Sends `document` as one job titled `title` in the MIME type `format` and returns the job
+// identifier. Throws PrinterUnavailable with the scheduler's reason when it cannot be reached
+// or refuses the job.
 int send_print_job(const std::string& destination, const std::string& title, const std::string& format,
                    std::string_view document, std::chrono::seconds timeout,
                    std::source_location place = std::source_location::current());

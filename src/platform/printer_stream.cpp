@@ -160,7 +160,7 @@ PrinterStream::~PrinterStream() { finish(); }
 void PrinterStream::start(std::source_location place) {
   switch (kind_) {
     case Kind::cups:
-      check_print_destination(target_, printer_timeout(settings_), place);
+      job_ = std::make_unique<PendingPrintJob>(target_, title_, printer_timeout(settings_), place);
       break;
     case Kind::pdf_file:
       if (!renderer_) throw RunTimeError(err::device_unavailable, place, "PDF printing is not available here");
@@ -239,24 +239,26 @@ void PrinterStream::send_job(std::source_location place) {
     renderer_(report, target_);
     return;
   }
+  const std::unique_ptr<PendingPrintJob> job = std::move(job_);
   if (!print_format_is_pdf(settings_)) {
-    send_print_job(target_, title_, raw_document_format, kept, printer_timeout(settings_), place);
+    job->send(raw_document_format, kept, place);
     return;
   }
   if (!renderer_) {
-    send_print_job(target_, title_, text_document_format, kept, printer_timeout(settings_), place);
+    job->send(text_document_format, kept, place);
     return;
   }
   TemporaryPdf pdf;
   if (pdf.path().empty()) throw_errno(errno, place, "a temporary file for the PDF");
-  if (!renderer_(report, pdf.path())) return;  // nothing to draw: no job
-  send_print_job(target_, title_, pdf_document_format, file_bytes(pdf.path()), printer_timeout(settings_), place);
+  if (!renderer_(report, pdf.path())) return;  // nothing to draw: the job is cancelled
+  job->send(pdf_document_format, file_bytes(pdf.path()), place);
 }
 
 PrinterStream::Finish PrinterStream::finish() {
   Finish result = Finish::ok;
   open_ = false;
   kept_.clear();
+  job_.reset();  // a job whose document never came is cancelled
   if (fd_ >= 0) {
     if (kind_ == Kind::file && ::fsync(fd_) != 0 && errno != EINVAL) result = Finish::failed;
     if (::close(fd_) != 0) result = Finish::failed;

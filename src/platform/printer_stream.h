@@ -11,11 +11,12 @@
 // A setting that is empty or only blanks means that no printer is configured.
 //
 // Nothing reaches a printer before the first byte is written: a report that writes nothing
-// makes no job, no file and starts no command. On a CUPS destination the first write asks
-// the scheduler whether the destination exists, and the bytes are kept until `close`, which
-// sends them as one job titled by the report (`set_title`). Keeping them in the program
-// rather than in a job opened at the first byte means that a report the user spends an hour
-// on is never a half-made job that the scheduler gives up on its own timeouts.
+// makes no job, no file and starts no command. On a CUPS destination the first write makes
+// the job, titled by the report (`set_title`), so that a destination that is not there or
+// refuses jobs is known at once; the bytes are kept in the program until `close`, which sends
+// them as the job's document (platform/print_queue.h, PendingPrintJob: a job the scheduler
+// gave up while the report was written is made again). A stream given up without `close`
+// cancels its job.
 //
 // VBTX_PRINT_FORMAT says what a CUPS destination receives: "pdf" (the default, what a modern
 // office printer takes) is the report drawn as a PDF; "text" is the bytes as they are, printer
@@ -29,10 +30,10 @@
 //
 // Failures:
 // - Opening fails with RunTimeError(err::device_unavailable) when no printer is configured.
-// - A destination that does not exist, a scheduler that cannot be reached or does not answer
-//   within VBTX_PRINTER_TIMEOUT seconds, and a job the scheduler refuses are
-//   PrinterUnavailable (error 68, platform/print_queue.h) with the scheduler's reason: at
-//   the first write for the first three, at `close` for a refusal.
+// - A destination that does not exist or takes no jobs, a scheduler that cannot be reached
+//   or does not answer within VBTX_PRINTER_TIMEOUT seconds, and a job the scheduler refuses
+//   are PrinterUnavailable (error 68, platform/print_queue.h) with the scheduler's reason:
+//   at the first write, or at `close` for a document the scheduler refuses.
 // - A command that cannot be started or a file that cannot be opened is error 68 at the
 //   first write.
 // - A write that fails is one of the device errors: 25 (device fault) when the command has
@@ -50,6 +51,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -59,6 +61,8 @@
 #include "platform/dos_path.h"
 
 namespace vbtx {
+
+class PendingPrintJob;  // platform/print_queue.h
 
 inline constexpr const char* printer_device_name = "LPT1:";
 inline constexpr const char* printer_setting = "VBTX_PRINTER";
@@ -142,6 +146,7 @@ class PrinterStream {
   bool open_ = true;
   bool written_ = false;
   std::string kept_;    // the bytes of a CUPS job or a PDF file, until close
+  std::unique_ptr<PendingPrintJob> job_;  // the CUPS job made at the first byte
   int fd_ = -1;
   pid_t child_ = -1;
   std::string title_ = "VBTX REPORT";

@@ -270,4 +270,29 @@ KeyParse finish_key_bytes(std::string_view bytes, KeyFlavour flavour) {
   return done(KeyParse::Status::unknown, bytes.size());
 }
 
+TypedText parse_typed_text(std::string_view bytes, char previous) {
+  TypedText typed;
+  std::size_t end = 0;
+  while (end < bytes.size()) {
+    const unsigned char c = static_cast<unsigned char>(bytes[end]);
+    if (c < 32 || c == 127) break;
+    ++end;
+  }
+  // A UTF-8 sequence cut off at the end of what has arrived so far.
+  for (std::size_t i = 0; i < end;) {
+    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+    if (i + length > end && end == bytes.size()) typed.incomplete = true;
+    i += length;
+  }
+  typed.length = end;
+  const bool context = (previous >= '0' && previous <= '9') || (previous >= 'a' && previous <= 'z') ||
+                       (previous >= 'A' && previous <= 'Z');
+  std::string text = context ? std::string(1, previous) : std::string();
+  text.append(bytes.substr(0, end));
+  typed.characters = fold_text(text, FoldTarget::cp437).text;
+  if (context) typed.characters.erase(0, 1);
+  return typed;
+}
+
 }  // namespace vbtx

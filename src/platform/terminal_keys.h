@@ -4,6 +4,7 @@
 // family and the Linux console.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/keyboard.h"
@@ -36,5 +37,18 @@ KeyParse parse_key_bytes(std::string_view bytes, KeyFlavour flavour);
 // What the bytes are when no more arrive: a lone Esc is the Esc key, an unfinished sequence
 // is unknown (all of its bytes are used), anything else as parse_key_bytes says.
 KeyParse finish_key_bytes(std::string_view bytes, KeyFlavour flavour);
+
+// Text beyond ASCII at the start of `bytes`, typed or pasted: the run of printable bytes from
+// there (ASCII and UTF-8, up to a control character or Esc), folded into code page 437 as the
+// suite folds all outside text (fold_text): "é" stays "é", a curly quote becomes a straight
+// one, a dash "-" between two letters or digits and "--" elsewhere. `previous` is the
+// character key just before the run (0 for none), which decides a dash at its start. The run
+// is incomplete when it ends inside a UTF-8 sequence: more bytes are to be read first.
+struct TypedText {
+  std::string characters;  // code page 437, possibly several for one character ("...")
+  std::size_t length = 0;  // bytes used
+  bool incomplete = false;
+};
+TypedText parse_typed_text(std::string_view bytes, char previous);
 
 }  // namespace vbtx

@@ -204,10 +204,18 @@ void ReportChannel::close_quietly() {
 void ReportChannel::close() {
   if (!stream_) return;
   auto stream = std::move(stream_);
+  const bool printer = stream->is_printer();
   try {
     stream->close();
   } catch (const PrinterUnavailable& e) {
     printer_not_installed(e.reason());
+  } catch (const RunTimeError& e) {
+    // A PDF that could not be written says which file and that nothing of it was left, on
+    // the line above the program's error line.
+    if (printer && !e.detail().empty() && e.detail() != printer_device_name)
+      session_.screen.put_text(24, 1, padded(e.detail().substr(0, screen_columns), screen_columns),
+                               session_.block.normal_colours.attribute());
+    throw;
   }
 }
 

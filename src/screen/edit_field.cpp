@@ -199,7 +199,9 @@ class FieldRun {
       f_.key_state = key_state::tab;
       return true;
     }
-    if (c < 32 || c > 126 || (f_.digits_only && (c < '0' || c > '9'))) {
+    // Printable are ASCII 32-126 and the letters and signs of code page 437 from 128 on,
+    // which the terminal makes of typed or pasted text beyond ASCII.
+    if (c < 32 || c == 127 || (f_.digits_only && (c < '0' || c > '9'))) {
       console_.tone();
       return false;
     }

@@ -71,6 +71,10 @@ int annotation_line_flag(AnnotationType type) {
   return 0;
 }
 
+int annotation_line_order(AnnotationType type) {
+  return static_cast<int>(std::find(line_order.begin(), line_order.end(), type) - line_order.begin());
+}
+
 AnnotationFile::AnnotationFile(const std::filesystem::path& path, std::source_location place) {
   file_ = open_document_file(path, record_length, place);
   tagged_ = starts_with_tag(read_record(file_, 2));

@@ -66,6 +66,9 @@ std::string_view annotation_type_code(AnnotationType type);
 std::size_t annotation_head_offset(AnnotationType type);
 // The line flag of a type: 4 note, 2 issue, 1 cross-reference, 0 marker.
 int annotation_line_flag(AnnotationType type);
+// The place of a type in the order the screens list the annotations of one line:
+// cross-reference 0, issue 1, note 2, marker 3.
+int annotation_line_order(AnnotationType type);
 
 struct FoundAnnotation {
   std::string text;      // cut before the end mark; empty when there is none

@@ -87,12 +87,17 @@ bool update_line_flags(const AnnotationFile& annotations, TextFile& text, const 
   return write_line_flags(text, header, g, line_flags(annotations, g));
 }
 
+bool has_numbered_line(const TextFile& text, const XHeader& header, int g) {
+  return numbered_line_position(text, header, g).has_value();
+}
+
 AnnotationOutcome add_line_annotation(AnnotationFile& annotations, TextFile& text, const XHeader& header, int g,
                                       AnnotationType type, std::string_view annotation_text) {
   // The entries and the line's flag digit change together, under the annotation file's lock.
   const AnnotationFile::UpdateHold hold(annotations);
   if (type == AnnotationType::marker) return annotations.add_annotation(stored_line(g), type, annotation_text);
-  if (!annotations.can_add(stored_line(g), type)) return AnnotationOutcome::refused;
+  if (!has_numbered_line(text, header, g) || !annotations.can_add(stored_line(g), type))
+    return AnnotationOutcome::refused;
   // The line's flag is set, durably, before the entry is linked in: a crash between the two
   // leaves a flag without its entry, which shows nothing, never an entry the viewer hides.
   write_line_flags(text, header, g, line_flags(annotations, g, annotation_line_flag(type)));

@@ -96,9 +96,16 @@ class Document {
 // written).
 bool update_line_flags(const AnnotationFile& annotations, TextFile& text, const XHeader& header, int g);
 
+// Whether the document has numbered line G: a page of the page table whose text holds the
+// start token of that line. An empty page, or a line after the last one of a short page, is
+// no line of the document.
+bool has_numbered_line(const TextFile& text, const XHeader& header, int g);
+
 // Annotation operations on a line with their effect on the text. An add of a cross-reference,
 // issue or note sets the line's flag digit first (durably) and then links the entry in; a
-// delete unlinks the entry and then writes the flag digit again. `g` is the line's G.
+// delete unlinks the entry and then writes the flag digit again. `g` is the line's G. An add
+// for a line the document does not have is refused before anything is written: no flag could
+// show it.
 AnnotationOutcome add_line_annotation(AnnotationFile& annotations, TextFile& text, const XHeader& header, int g,
                                       AnnotationType type, std::string_view annotation_text);
 AnnotationOutcome delete_line_annotation(AnnotationFile& annotations, TextFile& text, const XHeader& header, int g,

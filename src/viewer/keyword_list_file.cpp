@@ -1,5 +1,6 @@
 #include "viewer/keyword_list_file.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/byte_order.h"
@@ -22,10 +23,16 @@ KeywordListRecord read_keyword_list_file(const std::filesystem::path& path, std:
   for (int i = 1; i <= count; ++i) {
     const auto rec = f.read(i, place);
     const int length = get_int16(rec.data());
-    if (length < 0 || length > static_cast<int>(text_width))
-      throw RunTimeError(err::input_past_end, place,
-                         path.string() + ": keyword " + std::to_string(i) + " has the length " + std::to_string(length));
-    list.texts.push_back(get_text(rec.data() + 2, static_cast<std::size_t>(length)));
+    // Damage is taken as the count's damage is: a length below 0 cannot come from a list
+    // that was written, so the file is read as empty; a length above the 44 characters the
+    // record holds keeps those 44, without the padding after the text.
+    if (length < 0) return KeywordListRecord{};
+    std::string text = get_text(rec.data() + 2, std::min<std::size_t>(static_cast<std::size_t>(length), text_width));
+    if (static_cast<std::size_t>(length) > text_width) {
+      const auto last = text.find_last_not_of(' ');
+      text.resize(last == std::string::npos ? 0 : last + 1);
+    }
+    list.texts.push_back(std::move(text));
   }
   return list;
 }

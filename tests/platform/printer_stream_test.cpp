@@ -9,6 +9,8 @@
 #include <string>
 #include <unistd.h>
 
+#include <thread>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -180,6 +182,72 @@ TEST_F(CupsPrinterTest, ADestinationGetsTheReportAsOneJobTitledByTheReport) {
   }
 }
 
+// The titles of the scheduler's jobs that are not finished.
+std::vector<std::string> active_titles() {
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+  std::vector<std::string> titles;
+  for (int i = 0; i < count; ++i) titles.push_back(jobs[i].title);
+  cupsFreeJobs(count, jobs);
+  return titles;
+}
+
+TEST_F(CupsPrinterTest, TheJobIsMadeAtTheFirstByteAndGetsItsDocumentAtTheEnd) {
+  start();
+  PrinterStream printer(settings());
+  printer.set_title("VBTX AUTO-SUMMARY SMITH V JONES");
+  EXPECT_TRUE(active_titles().empty());
+  printer.write("first line\r\n");
+  EXPECT_EQ(active_titles(), (std::vector<std::string>{"VBTX AUTO-SUMMARY SMITH V JONES"}));
+  printer.write("second line\r\n");
+  printer.close();
+  const auto jobs = cups->wait_for_jobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].bytes, "first line\r\nsecond line\r\n");
+}
+
+// A scheduler that already holds as many jobs as it takes refuses at the first byte, before
+// the user has written the report.
+TEST_F(CupsPrinterTest, AFullSchedulerRefusesAtTheFirstByte) {
+  cups = std::make_unique<CupsScheduler>(std::vector<CupsScheduler::Queue>{{"held", CupsScheduler::held}}, 1);
+  if (!cups->running()) GTEST_SKIP() << cups->why_not();
+  values["VBTX_PRINT_FORMAT"] = "text";
+  {
+    PrinterStream first(settings());
+    first.write_line("the job that fills the queue");
+    first.close();
+  }
+  PrinterStream second(settings());
+  try {
+    second.write_line("one more");
+    FAIL() << "the scheduler took a job beyond its limit";
+  } catch (const PrinterUnavailable& e) {
+    EXPECT_TRUE(e.queue_full());
+    EXPECT_FALSE(e.reason().empty());
+  }
+}
+
+// The scheduler gives up a job whose document is late (MultipleOperationTimeout); the
+// report still prints, as a new job of the same title.
+TEST_F(CupsPrinterTest, AJobTheSchedulerGaveUpIsMadeAgainForTheDocument) {
+  cups = std::make_unique<CupsScheduler>(std::vector<CupsScheduler::Queue>{{"capture"}}, 0,
+                                         "MultipleOperationTimeout 1\n");
+  if (!cups->running()) GTEST_SKIP() << cups->why_not();
+  values["VBTX_PRINT_FORMAT"] = "text";
+  PrinterStream printer(settings());
+  printer.set_title("VBTX KEYWORD SUMMARY SMITH");
+  printer.write("a long session\r\n");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!active_titles().empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (!active_titles().empty()) GTEST_SKIP() << "the scheduler kept the job without a document";
+  printer.close();
+  const auto jobs = cups->wait_for_jobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].bytes, "a long session\r\n");
+  EXPECT_EQ(jobs[0].title, "VBTX KEYWORD SUMMARY SMITH");
+}
+
 TEST_F(CupsPrinterTest, AReportThatPrintsNothingMakesNoJob) {
   start();
   {
@@ -226,7 +294,7 @@ TEST_F(CupsPrinterTest, ASchedulerThatNeverAnswersIsGivenUpAfterTheTimeout) {
   const auto took = std::chrono::steady_clock::now() - started;
   cupsSetServer(nullptr);
   ::close(listener);
-  EXPECT_NE(reason.find("did not answer within 1 seconds"), std::string::npos) << reason;
+  EXPECT_NE(reason.find("did not answer within 1 second."), std::string::npos) << reason;
   EXPECT_LT(took, std::chrono::seconds(10));
 }
 

@@ -131,4 +131,32 @@ TEST(KeySequenceTest, ShiftReportedInTheSequenceIsKnownHeld) {
 }
 
 }  // namespace
+// Text beyond ASCII is folded as a whole run, as the importer folds a transcript's line.
+TEST(TypedTextTest, PastedTextIsFoldedIntoTheCodePageWithTheImportersDashesAndQuotes) {
+  struct Case {
+    const char* bytes;
+    char previous;
+    const char* characters;
+    std::size_t length;
+  } cases[] = {
+      // "café — “quoted” naïve" pasted after "caf": the run starts at the e-acute.
+      {"\xC3\xA9 \xE2\x80\x94 \xE2\x80\x9Cquoted\xE2\x80\x9D na\xC3\xAFve", 'f',
+       "\x82 -- \"quoted\" na\x8Bve", 26},
+      {"\xE2\x80\x94Span", 'C', "-Span", 7},          // "C—Span": one dash joining two letters
+      {"\xE2\x80\x94 then", 'd', "-- then", 8},        // a dash before a blank
+      {"\xE2\x80\xA6\r", 0, "...", 3},                // the run ends before Enter
+      {"\xC3\xA9\x1b[A", 'x', "\x82", 2},             // ... and before an escape sequence
+  };
+  for (const Case& c : cases) {
+    const TypedText typed = parse_typed_text(c.bytes, c.previous);
+    EXPECT_EQ(typed.characters, c.characters) << c.bytes;
+    EXPECT_EQ(typed.length, c.length) << c.bytes;
+    EXPECT_FALSE(typed.incomplete) << c.bytes;
+  }
+  // The first bytes of a character that has not fully arrived yet.
+  EXPECT_TRUE(parse_typed_text("\xE2\x80", 0).incomplete);
+  EXPECT_TRUE(parse_typed_text("ab\xC3", 0).incomplete);
+  EXPECT_FALSE(parse_typed_text("\xC3\xA9", 0).incomplete);
+}
+
 }  // namespace vbtx

@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/record_file.h"
 #include "platform/screen.h"
+#include "printing/report_channel.h"
 #include "selection/hand_over_block.h"
 #include "selection/session.h"
 #include "setup/control_file.h"
@@ -101,14 +102,28 @@ class PrintingFixture {
   }};
   HandOverBlock block = start_up_block();
   Channels channels;
-  Session session{block, channels, screen, keys, dos,
-                  [this](const std::string& name) -> std::optional<std::string> {
+  Session session{.block = block,
+                  .channels = channels,
+                  .screen = screen,
+                  .keyboard = keys,
+                  .dos = dos,
+                  .settings = [this](const std::string& name) -> std::optional<std::string> {
                     auto it = settings_map.find(name);
                     if (it == settings_map.end()) return std::nullopt;
                     return it->second;
                   },
-                  directory};
+                  .program_directory = directory,
+                  .help_page = {},
+                  .dictionary_segment = {},
+                  .exit_message = {}};
 };
+
+// A page header of the report kind or title given.
+inline PageHeaderText titled(std::string title) {
+  PageHeaderText header;
+  header.title = std::move(title);
+  return header;
+}
 
 inline std::string screen_dump(const Screen& screen) {
   std::string out;

@@ -50,7 +50,7 @@ struct ChannelOnCupsTest : ::testing::Test {
   static void a_short_report(ReportChannel& channel) {
     channel.open_printer(no_line_width);
     channel.begin_report();
-    channel.check_page(0, PageHeaderText{"KEYWORD REPORT"});
+    channel.check_page(0, testing::titled("KEYWORD REPORT"));
     channel.write_line(channel.margin() + "Q. Where were you on the " + channel.highlighted("NIGHT") + " of the 3rd?");
     channel.write_line(channel.margin() + std::string(84, '='));
     channel.end_report();

@@ -1,6 +1,12 @@
 #include "printing/report_channel.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "printing/printing_fixture.h"
 #include "printing/report_stream.h"
@@ -94,7 +100,7 @@ TEST_F(ChannelTest, AutoSummaryPagesBreakAtTheFormLengthWithTheirHeaders) {
   channel.set_run_date("03-15-1993");
   channel.open_printer(no_line_width);
   channel.begin_report();
-  PageHeaderText header{"KEYWORD REPORT"};
+  PageHeaderText header = testing::titled("KEYWORD REPORT");
   for (int i = 1; i <= 7; ++i) {
     channel.check_page(0, header);
     channel.write_line(channel.margin() + "line " + std::to_string(i));
@@ -120,7 +126,7 @@ TEST_F(ChannelTest, AutoSummaryPagesBreakAtTheFormLengthWithTheirHeaders) {
 TEST_F(ChannelTest, KeywordIndexHeaderCarriesTheTitleAndTheRunDateOnTheCaseLine) {
   ReportChannel channel(f.session, ReportProgram::keyword_index);
   channel.set_run_date("01-02-1993");
-  const auto lines = channel.page_header_lines(PageHeaderText{"KEYWORD INDEX REPORT"}, 1);
+  const auto lines = channel.page_header_lines(testing::titled("KEYWORD INDEX REPORT"), 1);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], " ");
   EXPECT_EQ(lines[1], "Page   1" + std::string(20, ' ') + "V E R B A T R I X  kq");
@@ -185,7 +191,7 @@ TEST_F(ChannelTest, AFailingFirstWriteShowsPrinterNotInstalledAndLeavesForTheRep
   f.keys.type("x");
   const long tones = f.screen.tone_count();
   try {
-    channel.check_page(0, PageHeaderText{"KIND"});
+    channel.check_page(0, testing::titled("KIND"));
     FAIL() << "no exit";
   } catch (const ReportChannelExit& e) {
     EXPECT_EQ(e.next(), Chain::to(program_name::report_menu));
@@ -214,6 +220,47 @@ TEST_F(ChannelTest, ADeviceErrorOfALaterWriteShowsTheErrorLineAndRepeatsTheWrite
   EXPECT_NE(first_line.find(" -- Any key to RESTART or <ESC> to ABORT"), std::string::npos);
   // After the key the line was blanked and the repeated write failed again.
   EXPECT_EQ(after_key.substr(0, 27), "Out of paper error in line ");
+}
+
+// The disk fills while a report is drawn as a PDF (a file size limit stands in for the full
+// disk, in a child process so that it binds nothing else): the partial file is removed and
+// the line above the error line says so.
+TEST_F(ChannelTest, AFullDiskUnderAPdfPrinterRemovesThePartialFileAndSaysSo) {
+  const auto target = f.path("REPORT.PDF");
+  f.settings_map["VBTX_PRINTER"] = "pdf:" + target.string();
+  const auto result = f.path("result");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    int number = 0;
+    ReportChannel channel(f.session, ReportProgram::auto_summary);
+    channel.open_printer(no_line_width);
+    for (int i = 0; i < 3000; ++i) channel.write_line("line " + std::to_string(i) + " of a long report\x0C");
+    rlimit limit{8192, 8192};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      channel.close();
+    } catch (const RunTimeError& e) {
+      number = e.number();
+    }
+    rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    std::ofstream(result) << number << "\n" << f.row(24);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  std::ifstream in(result);
+  int number = 0;
+  std::string row;
+  in >> number;
+  std::getline(in >> std::ws, row);
+  EXPECT_EQ(number, err::disk_full);
+  EXPECT_NE(row.find("REPORT.PDF"), std::string::npos) << "[" << row << "]";
+  EXPECT_NE(row.find("partial file was removed"), std::string::npos) << row;
+  for (const auto& e : std::filesystem::directory_iterator(f.directory))
+    EXPECT_EQ(e.path().filename().string().find("REPORT.PDF"), std::string::npos) << e.path();
 }
 
 TEST_F(ChannelTest, DeviceErrorMessagesOfTheChannel) {

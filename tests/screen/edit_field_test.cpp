@@ -200,12 +200,20 @@ TEST(EditFieldTest, EscAllowedGivesEscWhateverWasTyped) {
   EXPECT_EQ(f.field.key_state, 99);
 }
 
-TEST(EditFieldTest, ControlCharactersAndEightBitCodesTone) {
+TEST(EditFieldTest, ControlCharactersAndDelToneButTheCodePagesOwnCharactersAreTyped) {
   Field f;
-  f.keys.press_character(1).press_character(200).press_character(127).press_character(13);
+  // "caf" and e-acute (130 in code page 437), then a control character and DEL.
+  f.keys.type("caf").press_character(130).press_character(1).press_character(127).press_character(13);
   f.start(5);
-  EXPECT_EQ(f.screen.tone_count(), 3);
-  EXPECT_EQ(f.field.text, "");
+  EXPECT_EQ(f.screen.tone_count(), 2);
+  EXPECT_EQ(f.field.text, "caf\x82");
+  EXPECT_EQ(f.screen.character(5, 13), 130);
+  Field digits;
+  digits.field.digits_only = true;
+  digits.keys.press_character(130).press_character('7').press_character(13);
+  digits.start(3);
+  EXPECT_EQ(digits.screen.tone_count(), 1);
+  EXPECT_EQ(digits.field.text, "7");
 }
 
 TEST(EditFieldTest, DigitsOnlyAndUpperCaseSwitchesAreResetAtTheEnd) {

@@ -190,6 +190,17 @@ TEST_F(CopyTest, NoteIsWrittenInLinesOfSixtyFourAndEscWritesNothing) {
   EXPECT_EQ(body[4], "\f");
 }
 
+// A letter beyond ASCII that the terminal turned into code page 437 (e acute, 130) is typed
+// into the note like any other.
+TEST_F(CopyTest, ANoteTakesTheCodePagesOwnLetters) {
+  f.keys.press_extended(scan::f1 + 8).type("caf").press_character(130).type(" noir").press_extended(scan::f1 + 8);
+  f.exit();
+  f.run();
+  const std::vector<std::string> lines = f.printed();
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_EQ(lines[7], std::string(10, ' ') + "<B>caf\x82 noir</B>");
+}
+
 TEST_F(CopyTest, SummaryGoesIntoAReportFileWithItsHeaderAndEndsWithAFormFeed) {
   f.keys.press_extended(scan::f1 + 5).type("SUMMARY").press_character(keychar::enter).press_character(keychar::enter);
   f.keys.type("n").type("y");  // keep the page headers and the print codes

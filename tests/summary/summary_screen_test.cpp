@@ -5,6 +5,7 @@
 
 #include "summary/summary_text.h"
 #include "summary_fixture.h"
+#include "support/cups_scheduler.h"
 
 namespace vbtx::testing {
 namespace {
@@ -50,6 +51,22 @@ TEST_F(SummaryScreenTest, SummaryScreenShowsTitleLabelsDestinationAndStripAndF10
   EXPECT_EQ(f.run(), Chain::to(program_name::report_menu));
   // Nothing was written, so nothing is ejected.
   EXPECT_EQ(f.file_text("PRINTER.OUT"), "");
+}
+
+// On a real CUPS queue: leaving with nothing copied makes no job and goes straight back to
+// the report menu (the scheduler refuses an empty job, which must never be taken for a
+// device fault).
+TEST_F(SummaryScreenTest, LeavingWithNothingCopiedMakesNoPrintJob) {
+  CupsScheduler cups;
+  if (!cups.running()) GTEST_SKIP() << cups.why_not();
+  f.settings_map.erase("VBTX_PRINTER");
+  f.exit();
+  EXPECT_EQ(f.run(), Chain::to(program_name::report_menu));
+  EXPECT_EQ(f.row(25).find("error in line"), std::string::npos) << f.row(25);
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+  cupsFreeJobs(count, jobs);
+  EXPECT_EQ(count, 0);
 }
 
 TEST_F(SummaryScreenTest, KeywordListEditorSearchesAndTheWindowSwitchMovesTheRightMargin) {

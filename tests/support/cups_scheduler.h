@@ -59,7 +59,59 @@ class CupsScheduler {
     std::string bytes;
   };
 
-  explicit CupsScheduler(std::vector<Queue> queues = {Queue{"capture"}}, int max_jobs = 0) {
+  // `extra` holds further cupsd.conf directives, one a line.
+  explicit CupsScheduler(std::vector<Queue> queues = {Queue{"capture"}}, int max_jobs = 0, std::string extra = {}) {
+    try {
+      start(queues, max_jobs, extra);
+    } catch (const std::exception& e) {
+      why_ = std::string("the scheduler's folder cannot be made: ") + e.what();
+      stop();
+    }
+  }
+
+  ~CupsScheduler() {
+    stop();
+    cupsSetServer(nullptr);
+    ::unsetenv("CUPS_SERVER");
+    std::error_code ec;
+    if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+  }
+  CupsScheduler(const CupsScheduler&) = delete;
+  CupsScheduler& operator=(const CupsScheduler&) = delete;
+
+  bool running() const { return pid_ > 0; }
+  const std::string& why_not() const { return why_; }
+  const std::string& socket() const { return socket_; }
+  const std::filesystem::path& folder() const { return root_; }
+
+  // The jobs the backend has finished, in job order.
+  std::vector<Job> jobs() const {
+    std::vector<Job> found;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(root_ / "out", ec)) {
+      if (e.path().extension() != ".data") continue;
+      Job job;
+      job.id = std::atoi(e.path().stem().c_str());
+      job.bytes = slurp(e.path());
+      job.title = slurp(root_ / "out" / (e.path().stem().string() + ".title"));
+      found.push_back(job);
+    }
+    std::sort(found.begin(), found.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
+    return found;
+  }
+  // The finished jobs once there are `count` of them, or after `limit` whatever there is.
+  std::vector<Job> wait_for_jobs(std::size_t count, std::chrono::seconds limit = std::chrono::seconds(20)) const {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      auto found = jobs();
+      if (found.size() >= count || std::chrono::steady_clock::now() >= deadline) return found;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+ private:
+  // Writes the configuration and starts cupsd; throws when the folder cannot be made.
+  void start(const std::vector<Queue>& queues, int max_jobs, const std::string& extra) {
     namespace fs = std::filesystem;
     char pattern[] = "/tmp/vbtx-cups-XXXXXX";
     if (!::mkdtemp(pattern)) {
@@ -81,7 +133,7 @@ class CupsScheduler {
     {
       std::ofstream conf(root_ / "cupsd.conf");
       conf << "LogLevel info\nListen " << socket_ << "\nBrowsing Off\nDefaultShared No\nWebInterface No\n"
-           << (max_jobs > 0 ? "MaxJobs " + std::to_string(max_jobs) + "\n" : "")
+           << (max_jobs > 0 ? "MaxJobs " + std::to_string(max_jobs) + "\n" : "") << extra
            << "<Location />\n  Order Allow,Deny\n  Allow all\n</Location>\n"
            << "<Policy default>\n  <Limit All>\n    Order Deny,Allow\n  </Limit>\n</Policy>\n";
       std::ofstream files(root_ / "cups-files.conf");
@@ -142,47 +194,6 @@ class CupsScheduler {
     stop();
   }
 
-  ~CupsScheduler() {
-    stop();
-    cupsSetServer(nullptr);
-    ::unsetenv("CUPS_SERVER");
-    std::error_code ec;
-    if (!root_.empty()) std::filesystem::remove_all(root_, ec);
-  }
-  CupsScheduler(const CupsScheduler&) = delete;
-  CupsScheduler& operator=(const CupsScheduler&) = delete;
-
-  bool running() const { return pid_ > 0; }
-  const std::string& why_not() const { return why_; }
-  const std::string& socket() const { return socket_; }
-  const std::filesystem::path& folder() const { return root_; }
-
-  // The jobs the backend has finished, in job order.
-  std::vector<Job> jobs() const {
-    std::vector<Job> found;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(root_ / "out", ec)) {
-      if (e.path().extension() != ".data") continue;
-      Job job;
-      job.id = std::atoi(e.path().stem().c_str());
-      job.bytes = slurp(e.path());
-      job.title = slurp(root_ / "out" / (e.path().stem().string() + ".title"));
-      found.push_back(job);
-    }
-    std::sort(found.begin(), found.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
-    return found;
-  }
-  // The finished jobs once there are `count` of them, or after `limit` whatever there is.
-  std::vector<Job> wait_for_jobs(std::size_t count, std::chrono::seconds limit = std::chrono::seconds(20)) const {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-      auto found = jobs();
-      if (found.size() >= count || std::chrono::steady_clock::now() >= deadline) return found;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-
- private:
   static std::string slurp(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;

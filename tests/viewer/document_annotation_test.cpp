@@ -62,9 +62,14 @@ TEST_F(DocumentAnnotation, TheLastLineOfAPageIsFoundFromG) {
   // G = 75 is page 3, line 25 (a line of 0 in G mod 25 counts as the last line of the page).
   EXPECT_EQ(add(75, AnnotationType::issue, "last line"), AnnotationOutcome::done);
   EXPECT_EQ(flags_of(3, 25), 2);
-  // A line the page does not have gets its annotation but no flag.
-  EXPECT_EQ(add(30, AnnotationType::issue, "empty page"), AnnotationOutcome::done);
-  EXPECT_EQ(doc.annotation_file().find_annotation(stored_line(30), AnnotationType::issue).text, "empty page");
+  // A line the document does not have, which no flag could show, takes no annotation: the
+  // lines of the empty page 2, and line 24 of page 3, which holds only line 25.
+  EXPECT_FALSE(has_numbered_line(doc.text_file(), doc.header().x, 30));
+  EXPECT_TRUE(has_numbered_line(doc.text_file(), doc.header().x, 75));
+  for (int g : {30, 26, 74, 76, 0}) {
+    EXPECT_EQ(add(g, AnnotationType::issue, "no such line"), AnnotationOutcome::refused) << g;
+    EXPECT_FALSE(doc.annotation_file().find_annotation(stored_line(g), AnnotationType::issue).found()) << g;
+  }
 }
 
 TEST_F(DocumentAnnotation, MarkerInTheSlotAfterAPageStartInTheLastSlotOfARecord) {

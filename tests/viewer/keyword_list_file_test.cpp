@@ -33,17 +33,23 @@ TEST(KeywordListFile, FilesTreatedAsEmptyAndDamagedFiles) {
   struct Case {
     const char* name;
     void (*damage)(std::vector<std::uint8_t>&);
-    int error;  // 0: read as empty
+    std::vector<std::string> texts;  // what is read
   };
   const std::vector<Case> cases = {
-      {"count 25", [](std::vector<std::uint8_t>& b) { put_int16(&b[20 * 46], 25); }, 0},
-      {"count 0", [](std::vector<std::uint8_t>& b) { put_int16(&b[20 * 46], 0); }, 0},
-      {"count -1", [](std::vector<std::uint8_t>& b) { put_int16(&b[20 * 46], -1); }, 0},
-      {"two spaces", [](std::vector<std::uint8_t>& b) { b[20 * 46] = ' '; b[20 * 46 + 1] = ' '; }, 0},
-      {"truncated", [](std::vector<std::uint8_t>& b) { b.resize(100); }, 0},
-      {"empty file", [](std::vector<std::uint8_t>& b) { b.clear(); }, 0},
-      {"text length 45", [](std::vector<std::uint8_t>& b) { put_int16(&b[46], 45); }, err::input_past_end},
-      {"text length -2", [](std::vector<std::uint8_t>& b) { put_int16(&b[0], -2); }, err::input_past_end},
+      {"count 25", [](std::vector<std::uint8_t>& b) { put_int16(&b[20 * 46], 25); }, {}},
+      {"count 0", [](std::vector<std::uint8_t>& b) { put_int16(&b[20 * 46], 0); }, {}},
+      {"count -1", [](std::vector<std::uint8_t>& b) { put_int16(&b[20 * 46], -1); }, {}},
+      {"two spaces", [](std::vector<std::uint8_t>& b) { b[20 * 46] = ' '; b[20 * 46 + 1] = ' '; }, {}},
+      {"truncated", [](std::vector<std::uint8_t>& b) { b.resize(100); }, {}},
+      {"empty file", [](std::vector<std::uint8_t>& b) { b.clear(); }, {}},
+      {"text length 45", [](std::vector<std::uint8_t>& b) { put_int16(&b[46], 45); }, {"apple", "pear"}},
+      {"text length 62, text filling the field",
+       [](std::vector<std::uint8_t>& b) {
+         put_int16(&b[0], 62);
+         for (int i = 2; i < 46; ++i) b[i] = 'x';
+       },
+       {std::string(44, 'x'), "pear"}},
+      {"text length -2", [](std::vector<std::uint8_t>& b) { put_int16(&b[0], -2); }, {}},
   };
   ScratchFolder dir;
   write_keyword_list_file(dir / "GOOD.KWL", KeywordListRecord{{"apple", "pear"}});
@@ -53,13 +59,7 @@ TEST(KeywordListFile, FilesTreatedAsEmptyAndDamagedFiles) {
     auto bytes = good;
     c.damage(bytes);
     testing::write_bytes_file(dir / "BAD.KWL", bytes);
-    try {
-      const auto list = read_keyword_list_file(dir / "BAD.KWL");
-      EXPECT_EQ(c.error, 0);
-      EXPECT_TRUE(list.texts.empty());
-    } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.number(), c.error);
-    }
+    EXPECT_EQ(read_keyword_list_file(dir / "BAD.KWL").texts, c.texts);
   }
   try {
     read_keyword_list_file(dir / "NONE.KWL");

@@ -107,6 +107,8 @@ bool has_capability(const char* name) {
 struct Terminal::Backend {
   KeyFlavour flavour = KeyFlavour::xterm;
   std::string input;  // bytes read but not yet translated
+  std::string typed;  // folded characters of typed or pasted text not yet handed out
+  char last_character = 0;  // the character key handed out last (0 after any other key)
   Screen::Cells shown{};
   bool all_dirty = true;
   bool too_small = false;
@@ -380,6 +382,11 @@ constexpr int sequence_wait_ms = 30;
 Key Terminal::read_key(std::chrono::milliseconds wait) {
   Backend& b = *backend_;
   present();
+  if (!b.typed.empty()) {
+    const Key key = Key::character(static_cast<std::uint8_t>(b.typed.front()));
+    b.typed.erase(0, 1);
+    return key;
+  }
   if (b.input.empty()) {
     auto until = std::chrono::steady_clock::now() + wait;
     for (;;) {
@@ -390,6 +397,25 @@ Key Terminal::read_key(std::chrono::milliseconds wait) {
       if (signal_state.resized.load()) present();
       if (std::chrono::steady_clock::now() >= until) return Key{};
     }
+  }
+  if (static_cast<unsigned char>(b.input[0]) >= 0x80) {
+    // Text beyond ASCII, typed or pasted: folded as a whole, so that a pasted dash between two
+    // words gets the form the importer gives it; each folded character is a key of its own.
+    TypedText typed = parse_typed_text(b.input, b.last_character);
+    for (int waited = 0; typed.incomplete && waited < sequence_wait_ms; waited += 5) {
+      if (!read_input(b.input, 5)) break;
+      typed = parse_typed_text(b.input, b.last_character);
+    }
+    Key key;
+    key.raw = b.input.substr(0, typed.length);
+    b.input.erase(0, typed.length);
+    if (!typed.characters.empty()) {
+      key.kind = KeyKind::character;
+      key.code = static_cast<std::uint8_t>(typed.characters.front());
+      b.typed = typed.characters.substr(1);
+      b.last_character = typed.characters.back();
+    }
+    return key;
   }
   KeyParse parse = parse_key_bytes(b.input, b.flavour);
   int waited = 0;
@@ -404,6 +430,7 @@ Key Terminal::read_key(std::chrono::milliseconds wait) {
   if (parse.status != KeyParse::Status::key) key = Key{};
   key.raw = b.input.substr(0, parse.length);
   b.input.erase(0, parse.length);
+  b.last_character = key.kind == KeyKind::character ? static_cast<char>(key.code) : 0;
   return key;
 }
 
@@ -438,6 +465,7 @@ void Terminal::resume() {
   signal_state.open.store(true);
   reset_prog_mode();
   backend_->input.clear();
+  backend_->typed.clear();
   clearok(curscr, TRUE);
   signal_state.resized.store(true);  // the child may have left the terminal another size
   redraw_all();

@@ -281,7 +281,8 @@ void AnnotationCommands::copy_command(AnnotationType type) {
   if (!to) return;
   AnnotationFile& annotations = document_->annotation_file();
   const FoundAnnotation source = annotations.find_annotation(stored_line(*from), type);
-  if (!source.found() || annotations.find_annotation(stored_line(*to), type).found()) {
+  if (!source.found() || annotations.find_annotation(stored_line(*to), type).found() ||
+      !has_numbered_line(document_->text_file(), header().x, *to)) {
     tone();
     return;
   }
@@ -399,6 +400,13 @@ void AnnotationCommands::annotation_command(int function_key) {
     g = *at;
   }
   if (g < 1) {
+    tone();
+    return;
+  }
+  // A line the document does not have (an empty page, the end of a short page) takes no
+  // annotation: refused before its text is asked for.
+  if (action == 'A' && type != AnnotationType::marker &&
+      !has_numbered_line(document_->text_file(), header().x, g)) {
     tone();
     return;
   }

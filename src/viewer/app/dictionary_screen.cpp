@@ -12,7 +12,9 @@ DictionaryScreenHooks Viewer::dictionary_hooks() {
   DictionaryScreenHooks hooks;
   hooks.draw_header = [this] { draw_case_header(43); };
   hooks.show_strip = [this] { show_strip(dictionary_strip); };
-  hooks.add_keyword = [this](std::string text) { return add_keyword(std::move(text)); };
+  // The row belongs to the keyword list screen; the dictionary screen's Select adds from its
+  // own screen, whose result list stays as it stands.
+  hooks.add_keyword = [this](std::string text) { return editor_.add_keyword(std::move(text), false); };
   return hooks;
 }
 

@@ -67,7 +67,7 @@ void Viewer::run_video(bool final_call) {
     if (const auto setting = session_.settings("VBTX_VIDEO"); setting && !setting->empty()) program = *setting;
   }
   // The argument vector: the program, then for a call from the text screen the document's
-  // base name (as the host path the video program can open), its volume, the four strip
+  // base name as the case file gives it (drive, path and name, "B:\DEPO\SMITH"), its volume, the four strip
   // colour numbers, the page index, the line, the last scroll direction, the window rows, the
   // lines per page and the call counter. The final call when the viewer is left has no
   // arguments.
@@ -77,7 +77,7 @@ void Viewer::run_video(bool final_call) {
     const ColourPair shift = colour(ColourElement::shift_function);
     const int g = window_.current_line();
     const PageLine at = page_line_of(std::max(g, 1), header().lines_per_page);
-    arguments.push_back(document_base_.string());
+    arguments.push_back(document_base_name_);
     arguments.push_back(std::to_string(header().volume));
     for (int value : {strip.foreground, strip.background, shift.foreground, shift.background, at.page_index,
                       at.line, window_.last_scroll(), window_.text_rows(), header().lines_per_page, video_calls_ + 1}) {

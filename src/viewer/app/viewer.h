@@ -143,6 +143,7 @@ class Viewer {
 
   std::unique_ptr<Document> document_;
   std::filesystem::path document_base_;  // host path of the current document's base name
+  std::string document_base_name_;       // the base name as the case file gives it (B:\DEPO\SMITH)
   std::string case_title_;
   KeywordList keywords_;
   TranscriptWindow window_;

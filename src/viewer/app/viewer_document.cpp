@@ -24,6 +24,7 @@ bool Viewer::load_document(int position) {
   }
   document_ = std::move(loaded->document);
   document_base_ = loaded->base;
+  document_base_name_ = loaded->base_name;
   has_video_ = loaded->has_video;
   window_.show_document(document_.get(), document_key());
   return true;

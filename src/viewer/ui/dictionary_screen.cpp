@@ -41,8 +41,9 @@ void DictionaryScreen::draw_frame() {
   const std::uint8_t a = context_.normal().attribute();
   s.put_text(3, 2, "SEARCH FOR >", a);
   s.put_text(3, 16, std::string(25, '_') + " ", context_.colour(ColourElement::master_keyword).attribute());
-  s.put_text(3, 59, " * = Wildcard", a);
-  s.put_text(3, 72, "\\O = Occurs this Doc. ", a);
+  // The two hints stand after the field and end in column 79, so that both fit the row.
+  s.put_text(3, 45, " * = Wildcard", a);
+  s.put_text(3, 58, "\\O = Occurs this Doc. ", a);
   hooks_.show_strip();
 }
 
@@ -65,7 +66,8 @@ void DictionaryScreen::draw_list() {
 }
 
 void DictionaryScreen::draw_pointer(bool taken) {
-  if (!searched_) return;
+  // Without an entry there is nothing to point at ("** NO OCCURRENCES **").
+  if (!searched_ || list_.empty()) return;
   Screen& s = context_.screen();
   const std::uint8_t a = context_.normal().attribute();
   s.put_text(entry_row(pointer_), entry_column(pointer_) - 3, std::string(" ") + pointer_character, a);

@@ -20,7 +20,8 @@ std::optional<LoadedDocument> load_selected_document(ProgramContext& context, in
   HandOverBlock& block = session.block;
   const DocumentRecord record = read_document(session.channels.case_file, block.selection_list[position].document_number);
   LoadedDocument loaded;
-  loaded.base = document_base_path(session.program_directory, record.base_name());
+  loaded.base_name = record.base_name();
+  loaded.base = document_base_path(session.program_directory, loaded.base_name);
   const int volume = record.volume();
   try {
     loaded.document = std::make_unique<Document>(Document::open(loaded.base, volume));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "selection/hand_over_block.h"
 #include "viewer/document_set.h"
@@ -17,6 +18,7 @@ namespace vbtx {
 struct LoadedDocument {
   std::unique_ptr<Document> document;
   std::filesystem::path base;  // host path of the document's base name
+  std::string base_name;       // the base name as the case file gives it (B:\DEPO\SMITH)
   bool has_video = false;
 };
 

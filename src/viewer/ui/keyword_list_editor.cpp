@@ -78,7 +78,7 @@ bool KeywordListEditor::handle_key(KeyState key, bool with_erase) {
   }
 }
 
-bool KeywordListEditor::add_keyword(std::string text) {
+bool KeywordListEditor::add_keyword(std::string text, bool show_row) {
   const int number = keywords_.append(std::move(text));
   if (number == 0) {
     context_.tone();
@@ -88,7 +88,7 @@ bool KeywordListEditor::add_keyword(std::string text) {
   // first entry) is set before it is searched.
   changed();
   if (!search(number)) return false;
-  draw_row(number);
+  if (show_row) draw_row(number);
   return true;
 }
 

@@ -70,8 +70,9 @@ class KeywordListEditor {
   bool handle_key(KeyState key, bool with_erase = false);
 
   // Appends `text` and searches it as Add Wrd steps 4 to 7; false when the list was full or
-  // the search took it out again.
-  bool add_keyword(std::string text);
+  // the search took it out again. With `show_row` the keyword's row is drawn (the editor's
+  // own screen); another screen adding a keyword (the dictionary's Select) keeps its own.
+  bool add_keyword(std::string text, bool show_row = true);
 
   void add_word_command();
   void delete_command();

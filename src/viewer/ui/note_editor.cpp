@@ -60,7 +60,7 @@ std::optional<std::string> NoteEditor::edit(std::string_view text) {
         if (!buffer.enter()) context_.tone();
       } else if (key.code == keychar::backspace) {
         buffer.backspace();
-      } else if (key.code >= 32 && key.code <= 126) {
+      } else if (key.code >= 32 && key.code != 127) {  // ASCII and the code page's own characters
         if (!buffer.type_character(static_cast<char>(key.code))) context_.tone();
       } else {
         context_.tone();

@@ -16,7 +16,32 @@ constexpr int entry_width = 9;
 constexpr int concordance_rows = 4;
 constexpr int last_keyword_row = max_keywords + 2;
 
+// An annotation line as rows of a text window `width` columns wide (columns 4 to the right
+// column): the first row holds the tag and as much of the text as fits, broken at the last
+// blank that fits (at the width when there is none); the rest goes on in rows indented by
+// four blanks, as a note's own continuation lines are. Nothing of the stored line is lost.
+std::vector<std::string> annotation_rows(std::string line, std::size_t width) {
+  constexpr std::size_t indent = 4;
+  std::vector<std::string> rows;
+  while (line.size() > width && width > indent + 1) {
+    std::size_t cut = line.rfind(' ', width);
+    if (cut == std::string::npos || cut <= indent) {
+      rows.push_back(line.substr(0, width));
+      line = std::string(indent, ' ') + line.substr(width);
+    } else {
+      rows.push_back(line.substr(0, cut));
+      line = std::string(indent, ' ') + line.substr(cut + 1);
+    }
+  }
+  rows.push_back(std::move(line));
+  return rows;
+}
+
 }  // namespace
+
+std::string hits_in_document(std::size_t count, bool singular) {
+  return std::to_string(count) + (count == 1 && singular ? " hit" : " hits") + " in this document";
+}
 
 void KeywordHits::extract(const KeywordList& keywords, int document_key) {
   lines.clear();
@@ -54,8 +79,26 @@ void TranscriptWindow::show_document(Document* document, int document_key) {
 }
 
 void TranscriptWindow::set_keyword_window(bool on) {
+  const bool changed = on != keyword_window_;
   keyword_window_ = on;
   right_column_ = on ? 67 : 79;
+  if (changed && document_) rebuild_page_views();
+}
+
+void TranscriptWindow::rebuild_page_views() {
+  // The top row keeps its place: the same heading, text row or first row of the same line's
+  // annotations.
+  const ViewRow before = page_view(top_.page_index).rows[static_cast<std::size_t>(top_.row)];
+  pages_.clear();
+  const PageView& view = page_view(top_.page_index);
+  top_.row = 0;
+  for (std::size_t i = 0; i < view.rows.size(); ++i) {
+    const ViewRow& row = view.rows[i];
+    if (row.kind == before.kind && row.g == before.g && row.line_index == before.line_index) {
+      top_.row = static_cast<int>(i);
+      break;
+    }
+  }
 }
 
 void TranscriptWindow::set_concordance_window(bool on) {
@@ -81,18 +124,22 @@ const PageView& TranscriptWindow::page_view(int page_index) {
     const int g = last_g;
     view.rows.push_back(ViewRow{ViewRow::Kind::text, static_cast<int>(i), g, {}});
     if (line.start != LineStart::numbered || line.flags == 0) continue;
+    // Annotation lines are built for the window's width: beside the keyword window a note
+    // line of 64 characters goes on in the row below it.
+    const auto add_line = [&](const std::string& text) {
+      for (std::string& row : annotation_rows(text, static_cast<std::size_t>(right_column_ - 3)))
+        view.rows.push_back(ViewRow{ViewRow::Kind::annotation, -1, g, std::move(row)});
+    };
     const auto add = [&](AnnotationType type, const char* tag) {
       const FoundAnnotation found = annotations.find_annotation(stored_line(g), type);
       if (!found.found()) return;
       if (type != AnnotationType::note) {
-        view.rows.push_back(ViewRow{ViewRow::Kind::annotation, -1, g, tag + found.text});
+        add_line(tag + found.text);
         return;
       }
       const std::vector<std::string> lines = note_display_lines(found.text);
-      view.rows.push_back(ViewRow{ViewRow::Kind::annotation, -1, g, tag + (lines.empty() ? std::string() : lines[0])});
-      for (std::size_t k = 1; k < lines.size(); ++k) {
-        view.rows.push_back(ViewRow{ViewRow::Kind::annotation, -1, g, "    " + lines[k]});
-      }
+      add_line(tag + (lines.empty() ? std::string() : lines[0]));
+      for (std::size_t k = 1; k < lines.size(); ++k) add_line("    " + lines[k]);
     };
     if (line.flags & 1) add(AnnotationType::cross_reference, "[X] ");
     if (line.flags & 2) add(AnnotationType::issue, "[I] ");
@@ -131,7 +178,8 @@ void TranscriptWindow::draw_view_row(int screen_row, const PageView& view, const
   Screen& s = context_.screen();
   const ColourPair text_colours = context_.colour(ColourElement::text_window);
   const std::uint8_t enhancement = context_.attribute(ColourElement::enhancement);
-  const int right = right_column_;
+  const bool beside_page_range = layout_.page_range_on_row_2 && !keyword_window_ && screen_row == layout_.text_top;
+  const int right = beside_page_range ? page_range_column - 2 : right_column_;
   const ColourPair arrow_colours{(text_colours.foreground & 7) + 8, text_colours.background};
   auto put_cut = [&](int column, const std::string& text, std::uint8_t attribute) {
     if (column > right) return;
@@ -143,12 +191,11 @@ void TranscriptWindow::draw_view_row(int screen_row, const PageView& view, const
       if (view.page.marked) put_cut(4 + static_cast<int>(row.text.size()), "  [Marker]", enhancement);
       return;
     case ViewRow::Kind::annotation:
-      // A note line of 64 characters does not fit beside the keyword window: like a long
-      // text line it ends with the arrow, so the reader knows there is more.
+      // The rows of an annotation line fit the window (page_view folds them), except beside
+      // the page range, where the arrow tells that there is more.
       put_cut(4, row.text, enhancement);
-      if (layout_.arrow_after_long_annotations && 3 + static_cast<int>(row.text.size()) > right) {
+      if (3 + static_cast<int>(row.text.size()) > right)
         s.put_text(screen_row, right + 1, std::string(1, right_arrow), arrow_colours.attribute());
-      }
       return;
     case ViewRow::Kind::text: break;
   }
@@ -203,12 +250,21 @@ void TranscriptWindow::draw_text_window() {
   s.fill(top, right_column_ + 1, bottom, right_column_ + 1, Cell{' ', beside.attribute()});
   int screen_row = top;
   for (const auto& [place, row] : window_rows()) draw_view_row(screen_row++, page_view(place.page_index), *row);
+  // Without the keyword window the page range stands in the text window's first row, whose
+  // text stops before it.
+  if (layout_.page_range_on_row_2 && !keyword_window_) draw_page_range();
   document_->header().current_page_index = top_.page_index;
   document_->header().current_page_number = page_number();
   if (layout_.page_number_row > 0) {
     s.put_text(layout_.page_number_row, layout_.page_number_column,
                padded(" " + std::to_string(header().current_page_number), 6), context_.attribute(ColourElement::title));
   }
+}
+
+void TranscriptWindow::draw_page_range() {
+  context_.screen().put_text(2, page_range_column,
+                             right_aligned(header().first_page, 5) + "-" + right_aligned(header().last_page, 5),
+                             context_.attribute(ColourElement::border));
 }
 
 void TranscriptWindow::draw_keyword_window() {
@@ -219,10 +275,7 @@ void TranscriptWindow::draw_keyword_window() {
                          ? std::max(layout_.text_top + text_rows_ - 1, last_keyword_row)
                          : last_keyword_row;
   s.fill(layout_.keyword_top, right_column_ + 2, bottom, 80, Cell{' ', window});
-  if (layout_.page_range_in_keyword_window) {
-    s.put_text(2, 69, right_aligned(header().first_page, 5) + "-" + right_aligned(header().last_page, 5),
-               context_.attribute(ColourElement::border));
-  }
+  if (layout_.page_range_on_row_2) draw_page_range();
   for (int i = 1; i <= keywords_.count() && i <= max_keywords; ++i) {
     const ColourPair digit = i == keywords_.current() ? context_.normal() : context_.colour(ColourElement::master_keyword);
     s.put_text(i + 2, 69, std::string(1, static_cast<char>('0' + i % 10)), digit.attribute());
@@ -259,8 +312,8 @@ void TranscriptWindow::draw_concordance_window() {
   s.fill(title_row, 1, concordance_window_bottom, layout_.concordance_right, Cell{' ', colours.attribute()});
   std::string title = " Concordance";
   if (!keywords_.empty()) {
-    title += " of " + keywords_.entry(keywords_.current()).text + ":  " + std::to_string(hits_.lines.size()) +
-             " hits in this document";
+    title += " of " + keywords_.entry(keywords_.current()).text + ":  " +
+             hits_in_document(hits_.lines.size(), layout_.singular_hit_count);
   }
   s.put_text(title_row, 1, title.substr(0, static_cast<std::size_t>(layout_.concordance_title_width)),
              colours.attribute());
@@ -353,7 +406,7 @@ void TranscriptWindow::scroll_up() {
 void TranscriptWindow::scroll_screenful(bool down) {
   bool moved = false;
   for (int i = 0; i < text_rows_; ++i) {
-    if (down && layout_.screenful_stops_at_end) {
+    if (down) {
       // The move stops when the last row of the document is already in the window.
       const auto shown = window_rows();
       if (static_cast<int>(shown.size()) < text_rows_ || !next_place(shown.back().first)) break;

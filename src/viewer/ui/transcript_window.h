@@ -67,33 +67,39 @@ struct TranscriptLayout {
   // The column after the text (the arrows of long lines) is blanked in the keyword-window
   // colours while that window is on; otherwise with the text window.
   bool arrow_column_in_keyword_colours = true;
-  bool arrow_after_long_annotations = true;
   // Where the page shown is written after each draw of the text window (row 0: nowhere).
   int page_number_row = 0;
   int page_number_column = 0;
   // The keyword window: keyword i on row i + 2 from column 69, blanked from `keyword_top`
-  // down to row 22 (or to the text window's last row when that is lower), and the page range
-  // of the document on row 2 when `page_range_in_keyword_window` is set.
+  // down to row 22 (or to the text window's last row when that is lower).
   int keyword_top = 2;
   bool keyword_window_to_text_bottom = true;
-  bool page_range_in_keyword_window = true;
+  // The page range of the document at row 2 from column 69 (page_range_column): in the
+  // keyword window, or, with that window off, in the text window's first row, whose text then
+  // stops two columns before it.
+  bool page_range_on_row_2 = true;
   // The concordance window: its title row, the last column its clear reaches, the width of
   // the title, and whether the keyword window beside it is drawn again after it.
   int concordance_title_row = 19;
   int concordance_right = 80;
   int concordance_title_width = 67;
   bool keyword_window_after_concordance = true;
+  // "1 hit in this document" (true) or "1 hits in this document" in the concordance title.
+  bool singular_hit_count = true;
   // Whether a move to a page or a line draws the concordance window again.
   bool moves_redraw_concordance = true;
-  // Left and Right: a screenful that stops where the end of the document is shown (true),
-  // or one that moves as far as there are rows (false).
-  bool screenful_stops_at_end = false;
   // F1: the next hit of any keyword (true) or of the current keyword only.
   bool next_hit_of_any_keyword = true;
   // The GoTo prompt on row 25 and the column of its page field.
   std::string goto_prompt;
   int goto_column = 40;
 };
+
+inline constexpr int page_range_column = 69;
+
+// "1 hit in this document", "8 hits in this document"; with `singular` false every count
+// takes "hits".
+std::string hits_in_document(std::size_t count, bool singular = true);
 
 class TranscriptWindow {
  public:
@@ -109,7 +115,9 @@ class TranscriptWindow {
   int page_count() const { return static_cast<int>(header().page_count()); }
 
   // The window switches: the keyword window takes the text's right column from 79 to 67,
-  // the concordance window the text window's height from 22 rows to 17.
+  // the concordance window the text window's height from 22 rows to 17. The page views are
+  // built for the width of the window (annotation lines fold to it), so a change of the
+  // keyword window builds them again, the top row kept.
   void set_keyword_window(bool on);
   void set_concordance_window(bool on);
   bool keyword_window_on() const { return keyword_window_; }
@@ -164,6 +172,8 @@ class TranscriptWindow {
   void goto_prompt();
   void scroll_down();
   void scroll_up();
+  // Left and Right: a screenful back or on; on stops where the window shows the document's
+  // last row, so the last screenful ends with the last line on the window's last row.
   void scroll_screenful(bool down);
   void next_keyword_hit();
   void go_to_concordance_entry();
@@ -174,7 +184,9 @@ class TranscriptWindow {
 
  private:
   void draw_view_row(int screen_row, const PageView& view, const ViewRow& row);
+  void draw_page_range();
   void redraw_after_move();
+  void rebuild_page_views();
 
   ProgramContext& context_;
   KeywordList& keywords_;

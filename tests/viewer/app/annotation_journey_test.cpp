@@ -146,6 +146,53 @@ TEST(ViewerJourney, AnnotationFileWithoutTheTagRefusesWithTheTone) {
   EXPECT_EQ(document.read_page(1).lines[1].flags, 0);
 }
 
+// A line the document does not have takes no annotation: the lines of an empty page (a
+// transcript with a gap in its pages) and those after the last line of a short page. The tone
+// sounds before any text is asked for; a line that exists takes the annotation.
+TEST(ViewerJourney, AnAnnotationOnALineTheDocumentDoesNotHaveIsRefusedWithTheTone) {
+  struct Target {
+    int function_key;
+    int page;
+    int line;
+    bool exists;
+  };
+  const Target targets[] = {
+      {7, 2, 5, false}, {8, 2, 1, false}, {9, 3, 7, false}, {7, 3, 3, false}, {7, 3, 2, true},
+  };
+  const PageLines with_gap = {{"opening words", "the contract was signed", "nothing here"}, {}, {"third page", "last"}};
+  for (const Target& t : targets) {
+    ViewerFixture f;
+    f.write_case({make_image(with_gap)});
+    long tones = 0;
+    f.keys.then([&] { tones = f.screen.tone_count(); })
+        .press_extended(scan::f1 + t.function_key - 1)
+        .type("a")
+        .type(std::to_string(t.page))
+        .press_character(keychar::enter)
+        .type(std::to_string(t.line))
+        .press_character(keychar::enter);
+    if (t.exists) {
+      f.keys.then([&] { EXPECT_EQ(f.text(25, 10, 2), "[_") << screen_dump(f.screen); })
+          .type("SEE EXHIBIT")
+          .press_character(keychar::enter);
+    } else {
+      f.keys.then([&] {
+        EXPECT_EQ(f.screen.tone_count(), tones + 1) << t.page << ":" << t.line;
+        EXPECT_NE(f.text(25, 10, 2), "[_") << screen_dump(f.screen);
+        EXPECT_NE(f.text(25, 1, 20), "Press F9 to end note");
+      });
+    }
+    f.quit();
+    f.run();
+    AnnotationFile annotations(f.path("DOC1.E1"));
+    const std::int16_t line = at(t.page, t.line);
+    bool any = false;
+    for (auto type : {AnnotationType::cross_reference, AnnotationType::issue, AnnotationType::note})
+      any = any || annotations.find_annotation(line, type).found();
+    EXPECT_EQ(any, t.exists) << t.page << ":" << t.line;
+  }
+}
+
 TEST(ViewerJourney, MarkShowsTheMarkerAfterTheHeading) {
   ViewerFixture f;
   f.write_case({make_image(pages())});

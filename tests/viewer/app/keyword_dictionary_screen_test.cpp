@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/byte_order.h"
 #include "viewer/app/viewer_fixture.h"
+#include "viewer/keyword_list_file.h"
 
 namespace vbtx::testing {
 namespace {
@@ -34,6 +36,33 @@ TEST(KeywordScreen, DeletingTheCurrentOfFiveKeepsItsNumberAndSaveRefusesADot) {
   EXPECT_TRUE(std::filesystem::exists(f.path("MYLIST.KWL")));
 }
 
+// A list whose first record claims a text longer than the 44 characters it holds is loaded
+// with that text cut to 44; the viewer goes on.
+TEST(KeywordScreen, LoadingAListWithAnOverlongTextLengthCutsItToTheField) {
+  ViewerFixture f;
+  f.write_case({make_image({{"alpha beta gamma"}})});
+  write_keyword_list_file(f.path("TRIAL.KWL"), KeywordListRecord{{"alpha", "gamma"}});
+  {
+    RecordFile file(f.path("TRIAL.KWL"), 46);
+    std::vector<std::uint8_t> record = file.read(1);
+    put_int16(record.data(), 62);
+    file.write(1, record);
+  }
+  f.keys.press_extended(scan::shift_f1 + 1)
+      .press_extended(scan::f1 + 3)  // Load
+      .then([&] { EXPECT_NE(f.screen.row_text(6).find("TRIAL"), std::string::npos) << screen_dump(f.screen); })
+      .press_character(keychar::enter)
+      .then([&] {
+        EXPECT_EQ(f.text(4, 5, 6), "alpha_") << screen_dump(f.screen);
+        EXPECT_EQ(f.text(4, 53, 4), "   1");
+        EXPECT_EQ(f.text(5, 5, 6), "gamma_");
+      });
+  f.quit();
+  EXPECT_TRUE(f.run().ends_system()) << screen_dump(f.screen);
+  EXPECT_EQ(f.block.keyword_count, 2);
+  EXPECT_EQ(f.block.keyword_texts[1], "alpha");
+}
+
 TEST(KeywordScreen, F8SwitchesTheKeywordWindowAndTheTextRunsToColumn79) {
   ViewerFixture f;
   std::string long_line;
@@ -45,7 +74,7 @@ TEST(KeywordScreen, F8SwitchesTheKeywordWindowAndTheTextRunsToColumn79) {
       .then([&] { EXPECT_EQ(f.text(25, 55, 10), "8=Wndw-OFF"); })
       .press_extended(scan::f10)
       .then([&] {
-        EXPECT_EQ(f.text(2, 69, 11), std::string(11, ' ')) << screen_dump(f.screen);
+        EXPECT_EQ(f.text(2, 69, 11), "    1-    1") << screen_dump(f.screen);  // the page range stays
         EXPECT_EQ(f.screen.character(3, 80), 26);
         EXPECT_NE(f.screen.character(3, 79), ' ');
       })
@@ -82,6 +111,35 @@ TEST(DictionaryScreen, PrefixPatternListsTheWordsAndSelectAddsAKeyword) {
   f.run();
   ASSERT_EQ(f.block.keyword_count, 1);
   EXPECT_EQ(f.block.keyword_texts[1], "heard*");
+}
+
+// Select leaves the result list as it stands: the new keyword's row of the keyword list
+// screen is not drawn over the dictionary screen (with three keywords before, the fourth
+// keyword's row is row 7, that of entries 4, 24 and 44).
+TEST(DictionaryScreen, SelectLeavesTheResultListStanding) {
+  ViewerFixture f;
+  f.write_case({make_image({{"hear hearing heard hears hearty hearth"}})});
+  f.keys.press_extended(scan::shift_f1 + 1);
+  for (const char* word : {"one", "two", "three"}) f.keys.press_extended(scan::f1).type(word).press_character(keychar::enter);
+  std::vector<std::string> before;
+  f.keys.press_extended(scan::shift_f1 + 2)
+      .press_extended(scan::f1)
+      .type("hear*")
+      .press_character(keychar::enter)
+      .then([&] {
+        EXPECT_EQ(f.text(7, 5, 6), "hears ") << screen_dump(f.screen);
+        for (int r = 4; r <= 23; ++r) before.push_back(f.text(r, 5, 76));
+      })
+      .press_extended(scan::f1 + 2)  // Select "hear*" under the pointer
+      .then([&] {
+        EXPECT_EQ(f.text(4, 2, 3), " \x10*");
+        for (int r = 4; r <= 23; ++r)
+          EXPECT_EQ(f.text(r, 5, 76), before[static_cast<std::size_t>(r - 4)]) << "row " << r << "\n" << screen_dump(f.screen);
+      });
+  f.quit();
+  f.run();
+  ASSERT_EQ(f.block.keyword_count, 4);
+  EXPECT_EQ(f.block.keyword_texts[4], "hear*");
 }
 
 // Before any search the list area is empty, also after the keys that only redraw the screen

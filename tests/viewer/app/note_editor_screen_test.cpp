@@ -3,6 +3,7 @@
 #include "viewer/annotation_file.h"
 #include "viewer/note_text.h"
 #include "viewer/app/viewer_fixture.h"
+#include "viewer/app/viewer_layout.h"
 #include "viewer/document_set.h"
 
 namespace vbtx::testing {
@@ -174,9 +175,10 @@ TEST(NoteEditorScreen, EditShowsTheParagraphsAndStoringRewrapsThem) {
   EXPECT_EQ(stored_note(f, 3), wrap_note_for_storage("new " + paragraph));
 }
 
-// A stored note line of 64 characters does not fit beside the keyword window: it ends with
-// the arrow at column 68, as a long text line does; with the window off it stands whole.
-TEST(NoteEditorScreen, NoteLineCutBesideTheKeywordWindowEndsWithTheArrow) {
+// A stored note line of 64 characters does not fit beside the keyword window: the whole line
+// is shown, the part that does not fit on the row below, indented as a continuation, and no
+// arrow stands beside it. With the window off it stands whole on one row.
+TEST(NoteEditorScreen, NoteLineTooWideBesideTheKeywordWindowGoesOnInTheRowBelow) {
   ViewerFixture f;
   f.write_case({make_image(pages())});
   const std::string first = "abcdefghi " + std::string(53, 'x');  // stored with its space: 64 characters
@@ -184,19 +186,23 @@ TEST(NoteEditorScreen, NoteLineCutBesideTheKeywordWindowEndsWithTheArrow) {
   f.keys.type(first + " short")
       .press_extended(scan::f1 + 8)
       .then([&] {
-        EXPECT_EQ(f.text(3, 4, 64), ("[N] " + first).substr(0, 64)) << screen_dump(f.screen);
-        EXPECT_EQ(f.screen.character(3, 68), 26);
-        EXPECT_EQ(f.attribute(3, 68), ColourPair(15, 0).attribute());
-        EXPECT_EQ(f.text(4, 4, 9), "    short");
-        EXPECT_EQ(f.screen.character(4, 68), ' ');
+        EXPECT_EQ(f.text(3, 4, 64), padded("[N] abcdefghi", 64)) << screen_dump(f.screen);
+        EXPECT_EQ(f.text(4, 4, 64), padded("    " + std::string(53, 'x'), 64));
+        EXPECT_EQ(f.text(5, 4, 9), "    short");
+        for (int r = 3; r <= 5; ++r) EXPECT_EQ(f.screen.character(r, 68), ' ') << r;
       })
       .press_extended(scan::shift_f1 + 1)
       .press_extended(scan::f1 + 7)  // keyword window off
       .press_extended(scan::f10)
       .then([&] {
         EXPECT_EQ(f.text(3, 4, 68), "[N] " + first + " ") << screen_dump(f.screen);
+        EXPECT_EQ(f.text(4, 4, 9), "    short");
         EXPECT_EQ(f.screen.character(3, 80), ' ');
-      });
+      })
+      .press_extended(scan::shift_f1 + 1)
+      .press_extended(scan::f1 + 7)  // on again: folded again
+      .press_extended(scan::f10)
+      .then([&] { EXPECT_EQ(f.text(4, 4, 12), "    xxxxxxxx") << screen_dump(f.screen); });
   f.quit();
   f.run();
 }

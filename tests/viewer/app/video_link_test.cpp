@@ -90,7 +90,8 @@ TEST(VideoLink, F4StartsTheProgramWithItsArgumentsAndLeavingCallsItOnceMore) {
   write_video_configuration(f, 'Y');
   write_video_material(f);
   write_fake_video_program(f);
-  const std::string base = (f.directory / "DOC1").string();
+  // The document's base name as the case file gives it, not a path of this computer.
+  const std::string base = "DOC1";
   f.keys.press_extended(scan::f1 + 3)  // F4 on the first line of the first page
       .then([&] { EXPECT_EQ(f.row(25).substr(25, 7), video_field) << "the text screen is drawn again"; })
       .press_extended(scan::down)

@@ -1,6 +1,6 @@
-// The transcript window on its own, with the layout switches that set the viewer's text screen
-// and the keyword summary's summary screen apart: which hits F1 steps through, and how far a
-// screenful moves at the end of the document.
+// The transcript window on its own: which hits F1 steps through as the layout says (the
+// viewer's text screen any keyword's, the keyword summary's the current keyword's), and how
+// far a screenful moves at the end of the document.
 
 #include "viewer/ui/transcript_window.h"
 
@@ -71,30 +71,24 @@ TEST_F(TranscriptWindowTest, NxtKwStepsThroughAnyKeywordOrTheCurrentOneAsTheLayo
   }
 }
 
-// The summary screen's Right stops where the last row is shown; the viewer's goes on while
-// there are rows below the top one.
-TEST_F(TranscriptWindowTest, AScreenfulDownStopsWhereTheEndIsShownOnlyWhenTheLayoutSaysSo) {
+// Right stops where the window shows the document's last row; a further Right is refused
+// with the tone.
+TEST_F(TranscriptWindowTest, AScreenfulDownStopsWhereTheEndIsShown) {
   // One page: its heading and 20 lines, 21 rows for a window of 17.
   std::vector<std::string> lines(20, "the");
   open({lines}, {}, {});
-  struct Case {
-    bool stops_at_end;
-    int first_top_row;   // after one screenful
-    int second_top_row;  // after another
-    long tones;          // the second one refused
-  };
-  for (const Case c : {Case{true, 4, 4, 1}, Case{false, 17, 20, 0}}) {
-    TranscriptLayout layout;
-    layout.screenful_stops_at_end = c.stops_at_end;
-    TranscriptWindow window(context, keywords, layout);
-    window.show_document(&*document, 1);
-    const long tones = screen.tone_count();
-    EXPECT_TRUE(window.handle_key(key_state::right));
-    EXPECT_EQ(window.top(), (TextPlace{1, c.first_top_row})) << c.stops_at_end;
-    window.handle_key(key_state::right);
-    EXPECT_EQ(window.top(), (TextPlace{1, c.second_top_row})) << c.stops_at_end;
-    EXPECT_EQ(screen.tone_count(), tones + c.tones) << c.stops_at_end;
-  }
+  TranscriptWindow window(context, keywords, TranscriptLayout{});
+  window.show_document(&*document, 1);
+  const long tones = screen.tone_count();
+  EXPECT_TRUE(window.handle_key(key_state::right));
+  EXPECT_EQ(window.top(), (TextPlace{1, 4}));
+  EXPECT_EQ(screen.tone_count(), tones);
+  window.handle_key(key_state::right);
+  EXPECT_EQ(window.top(), (TextPlace{1, 4}));
+  EXPECT_EQ(screen.tone_count(), tones + 1);
+  // Left goes back a whole screenful as far as there are rows.
+  window.handle_key(key_state::left);
+  EXPECT_EQ(window.top(), (TextPlace{1, 0}));
 }
 
 }  // namespace
