@@ -363,7 +363,10 @@ int fdatasync(int fd) {
   if (!injecting()) return ::fdatasync(fd);
   using namespace seam;
   if (const int e = enter(Call::sync)) return refuse(e);
-  const int rc = ::fdatasync(fd);
+  // While an injection is active the journal decides what is durable; the host sync would
+  // only make the sweeps slow.
+  const int rc = 0;
+  (void)fd;
   if (rc == 0)
     if (const auto inode = inode_of(fd)) {
       State& s = state();
@@ -379,7 +382,7 @@ int sync_folder(const fs::path& folder) {
     if (const int e = seam::enter(seam::Call::sync)) return refuse(e);
   const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return fd;
-  int rc = ::fsync(fd);
+  int rc = injecting() ? 0 : ::fsync(fd);
   // A file system that cannot sync a folder (EINVAL) keeps its names by other means.
   if (rc != 0 && errno == EINVAL) rc = 0;
   const int e = errno;

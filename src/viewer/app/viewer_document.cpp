@@ -27,6 +27,15 @@ bool Viewer::load_document(int position) {
   document_base_name_ = loaded->base_name;
   has_video_ = loaded->has_video;
   window_.show_document(document_.get(), document_key());
+  // Annotations whose line the document does not have cannot be shown on a line; the viewer
+  // says so rather than hide them (the reports and searches list them).
+  if (const auto unplaced = document_->unplaced_annotations().size(); unplaced > 0) {
+    show_message(" " + std::to_string(unplaced) + (unplaced == 1 ? " annotation is" : " annotations are") +
+                     " on no line of this document.  Press Enter to Continue.  ",
+                 colour(ColourElement::master_keyword));
+    session_.screen.tone();
+    context_.wait_command(-1, true, false);
+  }
   return true;
 }
 

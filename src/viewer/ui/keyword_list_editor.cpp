@@ -123,6 +123,7 @@ std::optional<std::string> KeywordListEditor::read_keyword(int number, const Fie
       context_.tone();
       continue;
     }
+    if (refuse_common_keyword(context_.screen(), *text, context_.attribute(ColourElement::master_keyword))) continue;
     return text;
   }
 }

@@ -86,8 +86,8 @@ class KeywordListEditor {
   bool search(int number);
   void changed();
   // Reads a keyword into the row of keyword `number` until one passes the checks of Add Wrd
-  // step 3 (not empty, not "*", an acceptable expression; refused with the tone and asked
-  // again), `show_label` putting the command's label on row 25 before each try. Nothing on
+  // step 3 (not empty, not "*", an acceptable expression, not common words alone; refused
+  // with the tone, and the message for common words, and asked again), `show_label` putting the command's label on row 25 before each try. Nothing on
   // Esc, the row drawn again.
   std::optional<std::string> read_keyword(int number, const FieldRequest& request,
                                           const std::function<void()>& show_label);
