@@ -1,7 +1,5 @@
 #include "casesetup/case_setup.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <map>
 #include <memory>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "platform/byte_order.h"
+#include "platform/disk.h"
 #include "platform/dos_path.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
@@ -329,7 +328,7 @@ std::optional<DocumentRecord> new_document_record(const fs::path& program_direct
   }
   if (volume < 1 || volume > 99) return refuse(AddOutcome::invalid_volume, "VOL # is a numeric value from 1-99.");
   const std::string base = drive + name;
-  x_file = program_file_path(program_directory, base + ".X" + std::to_string(volume));
+  x_file = DosPath().program_file(program_directory, base + ".X" + std::to_string(volume));
   if (!file_exists(x_file)) return refuse(AddOutcome::file_not_found, "File not found");
   const DocumentInformation info = read_document_information(x_file);
 
@@ -355,10 +354,8 @@ DocumentKeys host_file_keys(const fs::path& program_directory) {
   return [program_directory](const DocumentRecord& r) {
     const std::string x = r.document_file('X');
     std::vector<std::string> keys = {"name " + x};
-    const fs::path path = program_file_path(program_directory, x);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
-      keys.push_back("file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino));
+    const fs::path path = DosPath().program_file(program_directory, x);
+    if (const std::string identity = file_identity(path); !identity.empty()) keys.push_back("file " + identity);
     std::error_code ec;
     const fs::path canonical = fs::weakly_canonical(path, ec);
     if (!ec) keys.push_back("path " + canonical.string());

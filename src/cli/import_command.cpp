@@ -3,7 +3,6 @@
 // .Dv and an empty .Ev. Several files are converted at the same time on all cores, each into
 // the document named after its file.
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "platform/standard_streams.h"
 #include "importer/transliteration.h"
 #include "importer/volume_import.h"
 #include "platform/dos_path.h"
@@ -213,7 +213,7 @@ int import_many(const std::vector<std::string>& files, int volume, const importe
               [](const std::string& a, const std::string& b) { return upper_case(a) < upper_case(b); });
     many.folder_names = std::move(names);
   }
-  const bool terminal = ::isatty(STDERR_FILENO) == 1;
+  const bool terminal = is_terminal(StandardStream::error);
   std::atomic<std::size_t> next{0};
   std::mutex mutex;
   std::size_t done = 0;

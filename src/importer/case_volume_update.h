@@ -12,9 +12,10 @@
 
 namespace vbtx::importer {
 
-// Sets the indexed flag of the volume's record to 0 in every case file (*.CAS) of
-// `program_directory` that holds the volume whose .X file is `x_file`, each record rewritten
-// in place through the case file library and made durable. Returns the cases, in upper case.
+// Sets the indexed flag of the volume's record to 0 and gives the record a new serial (the
+// case's next) in every case file (*.CAS) of `program_directory` that holds the volume whose
+// .X file is `x_file`, each record rewritten in place under the case file's lock and made
+// durable. Returns the cases, in upper case.
 std::vector<std::string> reset_index_flags(const std::filesystem::path& program_directory,
                                            const std::filesystem::path& x_file, const FileFaultHook& hook);
 

@@ -1,13 +1,11 @@
 #include "importer/volume_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <random>
 
+#include "platform/disk.h"
 #include "platform/file_calls.h"
 #include "platform/run_time_error.h"
 
@@ -23,7 +21,7 @@ std::string unique_suffix() {
   static std::atomic<unsigned> counter{0};
   static const unsigned seed = std::random_device{}();
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, ".%d-%08x-%u.TMP~", static_cast<int>(::getpid()), seed,
+  std::snprintf(buffer, sizeof buffer, ".%d-%08x-%u.TMP~", current_process_id(), seed,
                 counter.fetch_add(1));
   return buffer;
 }
@@ -34,7 +32,7 @@ std::filesystem::path write_durable_temporary(const std::filesystem::path& targe
                                               const FileFaultHook& hook) {
   const std::filesystem::path temporary = target.parent_path() / (target.filename().string() + unique_suffix());
   step(hook, FileStep::create, temporary);
-  const int fd = file_calls::open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fd = file_calls::create_exclusive(temporary);
   if (fd < 0) throw_errno(errno, std::source_location::current(), temporary.string());
   auto fail = [&](int error) { throw_errno(error, std::source_location::current(), temporary.string()); };
   try {
@@ -43,11 +41,11 @@ std::filesystem::path write_durable_temporary(const std::filesystem::path& targe
     step(hook, FileStep::sync, temporary);
     if (file_calls::fdatasync(fd) != 0) fail(errno);
   } catch (...) {
-    ::close(fd);
+    file_calls::close(fd);
     file_calls::unlink(temporary);
     throw;
   }
-  if (::close(fd) != 0) {
+  if (file_calls::close(fd) != 0) {
     const int error = errno;
     file_calls::unlink(temporary);
     throw_errno(error, std::source_location::current(), temporary.string());

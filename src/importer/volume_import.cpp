@@ -201,7 +201,9 @@ ImportSummary import_transcript_text(std::string_view bytes, const fs::path& dir
   }
   const auto& existing_x = found.x;
   const bool replacing = existing_x.has_value();
-  if (replacing && !options.replace)
+  // A volume that the journal of an interrupted import has just finished is that import's
+  // own: converting it again needs no --replace.
+  if (replacing && !options.replace && !journal_left)
     throw TranscriptRefused(existing_x->filename().string() + " already exists in " + directory.string() +
                             ": convert it again with --replace (its annotations are kept), or choose another "
                             "name or volume.");

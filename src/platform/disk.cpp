@@ -38,4 +38,12 @@ bool file_readable(const std::filesystem::path& path) {
   return true;
 }
 
+int current_process_id() { return static_cast<int>(::getpid()); }
+
+std::string file_identity(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
 }  // namespace vbtx

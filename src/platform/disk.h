@@ -7,9 +7,17 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vbtx {
+
+// The number of this process, for names that must differ between processes.
+int current_process_id();
+
+// Two paths name the same host file when their identities are equal (device and inode); an
+// empty text for a path that does not exist.
+std::string file_identity(const std::filesystem::path& path);
 
 // The bytes an ordinary user can still write on the file system that holds `path`; nothing
 // when the file system cannot tell.

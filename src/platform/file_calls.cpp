@@ -348,6 +348,12 @@ int write_all(int fd, const void* data, std::size_t size) {
   return write_loop(fd, data, size);
 }
 
+int create_exclusive(const std::filesystem::path& path, mode_t mode) {
+  return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+int close(int fd) { return ::close(fd); }
+
 int ftruncate(int fd, off_t size) {
   if (injecting()) {
     if (const int e = seam::enter(seam::Call::truncate)) return refuse(e);

@@ -146,7 +146,7 @@ TEST(DictionaryScreen, SelectLeavesTheResultListStanding) {
   ViewerFixture f;
   f.write_case({make_image({{"hear hearing heard hears hearty hearth"}})});
   f.keys.press_extended(scan::shift_f1 + 1);
-  for (const char* word : {"one", "two", "three"}) f.keys.press_extended(scan::f1).type(word).press_character(keychar::enter);
+  for (const char* word : {"alpha", "bravo", "charlie"}) f.keys.press_extended(scan::f1).type(word).press_character(keychar::enter);
   std::vector<std::string> before;
   f.keys.press_extended(scan::shift_f1 + 2)
       .press_extended(scan::f1)
