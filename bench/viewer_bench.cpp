@@ -39,10 +39,10 @@ class ViewerTestAccess {
     v.keywords_.remove(number);
     v.extract_hits();
   }
-  static int hits(Viewer& v) { return static_cast<int>(v.current_hits_.size()); }
-  static void go_to_page(Viewer& v, long page) { v.go_to_page(page); }
-  static void draw_text_screen(Viewer& v) { v.draw_text_screen(); }
-  static void forget_pages(Viewer& v) { v.invalidate_pages(); }
+  static int hits(Viewer& v) { return static_cast<int>(v.window_.hits().lines.size()); }
+  static void go_to_page(Viewer& v, long page) { v.window_.go_to_page(page); }
+  static void draw_text_screen(Viewer& v) { v.text_screen_.draw(); }
+  static void forget_pages(Viewer& v) { v.window_.forget_pages(); }
   static long first_page(Viewer& v) { return v.header().first_page; }
   static long last_page(Viewer& v) { return v.header().last_page; }
 };

@@ -16,20 +16,14 @@
 #include "selection/selected_document.h"
 #include "viewer/keyword_list_editing.h"
 #include "viewer/search_scope.h"
+#include "screen/text_columns.h"
 
 namespace vbtx {
 
 namespace {
 
-constexpr int first_keyword_row = 4;
 constexpr const char* strip_text =
     "1=AddWrd 2=Delete 3=Clear 4=Load 5=Save 6=ChgDv 7=PrtRp 8=ChgFmt 9=Edit 10=Exit ";
-
-std::string padded(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
 
 }  // namespace
 
@@ -72,17 +66,16 @@ class AutoSummarySink final : public ReportSink {
 };
 
 AutoSummary::AutoSummary(Session& session)
-    : session_(session), keyboard_(session.keyboard), console_(session.screen, keyboard_) {
-  field_.entry_colours = colour(ColourElement::master_keyword);
-  field_.normal_colours = normal();
+    : session_(session),
+      keyboard_(session.keyboard),
+      context_(session, keyboard_),
+      field_(context_.field),
+      editor_(context_, keywords_, auto_summary_editor_style(), keyword_hooks()) {
   channel_ = std::make_unique<ReportChannel>(session_, ReportProgram::auto_summary);
   sink_ = std::make_unique<AutoSummarySink>(*this);
 }
 
 AutoSummary::~AutoSummary() = default;
-
-ColourPair AutoSummary::colour(ColourElement element) const { return session_.block.colour_pairs[element]; }
-ColourPair AutoSummary::normal() const { return session_.block.normal_colours; }
 
 Chain AutoSummary::run() {
   if (session_.block.start_marker != start_marker_files_open) {
@@ -104,7 +97,7 @@ Chain AutoSummary::run() {
     const std::string line = printing_error_line(auto_summary_error_message(error.number()), report_place(error));
     s.put_text(25, 1, padded(line, 80), colour(ColourElement::master_keyword).attribute());
     s.tone();
-    const Key key = console_.wait_key();
+    const Key key = context_.console.wait_key();
     try {
       if (channel_) channel_->close();
     } catch (const RunTimeError&) {
@@ -142,28 +135,6 @@ SearchDocument AutoSummary::search_document(int position) const {
 
 SearchScope AutoSummary::selection_scope() const { return selection_search_scope(session_); }
 
-std::optional<std::string> AutoSummary::read_field(int row, int column, int width, const std::string& preset,
-                                                   bool edit_shown, bool digits) {
-  Screen& s = session_.screen;
-  s.locate(row, column);
-  field_.maximum_length = width;
-  field_.esc_allowed = true;
-  field_.strip_watch = false;
-  field_.key_state = key_state::esc;
-  field_.digits_only = digits;
-  if (edit_shown) {
-    field_.text = preset;
-    field_.cursor_position = 1;
-    s.put_text(row, column, padded(preset, static_cast<std::size_t>(width)), field_.entry_colours.attribute());
-    field_.entry_mode = entry_mode::edit_shown;
-  } else {
-    field_.entry_mode = entry_mode::fresh_field;
-  }
-  edit_field(console_, field_);
-  if (field_.key_state == key_state::esc) return std::nullopt;
-  return field_.text;
-}
-
 // --- Screen ------------------------------------------------------------------------------
 
 void AutoSummary::show_current_document(const DocumentRecord& record) {
@@ -183,16 +154,6 @@ void AutoSummary::draw_title() {
   s.put_text(1, 64, "T-Date", title);
   s.put_text(1, 8, padded(" " + session_.block.case_title, 27), a);
   show_current_document(current_record_);
-}
-
-void AutoSummary::draw_keyword_row(int number) {
-  Screen& s = session_.screen;
-  const int row = number + first_keyword_row - 1;
-  const std::uint8_t a = normal().attribute();
-  s.put_text(row, 2, number == keywords_.current() && number <= keywords_.count() ? " >" : "  ", a);
-  std::string shown = number <= keywords_.count() ? keywords_.entry(number).text.substr(0, max_keyword_text) : "";
-  shown.resize(max_keyword_text, '_');
-  s.put_text(row, 5, shown, a);
 }
 
 void AutoSummary::draw_settings() {
@@ -218,10 +179,8 @@ void AutoSummary::draw_screen() {
   s.clear(normal().attribute());
   s.show_cursor(false);
   draw_title();
-  const std::uint8_t a = normal().attribute();
-  s.put_text(2, 28, "\\X Search X-Ref  \\M Markers  Prox = Word1^#^Word2", a);
-  s.put_text(3, 15, "\\-T No-Text  \\N Search Notes  \\I Issues   Syn  = Word1+Word2+Etc.", a);
-  for (int i = 1; i <= max_keywords; ++i) draw_keyword_row(i);
+  editor_.draw_help_rows();
+  editor_.draw_rows();
   draw_settings();
   show_strip();
 }
@@ -229,8 +188,8 @@ void AutoSummary::draw_screen() {
 void AutoSummary::move_pointer(int number) {
   const int before = keywords_.current();
   keywords_.set_current(number);
-  draw_keyword_row(before);
-  draw_keyword_row(keywords_.current());
+  editor_.draw_row(before);
+  editor_.draw_row(keywords_.current());
 }
 
 Chain AutoSummary::main_loop() {
@@ -245,13 +204,14 @@ Chain AutoSummary::main_loop() {
   draw_screen();
   for (;;) {
     field_.strip_number = 0;
-    const KeyState key = wait_for_command_key(console_, field_, true, false);
+    const KeyState key = wait_for_command_key(context_.console, field_, true, false);
     switch (key) {
-      case key_state::f1: add_word_command(); break;
-      case key_state::f2: delete_command(); break;
-      case key_state::f3: clear_command(); break;
-      case key_state::f4: load_command(); break;
-      case key_state::f5: save_command(); break;
+      case key_state::f1:
+      case key_state::f2:
+      case key_state::f3:
+      case key_state::f4:
+      case key_state::f5:
+      case key_state::f9: editor_.handle_key(key); break;
       case key_state::f6:
         channel_->change_destination();
         break;
@@ -260,7 +220,6 @@ Chain AutoSummary::main_loop() {
         print_report();
         break;
       case key_state::f8: format_menu(); break;
-      case key_state::f9: edit_command(); break;
       case key_state::f10:
         channel_->close();
         keywords_to_block();
@@ -289,10 +248,10 @@ void AutoSummary::format_menu() {
       "SELECT         Q&A context or Line Limit window mode.   ",
   };
   ScreenRectangle box{8, 11, 19, 72};
-  save_screen(s, stack_, box);
+  save_screen(s, context_.stack, box);
   const PickResult picked =
-      pick_from_list(console_, box, "Select report format or Report window option.", make_pick_list(entries));
-  restore_screen(s, stack_, box);
+      pick_from_list(context_.console, box, "Select report format or Report window option.", make_pick_list(entries));
+  restore_screen(s, context_.stack, box);
   if (picked.result_key != pick_result::enter) return;
   const int chosen = picked.selected_entry;
   if (chosen >= 1 && chosen <= 6) {
@@ -313,10 +272,10 @@ void AutoSummary::format_menu() {
   if (chosen == 8) {
     const std::string blanks(16, ' ');
     ScreenRectangle small{10, 22, 13, 58};
-    save_screen(s, stack_, small);
-    const PickResult answer = pick_from_list(console_, small, "Limit 'hit' context to the Q&A ?",
+    save_screen(s, context_.stack, small);
+    const PickResult answer = pick_from_list(context_.console, small, "Limit 'hit' context to the Q&A ?",
                                              make_pick_list({blanks + "YES" + blanks, blanks + "NO" + blanks}));
-    restore_screen(s, stack_, small);
+    restore_screen(s, context_.stack, small);
     if (answer.result_key != pick_result::enter) return;
     qa_context_ = answer.selected_entry == 1;
     store_settings();

@@ -34,6 +34,8 @@
 #include "viewer/document_set.h"
 #include "viewer/keyword_list.h"
 #include "viewer/search.h"
+#include "viewer/ui/keyword_list_editor.h"
+#include "viewer/ui/program_context.h"
 
 namespace vbtx {
 
@@ -46,6 +48,10 @@ inline constexpr const char* alpha_summary = "ALPHA SMRY";
 inline constexpr const char* date_summary = "DATE  SMRY";
 inline constexpr const char* page_summary = "PAGE  SMRY";
 }  // namespace report_format
+
+// How the auto-summary's keyword list editor differs from the others: its own labels on
+// row 25 and rows of the keyword alone.
+KeywordEditorStyle auto_summary_editor_style();
 
 // The message of VBTX009's error table for an error number.
 std::string auto_summary_error_message(int error_number);
@@ -80,13 +86,14 @@ class AutoSummary {
   Chain main_loop();
   void draw_screen();
   void draw_title();
-  void draw_keyword_row(int number);
   void draw_settings();
   void show_strip();
-  ColourPair colour(ColourElement element) const;
-  ColourPair normal() const;
+  ColourPair colour(ColourElement element) const { return context_.colour(element); }
+  ColourPair normal() const { return context_.normal(); }
   std::optional<std::string> read_field(int row, int column, int width, const std::string& preset = {},
-                                        bool edit_shown = false, bool digits = false);
+                                        bool edit_shown = false, bool digits = false) {
+    return context_.read_field(row, column, width, FieldRequest{preset, edit_shown, ' ', digits});
+  }
   void show_current_document(const DocumentRecord& record);
   void load_settings();
   void store_settings();
@@ -96,13 +103,8 @@ class AutoSummary {
   SearchDocument search_document(int position) const;
 
   // --- Keyword list editor (keyword_editor.cpp).
-  void add_word_command();
-  void delete_command();
-  void clear_command();
-  void load_command();
-  void save_command();
-  void edit_command();
-  void search_all(int number);
+  KeywordEditorHooks keyword_hooks();
+  bool search_all(int number);
   void move_pointer(int number);
 
   // --- Format menu (auto_summary.cpp).
@@ -148,13 +150,14 @@ class AutoSummary {
 
   Session& session_;
   EscWatchKeyboard keyboard_;
-  Console console_;
-  FieldEditor field_;
-  ScreenStack stack_;
+  ProgramContext context_;
+  // The context's field editor, under the name the report writers use.
+  FieldEditor& field_;
   std::unique_ptr<ReportChannel> channel_;
   std::unique_ptr<ReportSink> sink_;
 
   KeywordList keywords_;
+  KeywordListEditor editor_;
   std::string format_ = report_format::doc_by_key;
   int line_limit_ = 10;
   bool qa_context_ = true;

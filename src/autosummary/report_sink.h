@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "screen/text_columns.h"
+
 namespace vbtx {
 
 class ReportSink {
@@ -39,13 +41,6 @@ class ReportSink {
 // A number as the DOS run time prints it: a space for the sign (or "-"), the digits, a space.
 inline std::string printed_number(long value) {
   return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
-}
-
-// The digits of `value` right-aligned in `width` columns (wider values stand whole).
-inline std::string right_aligned(long value, std::size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
 }
 
 }  // namespace vbtx

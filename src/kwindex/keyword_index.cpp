@@ -14,55 +14,25 @@
 
 namespace vbtx {
 
-KeywordIndex::KeywordIndex(Session& session) : session_(session), console_(session.screen, session.keyboard) {}
+KeywordIndex::KeywordIndex(Session& session)
+    : session_(session),
+      context_(session, session.keyboard),
+      console_(context_.console),
+      editor_(context_, keywords_, keyword_index_editor_style(), {}) {}
 
 KeywordIndex::~KeywordIndex() = default;
 
-ColourPair KeywordIndex::colour(ColourElement element) const { return session_.block.colour_pairs[element]; }
-
-ColourPair KeywordIndex::normal() const { return session_.block.normal_colours; }
-
 void KeywordIndex::show_strip(const std::string& strip) {
-  std::string line = strip;
-  line.resize(80, ' ');
-  session_.screen.put_text(25, 1, line, colour(ColourElement::function_strip).attribute());
+  context_.show_message(strip, colour(ColourElement::function_strip));
 }
 
 KeyState KeywordIndex::wait_command() {
-  field_.strip_number = -1;
-  field_.show_strip = nullptr;
-  field_.entry_colours = colour(ColourElement::master_keyword);
-  field_.normal_colours = normal();
-  return wait_for_command_key(console_, field_, true, false);
-}
-
-std::optional<std::string> KeywordIndex::read_field(int row, int column, int width, const std::string& preset,
-                                                    bool edit_shown) {
-  Screen& s = session_.screen;
-  field_.maximum_length = width;
-  field_.esc_allowed = true;
-  field_.strip_watch = false;
-  field_.key_state = key_state::esc;
-  field_.entry_colours = colour(ColourElement::master_keyword);
-  field_.normal_colours = normal();
-  s.locate(row, column);
-  if (edit_shown) {
-    std::string shown = preset.substr(0, static_cast<std::size_t>(width));
-    s.put_text(row, column, shown + std::string(static_cast<std::size_t>(width) - shown.size(), '_'),
-               colour(ColourElement::master_keyword).attribute());
-    field_.text = shown;
-    field_.cursor_position = 1;
-    field_.entry_mode = entry_mode::edit_shown;
-  } else {
-    field_.entry_mode = entry_mode::fresh_field;
-  }
-  edit_field(console_, field_);
-  if (field_.key_state == key_state::esc) return std::nullopt;
-  return field_.text;
+  context_.field.show_strip = nullptr;
+  return context_.wait_command(-1, true, false);
 }
 
 bool KeywordIndex::esc_pressed() {
-  const Key key = console_.poll_key();
+  const Key key = context_.console.poll_key();
   return key.is_character(keychar::esc);
 }
 
@@ -200,7 +170,7 @@ Chain KeywordIndex::run() {
     return exit.next();
   } catch (const RunTimeError& error) {
     show_error_line(error);
-    const Key key = console_.wait_key();
+    const Key key = context_.console.wait_key();
     if (key.is_character(keychar::esc)) {
       close_everything();
       s.set_colour(ColourPair{7, 0});

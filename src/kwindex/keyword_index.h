@@ -30,6 +30,8 @@
 #include "setup/colour_pair.h"
 #include "viewer/document_set.h"
 #include "viewer/keyword_list.h"
+#include "viewer/ui/keyword_list_editor.h"
+#include "viewer/ui/program_context.h"
 
 namespace vbtx {
 
@@ -50,6 +52,10 @@ class LeaveToOperatingSystem : public std::runtime_error {
   LeaveToOperatingSystem() : std::runtime_error("leave to the operating system") {}
 };
 
+// How the keyword index screen's keyword list editor differs from the others: rows of the
+// keyword alone, no search until the report runs.
+KeywordEditorStyle keyword_index_editor_style();
+
 class KeywordIndex {
  public:
   explicit KeywordIndex(Session& session);
@@ -65,11 +71,12 @@ class KeywordIndex {
  private:
   // --- Frame (keyword_index.cpp).
   Chain start_and_loop();
-  ColourPair colour(ColourElement element) const;
-  ColourPair normal() const;
+  ColourPair colour(ColourElement element) const { return context_.colour(element); }
+  ColourPair normal() const { return context_.normal(); }
   KeyState wait_command();
-  std::optional<std::string> read_field(int row, int column, int width, const std::string& preset = {},
-                                        bool edit_shown = false);
+  std::optional<std::string> read_field(int row, int column, int width) {
+    return context_.read_field(row, column, width);
+  }
   void show_strip(const std::string& strip);
   void draw_title_bar();
   void show_document_title(int position);
@@ -87,18 +94,11 @@ class KeywordIndex {
   // that cannot be loaded ends the program, or is thrown as the run-time error it is.
   Document& open_document(int position, bool dictionary_failure_ends_program = true);
 
-  // --- Keyword screen and its editor (keyword_screen.cpp).
+  // --- Keyword screen (keyword_screen.cpp).
   void keyword_screen();
   void draw_keyword_screen();
-  void draw_keyword_row(int number);
   void draw_destination();
   void move_pointer(int number);
-  void add_word_command();
-  void delete_keyword_command();
-  void clear_keywords_command();
-  void save_keywords_command();
-  void load_keywords_command();
-  void edit_keyword_command();
 
   // --- The report channel.
   void change_destination();
@@ -123,11 +123,12 @@ class KeywordIndex {
   std::string parameter_shown_;  // the parameter as typed, shown in its field
 
   Session& session_;
-  Console console_;
-  FieldEditor field_;
-  ScreenStack stack_;
+  ProgramContext context_;
+  // The context's console, under the name the report writers use.
+  Console& console_;
 
   KeywordList keywords_;
+  KeywordListEditor editor_;
   VocabularyParameter parameter_;
   std::unique_ptr<ReportChannel> channel_;
   std::string case_title_;

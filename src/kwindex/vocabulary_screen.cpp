@@ -12,6 +12,7 @@
 #include "platform/byte_order.h"
 #include "selection/hand_over_block.h"
 #include "viewer/search_expression.h"
+#include "screen/text_columns.h"
 
 namespace vbtx {
 
@@ -25,18 +26,6 @@ constexpr std::size_t by_document_word_field = 30;
 
 std::string stored_field(const DocumentRecord& record, std::size_t offset, std::size_t width) {
   return get_text(record.bytes().data() + offset, width);
-}
-
-std::string padded(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
-
-std::string right_aligned(long value, std::size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
 }
 
 // Witness, volume and date of a document as the listings show them.

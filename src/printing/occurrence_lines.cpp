@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "printing/report_channel.h"
+#include "screen/text_columns.h"
 
 namespace vbtx {
 
@@ -60,16 +61,6 @@ PrintedLine printed_line(std::int16_t entry, int lines_per_page, long first_page
   }
   return PrintedLine{page + first_page - 1, static_cast<int>(line)};
 }
-
-namespace {
-
-std::string right_aligned(long value, std::size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
-
-}  // namespace
 
 std::string occurrence_text(const PrintedLine& line) {
   return " " + right_aligned(line.page, 5) + ":" + right_aligned(line.line, 2);

@@ -8,75 +8,31 @@
 #include "platform/run_time_error.h"
 #include "summary/keyword_summary_program.h"
 #include "summary/summary_text.h"
+#include "viewer/ui/document_loading.h"
 
 namespace vbtx {
 
-KeywordSummary::KeywordSummary(Session& session) : session_(session), keyboard_(session.keyboard), console_(session.screen, keyboard_) {}
+KeywordSummary::KeywordSummary(Session& session)
+    : session_(session),
+      keyboard_(session.keyboard),
+      context_(session, keyboard_),
+      window_(context_, keywords_, summary_text_layout()),
+      editor_(context_, keywords_, summary_keyword_style(), keyword_hooks()),
+      summary_screen_(*this),
+      keyword_list_screen_(*this) {}
 
 KeywordSummary::~KeywordSummary() = default;
-
-ColourPair KeywordSummary::colour(ColourElement element) const {
-  const auto& pair = session_.block.colour_pairs[element];
-  return ColourPair{pair.foreground, pair.background};
-}
-
-ColourPair KeywordSummary::normal() const {
-  const auto& pair = session_.block.normal_colours;
-  return ColourPair{pair.foreground, pair.background};
-}
 
 void KeywordSummary::show_strip(int strip) {
   const ColourPair colours = strip == summary_main_menu_strip ? colour(ColourElement::shift_function)
                                                               : colour(ColourElement::function_strip);
-  session_.screen.put_text(25, 1, summary_strip(strip, keyword_window_), colours.attribute());
-}
-
-void KeywordSummary::show_message(const std::string& text) {
-  session_.screen.put_text(25, 1, padded(text, 80), colour(ColourElement::master_keyword).attribute());
+  session_.screen.put_text(25, 1, summary_strip(strip, window_.keyword_window_on()), colours.attribute());
 }
 
 KeyState KeywordSummary::wait_command(int strip) {
-  field_.strip_number = strip;
-  field_.show_strip = [this](int n) { show_strip(n); };
-  field_.entry_colours = colour(ColourElement::master_keyword);
-  field_.normal_colours = normal();
+  context_.field.show_strip = [this](int n) { show_strip(n); };
   show_strip(strip);
-  return wait_for_command_key(console_, field_, true, true);
-}
-
-std::optional<std::string> KeywordSummary::read_field(int row, int column, int width, KeyState* key,
-                                                      const std::string& preset, bool edit_shown) {
-  Screen& s = session_.screen;
-  field_.maximum_length = width;
-  field_.esc_allowed = true;
-  field_.key_state = key_state::esc;
-  field_.entry_colours = colour(ColourElement::master_keyword);
-  field_.normal_colours = normal();
-  if (edit_shown) {
-    s.put_text(row, column, padded(preset, static_cast<std::size_t>(width)),
-               colour(ColourElement::master_keyword).attribute());
-    field_.text = preset;
-    field_.cursor_position = 1;
-    field_.entry_mode = entry_mode::edit_shown;
-  } else {
-    field_.entry_mode = entry_mode::fresh_field;
-  }
-  s.locate(row, column);
-  edit_field(console_, field_);
-  const KeyState ended = field_.key_state;
-  field_.maximum_length = 0;
-  if (key) *key = ended;
-  if (ended == key_state::esc) return std::nullopt;
-  return field_.text;
-}
-
-Key KeywordSummary::wait_key_at(int row, int column) {
-  Screen& s = session_.screen;
-  s.locate(row, column);
-  s.show_cursor(true);
-  const Key key = console_.wait_key();
-  s.show_cursor(false);
-  return key;
+  return context_.wait_command(strip, true, true);
 }
 
 std::optional<Chain> KeywordSummary::start() {
@@ -87,9 +43,9 @@ std::optional<Chain> KeywordSummary::start() {
   s.set_cursor_shape(normal_cursor);
   s.show_cursor(false);
   // Step 2: the working values.
-  right_column_ = 67;
-  text_rows_ = 17;
-  include_enhancements_ = 'Y';
+  window_.set_keyword_window(true);
+  window_.set_concordance_window(true);
+  summary_screen_.copy().reset();
   keywords_from_block();
   // Step 4 before step 3: without the marker the open files and the selection are not there
   // to load a document from, so the program ends before it touches them.
@@ -98,10 +54,7 @@ std::optional<Chain> KeywordSummary::start() {
     return Chain::operating_system();
   }
   // Step 3: the current document.
-  if (session_.block.current_document < 1 ||
-      session_.block.current_document > session_.block.selection_list.count()) {
-    session_.block.current_document = 1;
-  }
+  keep_current_document_in_selection(session_.block);
   if (session_.block.selection_list.count() < 1 || !load_document(session_.block.current_document)) {
     // No document to show (the message of a failed load has been answered): back to the
     // report menu, from which the user reaches the selection.
@@ -111,17 +64,15 @@ std::optional<Chain> KeywordSummary::start() {
   // Step 5: the window switches of the case header.
   const CaseHeader case_header = read_case_header(session_.channels.case_file);
   case_title_ = session_.block.case_title.empty() ? case_header.case_title() : session_.block.case_title;
-  keyword_window_ = case_header.keyword_window_switch() != "OFF";
-  concordance_window_ = case_header.concordance_window_switch() != "OFF";
-  right_column_ = keyword_window_ ? 67 : 79;
-  text_rows_ = concordance_window_ ? 17 : 22;
+  window_.set_keyword_window(case_header.keyword_window_switch() != "OFF");
+  window_.set_concordance_window(case_header.concordance_window_switch() != "OFF");
   // Steps 5 and 6: the print codes and the printer.
   channel_ = std::make_unique<ReportChannel>(session_, ReportProgram::keyword_summary);
   if (!run_date_.empty()) channel_->set_run_date(run_date_);
   channel_->load_print_codes();
   channel_->open_at_start();
   // Step 7: the first page on the summary screen.
-  top_ = Place{};
+  window_.set_top(TextPlace{});
   keyword_screen_ = false;
   return std::nullopt;
 }
@@ -143,7 +94,7 @@ Chain KeywordSummary::run() {
     s.set_colour(master);
     show_message(summary_error_line(error.number(), report_place(error)));
     s.tone();
-    const Key key = console_.wait_key();
+    const Key key = context_.console.wait_key();
     if (key.is_character(keychar::esc)) {
       leave_to_operating_system();
       return Chain::operating_system();
@@ -174,9 +125,9 @@ void KeywordSummary::leave_to_operating_system() {
 Chain KeywordSummary::main_loop() {
   while (!leave_) {
     if (keyword_screen_) {
-      keyword_list_screen();
+      keyword_list_screen_.run();
     } else {
-      summary_screen();
+      summary_screen_.run();
     }
   }
   return *leave_;
@@ -191,10 +142,7 @@ bool KeywordSummary::main_menu(KeyState key) {
       keyword_screen_ = true;
       return true;
     case key_state::shift_f4:
-      if (!keyword_screen_) {
-        concordance_window_ = !concordance_window_;
-        text_rows_ = concordance_window_ ? 17 : 22;
-      }
+      if (!keyword_screen_) window_.set_concordance_window(!window_.concordance_window_on());
       return true;
     case key_state::shift_f10: quit_question(); return true;
     default: return false;
@@ -204,7 +152,7 @@ bool KeywordSummary::main_menu(KeyState key) {
 void KeywordSummary::quit_question() {
   Screen& s = session_.screen;
   s.put_text(25, 1, "QUIT ? <Y/N>" + std::string(67, ' '), colour(ColourElement::master_keyword).attribute());
-  const Key key = console_.wait_key();
+  const Key key = context_.console.wait_key();
   if (key.is_character('Y') || key.is_character('y')) {
     keywords_to_block();
     leave_to_operating_system();

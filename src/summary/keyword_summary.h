@@ -15,14 +15,13 @@
 // block only; SYSTEM.KWL is not written.
 //
 // The text window of this program lies in rows 3 to rows + 2: rows 1 and 2 hold the title and
-// the labels (the destination among them), and the concordance window takes rows 20 to 24.
+// the labels (the destination among them), and the concordance window takes rows 20 to 24
+// (summary_text_layout()).
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -38,35 +37,18 @@
 #include "viewer/document_set.h"
 #include "viewer/keyword_list.h"
 #include "viewer/search.h"
+#include "summary/summary_keywords.h"
+#include "summary/summary_screen.h"
+#include "viewer/ui/keyword_list_editor.h"
+#include "viewer/ui/program_context.h"
+#include "viewer/ui/transcript_window.h"
 
 namespace vbtx {
 
-// One row of the text window: a page heading, a text line of the page or an annotation line
-// under a text line.
-struct SummaryRow {
-  enum class Kind { heading, text, annotation } kind = Kind::text;
-  int line_index = -1;  // into PageText::lines for a text row
-  int g = 0;            // G of the text line (of the numbered line before an unnumbered one)
-  std::string text;     // heading or annotation text
-};
-
-struct SummaryPage {
-  PageText page;
-  std::vector<SummaryRow> rows;
-  long page_number = 0;
-};
-
-// The range and the answers of one copy.
-struct CopyRange {
-  long start_page = 0;
-  int start_line = 0;
-  long stop_page = 0;
-  int stop_line = 0;
-  int start_position = 0;  // G - 32000 of the first line
-  int stop_position = 0;   // G - 32000 of the last line
-  bool video = false;
-  bool line_numbers = true;
-};
+// Where the summary screen places the transcript window and its prompts.
+TranscriptLayout summary_text_layout();
+// How the keyword summary's keyword list editor differs from the others.
+KeywordEditorStyle summary_keyword_style();
 
 class KeywordSummary {
  public:
@@ -81,99 +63,65 @@ class KeywordSummary {
 
   // --- Values tests look at.
   const KeywordList& keywords() const { return keywords_; }
-  char include_enhancements() const { return include_enhancements_; }
-  int page_index() const { return top_.page_index; }
+  char include_enhancements() const { return summary_screen_.copy().include_enhancements(); }
+  int page_index() const { return window_.page_index(); }
   bool on_keyword_screen() const { return keyword_screen_; }
-  int text_rows() const { return text_rows_; }
-  int right_column() const { return right_column_; }
+  int text_rows() const { return window_.text_rows(); }
+  int right_column() const { return window_.right_column(); }
   const ReportChannel* channel() const { return channel_.get(); }
 
- private:
-  struct Place {
-    int page_index = 1;
-    int row = 0;
-  };
+  // --- The frame the screens work in: the parts they share, which screen is in front, the
+  // main menu and row 25.
+  Session& session() { return session_; }
+  ProgramContext& context() { return context_; }
+  EscWatchKeyboard& keyboard() { return keyboard_; }
+  TranscriptWindow& window() { return window_; }
+  KeywordListEditor& editor() { return editor_; }
+  KeywordList& keyword_list() { return keywords_; }
+  Document* document() { return document_.get(); }
+  const DocumentHeader& header() const { return document_->header(); }
+  const std::filesystem::path& document_base() const { return document_base_; }
+  bool has_video() const { return has_video_; }
+  ReportChannel* report_channel() { return channel_.get(); }
+  const std::string& case_title() const { return case_title_; }
+  // The page header texts of the current document.
+  PageHeaderText page_header_text() const;
+  // True while the keyword list screen (or the summary screen) is in front and the program
+  // is not leaving.
+  bool keyword_screen_in_front() const { return keyword_screen_ && !leave_; }
+  bool summary_screen_in_front() const { return !keyword_screen_ && !leave_; }
+  void bring_keyword_screen_to_front(bool keyword_screen) { keyword_screen_ = keyword_screen; }
+  bool leaving() const { return leave_.has_value(); }
+  void leave(Chain chain) { leave_ = std::move(chain); }
+  bool main_menu(KeyState key);
+  KeyState wait_command(int strip);
+  void show_strip(int strip);
+  void next_document(int step);
+  void extract_hits() { window_.extract_hits(); }
+  void keywords_to_block();
 
+ private:
   // --- Start, loop, leaving (keyword_summary.cpp).
   std::optional<Chain> start();
   Chain main_loop();
-  bool main_menu(KeyState key);
   void quit_question();
   void leave_to_operating_system();
-  KeyState wait_command(int strip);
-  void show_strip(int strip);
-  void show_message(const std::string& text);
-  void tone() { session_.screen.tone(260, 2); }
-  ColourPair colour(ColourElement element) const;
-  ColourPair normal() const;
-  // A line-entry field at (row, column); nothing on Esc. `key` is the key state that ended it.
-  std::optional<std::string> read_field(int row, int column, int width, KeyState* key = nullptr,
-                                        const std::string& preset = {}, bool edit_shown = false);
-  Key wait_key_at(int row, int column);
+  void show_message(const std::string& text) { context_.show_message(text); }
+  void tone() { context_.tone(); }
+  ColourPair colour(ColourElement element) const { return context_.colour(element); }
+  ColourPair normal() const { return context_.normal(); }
 
   // --- Documents and keywords (summary_document.cpp).
   bool load_document(int position);
-  void next_document(int step);
   int document_key() const { return session_.block.current_document; }
-  const DocumentHeader& header() const { return document_->header(); }
-  int page_count() const { return static_cast<int>(header().page_count()); }
-  void extract_hits();
   SearchScope search_scope() const;
   void keywords_from_block();
-  void keywords_to_block();
-  PageHeaderText page_header_text() const;
-
-  // --- Summary screen (summary_screen.cpp).
-  void summary_screen();
-  void enter_summary_screen();
-  void draw_summary_screen();
-  void draw_text_window();
-  void draw_row(int screen_row, const SummaryPage& page, const SummaryRow& row);
-  void draw_keyword_window();
-  void draw_concordance_window();
-  const SummaryPage& page_view(int page_index);
-  std::optional<Place> next_place(Place p);
-  std::optional<Place> previous_place(Place p);
-  std::vector<std::pair<Place, const SummaryRow*>> window_rows();
-  void scroll_lines(int rows);
-  void go_to_page(long page_number);
-  void go_to_line(int g);
-  void goto_prompt();
-  void next_keyword_hit();
-  void go_to_concordance_entry();
-  void move_concordance(int step);
-  void change_keyword(int number);
-  int current_line();
-  int text_top() const { return 3; }
-
-  // --- Keyword list screen (summary_keywords.cpp).
-  void keyword_list_screen();
-  void draw_keyword_list_screen();
-  void draw_keyword_row(int number);
   bool search_entry(int number);
-  bool add_keyword(std::string text);
-  void add_word_command();
-  void delete_keyword_command();
-  void clear_keywords_command();
-  void save_keywords_command();
-  void load_keywords_command();
-  void edit_keyword_command();
-
-  // --- Copy and note (summary_copy.cpp, summary_note.cpp).
-  void copy_command();
-  std::optional<CopyRange> copy_prompt();
-  std::optional<std::string> read_range_number(int column, int width, bool& abandon);
-  void write_block(const CopyRange& range);
-  void write_line_annotations(int g, int flags);
-  void note_command();
-  std::optional<std::string> note_editor();
-  void write_note(const std::string& note);
+  KeywordEditorHooks keyword_hooks();
 
   Session& session_;
   EscWatchKeyboard keyboard_;
-  Console console_;
-  FieldEditor field_;
-  ScreenStack stack_;
+  ProgramContext context_;
   std::unique_ptr<ReportChannel> channel_;
   std::string run_date_;
 
@@ -182,28 +130,16 @@ class KeywordSummary {
   std::string case_title_;
   bool has_video_ = false;
   KeywordList keywords_;
-  char include_enhancements_ = 'Y';
+  // The text, keyword and concordance windows: the hit-word list of every keyword in this
+  // document and the hit-line list of the current keyword are its hits().
+  TranscriptWindow window_;
+  KeywordListEditor editor_;
 
-  // The hit-word list (every keyword's matched words) and the hit-line list (the current
-  // keyword's lines in the current document).
-  std::vector<MatchedWord> hit_words_;
-  std::set<int> document_hit_words_;   // word numbers of the hit-word list in this document
-  std::set<int> current_words_;        // the current keyword's words in this document
-  std::vector<std::int16_t> hit_lines_;
-  std::set<std::int16_t> hit_line_set_;
-
-  bool keyword_window_ = true;
-  bool concordance_window_ = true;
-  int text_rows_ = 17;
-  int right_column_ = 67;
+  // The two screens; keyword_screen_ says which one is in front.
+  SummaryScreen summary_screen_;
+  SummaryKeywordScreen keyword_list_screen_;
   bool keyword_screen_ = false;
   std::optional<Chain> leave_;
-
-  Place top_;
-  int current_g_ = 0;
-  int selected_entry_ = 1;
-  int concordance_first_row_ = 0;
-  std::map<int, SummaryPage> pages_;
 };
 
 }  // namespace vbtx

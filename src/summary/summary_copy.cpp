@@ -10,6 +10,8 @@
 
 #include "platform/byte_order.h"
 #include "platform/record_file.h"
+#include "summary/summary_copy.h"
+
 #include "summary/keyword_summary.h"
 #include "summary/summary_text.h"
 #include "viewer/document_names.h"
@@ -32,7 +34,17 @@ std::string video_address(const RecordFile& file, int g) {
 
 }  // namespace
 
-std::optional<std::string> KeywordSummary::read_range_number(int column, int width, bool& abandon) {
+SummaryCopy::SummaryCopy(KeywordSummary& program)
+    : program_(program),
+      session_(program.session()),
+      context_(program.context()),
+      keyboard_(program.keyboard()),
+      window_(program.window()),
+      keywords_(program.keyword_list()) {}
+
+const DocumentHeader& SummaryCopy::header() const { return program_.header(); }
+
+std::optional<std::string> SummaryCopy::read_range_number(int column, int width, bool& abandon) {
   for (;;) {
     KeyState key = key_state::esc;
     const std::optional<std::string> text = read_field(25, column, width, &key);
@@ -42,14 +54,14 @@ std::optional<std::string> KeywordSummary::read_range_number(int column, int wid
     }
     if (key == key_state::ctrl_left || key == key_state::ctrl_right) {
       // The text window scrolls by its height and the entry goes on in the same field.
-      scroll_lines(key == key_state::ctrl_left ? -text_rows_ : text_rows_);
+      window_.scroll_screenful(key == key_state::ctrl_right);
       continue;
     }
     return text;
   }
 }
 
-std::optional<CopyRange> KeywordSummary::copy_prompt() {
+std::optional<CopyRange> SummaryCopy::copy_prompt() {
   Screen& s = session_.screen;
   const std::uint8_t master = colour(ColourElement::master_keyword).attribute();
   const long first_page = header().first_page;
@@ -124,7 +136,7 @@ std::optional<CopyRange> KeywordSummary::copy_prompt() {
   }
   // Step 8: video addresses, only for a document with video material.
   range.video = false;
-  if (has_video_) {
+  if (program_.has_video()) {
     s.put_text(25, 1, std::string(80, ' '), master);
     s.put_text(25, 5, "Print Video addresses  ? Y      ", master);
     const Key key = wait_key_at(25, 30);
@@ -136,22 +148,22 @@ std::optional<CopyRange> KeywordSummary::copy_prompt() {
   const Key key = wait_key_at(25, 35);
   range.line_numbers = !(key.is_character('N') || key.is_character('n'));
   // Step 10.
-  s.put_text(25, 1, summary_strip(summary_copy_strip, keyword_window_), master);
+  s.put_text(25, 1, summary_strip(summary_copy_strip, window_.keyword_window_on()), master);
   return range;
 }
 
-void KeywordSummary::copy_command() {
+void SummaryCopy::copy_command() {
   const std::optional<CopyRange> range = copy_prompt();
   if (!range) return;
   write_block(*range);
   // Back at the stop page entered, whatever line the copy reached.
-  top_ = Place{static_cast<int>(range->stop_page - header().first_page + 1), 0};
+  window_.set_top(TextPlace{static_cast<int>(range->stop_page - header().first_page + 1), 0});
 }
 
-void KeywordSummary::write_line_annotations(int g, int flags) {
-  ReportChannel& channel = *channel_;
-  const PageHeaderText heading = page_header_text();
-  const AnnotationFile& annotations = document_->annotation_file();
+void SummaryCopy::write_line_annotations(int g, int flags) {
+  ReportChannel& channel = *program_.report_channel();
+  const PageHeaderText heading = program_.page_header_text();
+  const AnnotationFile& annotations = program_.document()->annotation_file();
   struct Kind {
     int flag;
     AnnotationType type;
@@ -183,12 +195,12 @@ void KeywordSummary::write_line_annotations(int g, int flags) {
   }
 }
 
-void KeywordSummary::write_block(const CopyRange& range) {
-  ReportChannel& channel = *channel_;
-  const PageHeaderText heading = page_header_text();
+void SummaryCopy::write_block(const CopyRange& range) {
+  ReportChannel& channel = *program_.report_channel();
+  const PageHeaderText heading = program_.page_header_text();
   const DocumentHeader& h = header();
-  const TextFile& text = document_->text_file();
-  const Dictionary& dictionary = document_->dictionary();
+  const TextFile& text = program_.document()->text_file();
+  const Dictionary& dictionary = program_.document()->dictionary();
   const int lines_per_page = h.lines_per_page;
   int page_index = static_cast<int>(range.start_page - h.first_page + 1);
   const long page_record = h.x.page_table[static_cast<std::size_t>(page_index - 1)];
@@ -201,7 +213,7 @@ void KeywordSummary::write_block(const CopyRange& range) {
   std::optional<RecordFile> video_file;
   if (range.video) {
     try {
-      video_file.emplace(document_file_path(document_base_, document_file::z, h.volume), video_record_length,
+      video_file.emplace(document_file_path(program_.document_base(), document_file::z, h.volume), video_record_length,
                          RecordFile::Mode::input);
     } catch (const RunTimeError&) {
       // The video file has gone since the probe: the lines are copied without addresses.
@@ -258,7 +270,7 @@ void KeywordSummary::write_block(const CopyRange& range) {
         std::string prefix;
         if (video_file) prefix += video_address(*video_file, g);
         if (range.line_numbers) prefix += right_aligned(number, 2);
-        if (!prefix.empty() && hit_line_set_.count(stored_line(g))) prefix = channel.highlighted(prefix);
+        if (!prefix.empty() && window_.hits().line_set.count(stored_line(g))) prefix = channel.highlighted(prefix);
         channel.write(channel.line_break + channel.margin() + prefix + " ");
       }
       after_bracket = false;
@@ -274,7 +286,7 @@ void KeywordSummary::write_block(const CopyRange& range) {
       ++copy_page;
       // The page start after the last page ends the text; a page whose first line lies after
       // the stop position ends the block without a page line of its own.
-      if (page_index > page_count() || global_line(page_index, 1, lines_per_page) - 32000 > stop) break;
+      if (page_index > static_cast<int>(header().page_count()) || global_line(page_index, 1, lines_per_page) - 32000 > stop) break;
       if (range.line_numbers) {
         channel.line_count += 1;
         channel.write_first(channel.line_break + channel.margin() + "Page " + print_form(copy_page));
@@ -290,7 +302,7 @@ void KeywordSummary::write_block(const CopyRange& range) {
       std::string shown;
       if (token.value >= token_value::first_word) {
         shown = dictionary.print_word(token.value, token.digit);
-        if (token.value >= token_value::first_indexed_word && document_hit_words_.count(token.value))
+        if (token.value >= token_value::first_indexed_word && window_.hits().any_words.count(token.value))
           shown = channel.highlighted(shown);
       } else {
         shown = apply_token_digit(std::string(1, token_character(token.value)), token.digit);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/text_columns.h"
+
 namespace vbtx {
 
 // Strip numbers of the keyword summary's row 25.
@@ -27,10 +29,6 @@ std::string summary_error_message(int error_number);
 // " -- Any key to RESTART or <ESC> to ABORT".
 std::string summary_error_line(int error_number, int line_reference);
 
-// The decimal digits of `value` right-aligned in `width` columns (wider values stand whole).
-std::string right_aligned(long value, std::size_t width);
-// `text` cut or padded with blanks to `width` characters.
-std::string padded(std::string_view text, std::size_t width);
 // A number in print form: a blank or a minus sign, the digits, a blank (" 12 ", "-3 ").
 std::string print_form(long value);
 

@@ -128,7 +128,16 @@ class AutoSummaryFixture {
   DosPath dos{reader};
   HandOverBlock block = start_up_block();
   Channels channels;
-  Session session{block, channels, screen, keys, dos, reader, directory};
+  Session session{.block = block,
+                  .channels = channels,
+                  .screen = screen,
+                  .keyboard = keys,
+                  .dos = dos,
+                  .settings = reader,
+                  .program_directory = directory,
+                  .help_page = {},
+                  .dictionary_segment = {},
+                  .exit_message = {}};
   int line_limit_after = -1;
   bool qa_after = false;
 };

@@ -160,7 +160,16 @@ class KwindexFixture {
   DosPath dos{settings};
   HandOverBlock block = start_up_block();
   Channels channels;
-  Session session{block, channels, screen, gate, dos, settings, directory};
+  Session session{.block = block,
+                  .channels = channels,
+                  .screen = screen,
+                  .keyboard = gate,
+                  .dos = dos,
+                  .settings = settings,
+                  .program_directory = directory,
+                  .help_page = {},
+                  .dictionary_segment = {},
+                  .exit_message = {}};
 };
 
 // The header lines of a keyword index or vocabulary page, before the run date.

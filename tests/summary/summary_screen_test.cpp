@@ -110,6 +110,24 @@ TEST_F(SummaryScreenTest, KeywordListEditorSearchesAndTheWindowSwitchMovesTheRig
   EXPECT_EQ(f.block.current_keyword, 1);
 }
 
+// A keyword added while another's concordance entry 2 is selected starts at its own first
+// entry: Nxt-MK goes to its first hit.
+TEST(SummaryScreen, AnAddedKeywordStartsItsConcordanceAtItsFirstEntry) {
+  SummaryFixture f;
+  f.write_case({make_document({{"the contract was signed", "and the contract kept"}, {"A. At home"}}, "JONES", 5)});
+  const std::uint8_t master = f.block.colour_pairs[ColourElement::master_keyword].attribute();
+  f.add_keywords({"contract"});
+  f.keys.press_extended(scan::ctrl_right);  // entry 2 of the two hits of "contract"
+  f.keys.then([&] { EXPECT_EQ(f.screen.attribute(21, 11), master) << f.row(21); });
+  f.keys.press_extended(scan::shift_f1 + 1).press_extended(scan::f1).type("home").press_character(keychar::enter);
+  f.keys.press_extended(scan::f10);
+  f.keys.then([&] { EXPECT_EQ(f.screen.attribute(21, 2), master) << f.row(21); });
+  f.keys.press_extended(scan::f1 + 1);  // Nxt-MK
+  f.keys.then([&] { EXPECT_EQ(f.text(3, 1, 13), " 1 A. At home"); });
+  f.exit();
+  EXPECT_EQ(f.run(), Chain::to(program_name::report_menu));
+}
+
 TEST_F(SummaryScreenTest, QuitAsksAndOnlyYLeavesToTheOperatingSystem) {
   f.keys.press_extended(scan::shift_f10);
   f.keys.then([this] { EXPECT_EQ(f.row(25), "QUIT ? <Y/N>" + std::string(68, ' ')); });

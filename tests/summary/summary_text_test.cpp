@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "summary/note_layout.h"
 #include "summary/summary_text.h"
+#include "viewer/ui/note_buffer.h"
 
 namespace vbtx {
 namespace {
@@ -66,11 +66,15 @@ TEST(SummaryText, NoteLinesBreakAtPairsBlanksOrAfterSixtyFourCharacters) {
 }
 
 TEST(SummaryText, NoteRowsEndWithARowForTheEndOfTheBuffer) {
-  const auto rows = note_rows("ab\r\n");
+  NoteBuffer buffer("ab\r\n");
+  const auto& rows = buffer.rows();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_TRUE(rows[0].hard);
   EXPECT_EQ(rows[1].start, 4u);
-  EXPECT_EQ(note_row_of(rows, 4), 1u);
+  // The cursor after the break stands on the row for the end of the buffer.
+  for (int i = 0; i < 3; ++i) buffer.move_right();
+  EXPECT_EQ(buffer.cursor(), 4u);
+  EXPECT_EQ(buffer.place().row, 1u);
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
-// The annotation commands of the text screen: F6 Mark, F7 Xref, F8 Issue and F9 Note with
-// their prompts, Add, Delete, Edit, Copy and Replace, and the summarization mode that pairs an
-// issue with a note of the same line.
+#include "viewer/app/annotation_commands.h"
 
 #include "platform/byte_order.h"
 #include "viewer/note_text.h"
-#include "viewer/app/viewer.h"
 #include "viewer/app/viewer_layout.h"
 #include "viewer/app/whole_word_replace.h"
 
@@ -27,7 +24,11 @@ bool has_edit(AnnotationType type) { return type == AnnotationType::issue || typ
 
 }  // namespace
 
-void Viewer::show_annotation_prompt(int function_key) {
+AnnotationCommands::AnnotationCommands(ProgramContext& context, TranscriptWindow& window,
+                                       std::unique_ptr<Document>& document)
+    : session_(context.session), context_(context), window_(window), document_(document) {}
+
+void AnnotationCommands::show_annotation_prompt(int function_key) {
   Screen& s = session_.screen;
   const std::uint8_t a = colour(ColourElement::master_keyword).attribute();
   const AnnotationType type = type_of_key(function_key);
@@ -46,7 +47,7 @@ void Viewer::show_annotation_prompt(int function_key) {
   }
 }
 
-std::optional<long> Viewer::read_number(int column, int width, bool& esc) {
+std::optional<long> AnnotationCommands::read_number(int column, int width, bool& esc) {
   const std::optional<std::string> text = read_field(25, column, width);
   if (!text) {
     esc = true;
@@ -58,7 +59,7 @@ std::optional<long> Viewer::read_number(int column, int width, bool& esc) {
   return value;
 }
 
-std::optional<std::pair<long, int>> Viewer::read_target(bool page_only, int column) {
+std::optional<std::pair<long, int>> AnnotationCommands::read_target(bool page_only, int column) {
   Screen& s = session_.screen;
   const std::uint8_t a = colour(ColourElement::master_keyword).attribute();
   for (;;) {
@@ -83,7 +84,7 @@ std::optional<std::pair<long, int>> Viewer::read_target(bool page_only, int colu
   }
 }
 
-std::optional<int> Viewer::target_g(long page, int line) {
+std::optional<int> AnnotationCommands::target_g(long page, int line) {
   const long g = (page - header().first_page) * header().lines_per_page + line;
   if (g < 1) {
     tone();
@@ -92,7 +93,7 @@ std::optional<int> Viewer::target_g(long page, int line) {
   return static_cast<int>(g);
 }
 
-std::optional<std::string> Viewer::read_bracket_text(const std::string& preset, bool edit) {
+std::optional<std::string> AnnotationCommands::read_bracket_text(const std::string& preset, bool edit) {
   Screen& s = session_.screen;
   if (edit) {
     s.put_text(25, 10, "[" + std::string(bracket_text_width, ' ') + "]", colour(ColourElement::enhancement).attribute());
@@ -103,12 +104,12 @@ std::optional<std::string> Viewer::read_bracket_text(const std::string& preset, 
   return read_field(25, 11, static_cast<int>(bracket_text_width));
 }
 
-void Viewer::after_annotation(int g) {
-  invalidate_pages();
-  go_to_line(g);
+void AnnotationCommands::after_annotation(int g) {
+  window_.forget_pages();
+  window_.go_to_line(g);
 }
 
-void Viewer::mark_command(char action, int g) {
+void AnnotationCommands::mark_command(char action, int g) {
   const int page_index = page_line_of(g, header().lines_per_page).page_index;
   AnnotationOutcome outcome = AnnotationOutcome::refused;
   if (action == 'A') {
@@ -117,11 +118,11 @@ void Viewer::mark_command(char action, int g) {
     outcome = clear_page_marker(document_->annotation_file(), document_->text_file(), header().x, page_index);
   }
   if (outcome == AnnotationOutcome::refused) tone();
-  invalidate_pages();
-  top_ = Place{page_index, 0};
+  window_.forget_pages();
+  window_.set_top(TextPlace{page_index, 0});
 }
 
-void Viewer::xref_command(char action, int g) {
+void AnnotationCommands::xref_command(char action, int g) {
   AnnotationFile& annotations = document_->annotation_file();
   if (action == 'D') {
     if (delete_line_annotation(annotations, document_->text_file(), header().x, g,
@@ -143,7 +144,7 @@ void Viewer::xref_command(char action, int g) {
   after_annotation(g);
 }
 
-void Viewer::issue_command(char action, int g) {
+void AnnotationCommands::issue_command(char action, int g) {
   AnnotationFile& annotations = document_->annotation_file();
   switch (action) {
     case 'D':
@@ -184,7 +185,7 @@ void Viewer::issue_command(char action, int g) {
         return;
       }
       const std::optional<std::string> text = read_bracket_text(found.text.substr(0, bracket_text_width), true);
-      if (!text || !field_.changed) break;
+      if (!text || !context_.field.changed) break;
       if (annotations.change_annotation(stored_line(g), AnnotationType::issue, *text) == AnnotationOutcome::refused) {
         tone();
       }
@@ -195,7 +196,7 @@ void Viewer::issue_command(char action, int g) {
   after_annotation(g);
 }
 
-void Viewer::note_command(char action, int g) {
+void AnnotationCommands::note_command(char action, int g) {
   AnnotationFile& annotations = document_->annotation_file();
   switch (action) {
     case 'D':
@@ -242,12 +243,12 @@ void Viewer::note_command(char action, int g) {
   after_annotation(g);
 }
 
-void Viewer::copy_command(AnnotationType type) {
+void AnnotationCommands::copy_command(AnnotationType type) {
   Screen& s = session_.screen;
   const std::uint8_t a = colour(ColourElement::master_keyword).attribute();
   // A copied note leaves the text window as it was: the same top row of the same page.
-  const Place top_before = top_;
-  const ViewRow row_before = page_view(top_.page_index).rows[static_cast<std::size_t>(top_.row)];
+  const TextPlace top_before = window_.top();
+  const ViewRow row_before = window_.page_view(top_before.page_index).rows[static_cast<std::size_t>(top_before.row)];
   long source_page = 0, target_page = 0;
   long source_line = 0, target_line = 0;
   bool esc = false;
@@ -298,26 +299,27 @@ void Viewer::copy_command(AnnotationType type) {
     after_annotation(*to);
     return;
   }
-  invalidate_pages();
-  top_ = Place{top_before.page_index, 0};
+  window_.forget_pages();
+  TextPlace top{top_before.page_index, 0};
   if (row_before.kind != ViewRow::Kind::heading) {
-    const PageView& view = page_view(top_before.page_index);
+    const PageView& view = window_.page_view(top_before.page_index);
     for (std::size_t i = 0; i < view.rows.size(); ++i) {
       const ViewRow& row = view.rows[i];
       const bool same = row_before.kind == ViewRow::Kind::text
                             ? row.kind == ViewRow::Kind::text && row.line_index == row_before.line_index
                             : row.kind == ViewRow::Kind::text && row.g == row_before.g;
       if (same) {
-        top_.row = static_cast<int>(i);
+        top.row = static_cast<int>(i);
         break;
       }
     }
   }
-  draw_text_window();
-  draw_concordance_window();
+  window_.set_top(top);
+  window_.draw_text_window();
+  window_.draw_concordance_window();
 }
 
-void Viewer::replace_command(AnnotationType type) {
+void AnnotationCommands::replace_command(AnnotationType type) {
   Screen& s = session_.screen;
   const std::uint8_t a = colour(ColourElement::master_keyword).attribute();
   s.put_text(25, 1, padded(" ENTER SEARCH STRING :  ", 80), a);
@@ -346,17 +348,17 @@ void Viewer::replace_command(AnnotationType type) {
   s.put_text(25, 1,
              padded(std::string(20, ' ') + std::to_string(total) + " Word(s) Replaced    Press any key to continue", 80),
              a);
-  console_.wait_key();
-  invalidate_pages();
+  context_.console.wait_key();
+  window_.forget_pages();
 }
 
-void Viewer::annotation_command(int function_key) {
+void AnnotationCommands::annotation_command(int function_key) {
   const AnnotationType type = type_of_key(function_key);
   char action = 0;
   bool shortcut = false;
   while (action == 0) {
     show_annotation_prompt(function_key);
-    const Key key = console_.wait_key();
+    const Key key = context_.console.wait_key();
     if (key.kind == KeyKind::character) {
       switch (key.code) {
         case 'A': case 'a': action = 'A'; break;
@@ -386,7 +388,7 @@ void Viewer::annotation_command(int function_key) {
   }
   int g = 0;
   if (shortcut) {
-    g = current_line();
+    g = window_.current_line();
     if (type == AnnotationType::marker) {
       g = global_line(page_line_of(g, header().lines_per_page).page_index, 1, header().lines_per_page);
     }

@@ -46,12 +46,12 @@ void Viewer::run_video(bool final_call) {
   if (!final_call && document_) {
     const ColourPair strip = colour(ColourElement::function_strip);
     const ColourPair shift = colour(ColourElement::shift_function);
-    const int g = current_line();
+    const int g = window_.current_line();
     const PageLine at = page_line_of(std::max(g, 1), header().lines_per_page);
     arguments.push_back(document_base_name_);
     arguments.push_back(std::to_string(header().volume));
     for (int value : {strip.foreground, strip.background, shift.foreground, shift.background, at.page_index,
-                      at.line, last_scroll_, text_rows_, header().lines_per_page, video_calls_ + 1}) {
+                      at.line, window_.last_scroll(), window_.text_rows(), header().lines_per_page, video_calls_ + 1}) {
       arguments.push_back(std::to_string(value));
     }
   }
@@ -70,7 +70,7 @@ void Viewer::run_video(bool final_call) {
     if (!final_call) {
       show_message(" The video program " + program + " cannot be started.  Press any key.",
                    colour(ColourElement::master_keyword));
-      console_.wait_key();
+      context_.console.wait_key();
     }
     return;
   }

@@ -7,6 +7,7 @@
 #include "viewer/app/viewer_error_report.h"
 #include "viewer/app/viewer_program.h"
 #include "viewer/keyword_list_file.h"
+#include "viewer/ui/document_loading.h"
 
 namespace vbtx {
 
@@ -23,40 +24,31 @@ Key DigitCatcher::read_key(std::chrono::milliseconds wait) {
 }
 
 Viewer::Viewer(Session& session)
-    : session_(session), digit_keyboard_(session.keyboard), console_(session.screen, digit_keyboard_) {}
+    : session_(session),
+      digit_keyboard_(session.keyboard),
+      context_(session, digit_keyboard_),
+      window_(context_, keywords_, viewer_text_layout()),
+      editor_(context_, keywords_, viewer_keyword_style(), keyword_hooks()),
+      dictionary_(context_, keywords_, dictionary_hooks()),
+      text_screen_(*this),
+      keyword_screen_(*this),
+      concordance_screen_(*this),
+      dictionary_screen_(*this) {}
 
 Viewer::~Viewer() = default;
 
-ColourPair Viewer::colour(ColourElement element) const {
-  const auto& pair = session_.block.colour_pairs[element];
-  return ColourPair{pair.foreground, pair.background};
-}
-
-ColourPair Viewer::normal() const {
-  const auto& pair = session_.block.normal_colours;
-  return ColourPair{pair.foreground, pair.background};
-}
-
 void Viewer::show_strip(int strip) {
-  const std::string text = viewer_strip(strip, keyword_window_, concordance_window_, video_offered());
+  const std::string text =
+      viewer_strip(strip, window_.keyword_window_on(), window_.concordance_window_on(), video_offered());
   const ColourPair colours = strip == main_menu_strip ? colour(ColourElement::shift_function)
                                                       : colour(ColourElement::function_strip);
   session_.screen.put_text(25, 1, text, colours.attribute());
 }
 
-void Viewer::show_message(const std::string& text, ColourPair colours) {
-  std::string line = text;
-  line.resize(80, ' ');
-  session_.screen.put_text(25, 1, line, colours.attribute());
-}
-
 KeyState Viewer::wait_command(int strip, bool esc_allowed) {
-  field_.strip_number = strip;
-  field_.show_strip = [this](int n) { show_strip(n); };
-  field_.entry_colours = colour(ColourElement::master_keyword);
-  field_.normal_colours = normal();
+  context_.field.show_strip = [this](int n) { show_strip(n); };
   show_strip(strip);
-  return wait_for_command_key(console_, field_, esc_allowed, true);
+  return context_.wait_command(strip, esc_allowed, true);
 }
 
 void Viewer::draw_case_header(int witness_column) {
@@ -76,9 +68,9 @@ void Viewer::draw_case_header(int witness_column) {
 
 std::optional<Chain> Viewer::start() {
   // Step 2: the working values.
-  right_column_ = 67;
-  text_rows_ = 17;
-  invalidate_pages();
+  window_.set_keyword_window(true);
+  window_.set_concordance_window(true);
+  window_.forget_pages();
   // Step 4 first: without the marker the open files and the selection are not there to load
   // from, so the viewer ends before it touches them.
   if (session_.block.start_marker != start_marker_files_open) {
@@ -86,24 +78,19 @@ std::optional<Chain> Viewer::start() {
     return Chain::operating_system();
   }
   // Step 3: the current document.
-  if (session_.block.current_document < 1 ||
-      session_.block.current_document > session_.block.selection_list.count()) {
-    session_.block.current_document = 1;
-  }
+  keep_current_document_in_selection(session_.block);
   // Step 5: the window switches of the case header.
   const CaseHeader case_header = read_case_header(session_.channels.case_file);
   case_title_ = session_.block.case_title.empty() ? case_header.case_title() : session_.block.case_title;
-  keyword_window_ = case_header.keyword_window_switch() != "OFF";
-  concordance_window_ = case_header.concordance_window_switch() != "OFF";
+  const bool keyword_window = case_header.keyword_window_switch() != "OFF";
+  const bool concordance_window = case_header.concordance_window_switch() != "OFF";
   // Step 6: strips, video set-up, both switches.
   video_setup();
   video_used_ = false;
-  right_column_ = keyword_window_ ? 67 : 79;
-  text_rows_ = concordance_window_ ? 17 : 22;
+  window_.set_keyword_window(keyword_window);
+  window_.set_concordance_window(concordance_window);
   // Step 7: the first page on the text screen.
   screen_ = ViewerScreen::text;
-  top_ = Place{};
-  current_g_ = 0;
   if (!load_document(session_.block.current_document)) {
     // The message of the failed load has been answered; the viewer has no document to show.
     // Leaving for the selection menu lets the user choose another one.
@@ -121,7 +108,7 @@ Chain Viewer::run() {
   s.clear(normal().attribute());
   s.set_cursor_shape(normal_cursor);
   s.show_cursor(false);
-  summarization_ = true;
+  text_screen_.annotations().set_summarization(true);
   for (;;) {
     try {
       leave_.reset();
@@ -149,10 +136,10 @@ Chain Viewer::run() {
 Chain Viewer::main_loop() {
   while (!leave_) {
     switch (screen_) {
-      case ViewerScreen::text: text_screen(); break;
-      case ViewerScreen::keyword_list: keyword_screen(); break;
-      case ViewerScreen::concordance: concordance_screen(); break;
-      case ViewerScreen::dictionary: dictionary_screen(); break;
+      case ViewerScreen::text: text_screen_.run(); break;
+      case ViewerScreen::keyword_list: keyword_screen_.run(); break;
+      case ViewerScreen::concordance: concordance_screen_.run(); break;
+      case ViewerScreen::dictionary: dictionary_screen_.run(); break;
     }
   }
   return *leave_;

@@ -113,13 +113,20 @@ class ViewerFixture {
   }};
   HandOverBlock block = start_up_block();
   Channels channels;
-  Session session{block, channels, screen, keys, dos,
-                  [this](const std::string& name) -> std::optional<std::string> {
+  Session session{.block = block,
+                  .channels = channels,
+                  .screen = screen,
+                  .keyboard = keys,
+                  .dos = dos,
+                  .settings = [this](const std::string& name) -> std::optional<std::string> {
                     auto it = settings_map.find(name);
                     if (it == settings_map.end()) return std::nullopt;
                     return it->second;
                   },
-                  directory};
+                  .program_directory = directory,
+                  .help_page = {},
+                  .dictionary_segment = {},
+                  .exit_message = {}};
 };
 
 inline std::string screen_dump(const Screen& screen) {

@@ -1,4 +1,4 @@
-#include "viewer/app/note_buffer.h"
+#include "viewer/ui/note_buffer.h"
 
 #include <algorithm>
 
