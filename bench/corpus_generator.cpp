@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr int first_own_word = 131 + importer::common_word_count;  // 431
 constexpr const char* stamp_name = "CORPUS.OK";
-constexpr int stamp_version = 1;
+constexpr int stamp_version = 2;
 
 std::string stamp_text(const CorpusShape& s) {
   std::ostringstream out;
@@ -130,6 +130,9 @@ DocumentImage make_volume(const CorpusShape& shape, int index) {
   const bool rare = index % rare_every == 0;
   const int rare_number = page_word_base + static_cast<int>(page_words.size());
   if (rare) image.words.push_back(rare_word);
+  const bool mid = has_mid_word(index);
+  const int mid_number = rare_number + (rare ? 1 : 0);
+  if (mid) image.words.push_back(mid_word);
 
   const Zipf zipf_vocabulary(shape.core_words + shape.own_words);
   const Zipf zipf_common(importer::common_word_count);
@@ -138,6 +141,8 @@ DocumentImage make_volume(const CorpusShape& shape, int index) {
     for (int k = 0; k < 3; ++k)
       rare_places.emplace_back(static_cast<int>(random() % shape.pages), static_cast<int>(random() % shape.lines_per_page));
 
+  const int mid_page = static_cast<int>(random() % shape.pages);
+  const int mid_line = static_cast<int>(random() % shape.lines_per_page);
   for (int p = 0; p < shape.pages; ++p) {
     ImagePage page;
     const int page_word_line = static_cast<int>(random() % shape.lines_per_page);
@@ -154,6 +159,7 @@ DocumentImage make_volume(const CorpusShape& shape, int index) {
         line.tokens.push_back({page_word_base + static_cast<int>(random() % page_words.size()), 0});
       for (auto [rp, rl] : rare_places)
         if (rp == p && rl == l) line.tokens.push_back({rare_number, 0});
+      if (mid && p == mid_page && l == mid_line) line.tokens.push_back({mid_number, 0});
       line.tokens.back().digit = l % 2 == 0 ? 3 : 1;  // "?" after a question, "." after an answer
       page.lines.push_back(std::move(line));
     }

@@ -8,6 +8,8 @@
 // few thousand words: a core shared by all volumes (whose first words are the most frequent
 // everywhere) and words of the volume's own. Besides:
 // - the rare word (`rare_word`) occurs three times in every 16th volume (about 6 %);
+// - the mid word (`mid_word`) occurs once in 7 of every 10 volumes (about 700 lines in 1000
+//   volumes), as a word of middling frequency spread over many documents;
 // - every page holds exactly one word beginning with `page_prefix`, and no other word begins
 //   with it, so a search for page_prefix + "*" finds one hit per page;
 // - the common words 131-430 are the importer's list and appear as well.
@@ -37,6 +39,8 @@ inline constexpr const char* case_id = "BENCH";
 inline constexpr const char* rare_word = "zeppelin";
 inline constexpr int rare_every = 16;  // volumes 1, 17, 33, ... (index % 16 == 0)
 inline constexpr const char* page_prefix = "testi";
+inline constexpr const char* mid_word = "boxcar";  // no generated word holds an "x"
+inline bool has_mid_word(int index) { return index % 10 < 7; }
 
 struct Corpus {
   std::filesystem::path directory;        // program directory: BENCH.CAS and the document sets

@@ -1,14 +1,20 @@
-// Importing a 500-page transcript: converting the text into a document volume, and the whole
-// import with the writing of the file set. The target is under 100 ms on one core.
+// Importing a 500-page transcript, in process: converting the text into a document volume, and
+// the whole import with the writing of the file set. The whole-process figures (a 500-page
+// volume, 1000 volumes of 200 pages in one command beside `wc -w`) are import_bench.sh.
+//
+// `import_bench --corpus DIR` makes (or finds kept) the benchmark corpus in DIR, whose text
+// folder the whole-process benchmark imports, and prints that folder.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "importer/sample_case.h"
 #include "importer/transcript_parser.h"
 #include "importer/volume_import.h"
+#include "corpus_generator.h"
 #include "platform/files.h"
 
 namespace {
@@ -35,7 +41,7 @@ void BM_ParseTranscript500Pages(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ParseTranscript500Pages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseTranscript500Pages)->Unit(benchmark::kMillisecond)->Name("in-process/ParseTranscript500Pages");
 
 void BM_ImportTranscriptFile500Pages(benchmark::State& state) {
   namespace fs = std::filesystem;
@@ -53,8 +59,19 @@ void BM_ImportTranscriptFile500Pages(benchmark::State& state) {
   state.counters["pages"] = 500;
   fs::remove_all(dir);
 }
-BENCHMARK(BM_ImportTranscriptFile500Pages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportTranscriptFile500Pages)->Unit(benchmark::kMillisecond)->Name("in-process/ImportTranscriptFile500Pages");
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--corpus") {
+    vbtx::bench::CorpusShape shape;
+    const auto corpus = vbtx::bench::make_corpus(argv[2], shape, 8);
+    std::printf("%s\n", corpus.text_directory.c_str());
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

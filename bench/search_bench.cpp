@@ -1,4 +1,6 @@
-// The search benchmark: on a synthetic case of 1000 volumes it times
+// The in-process search benchmark: on a synthetic case of 1000 volumes it times, inside this
+// process (search_keyword with the scope built before the clock starts; bench/search_processes.sh
+// times whole `vbtx search` processes against SQLite FTS5 and ripgrep),
 //   1. a rare exact word (in about 6 % of the volumes), every document selected, with the
 //      master case index;
 //   2. a prefix word found on every page, 25 volumes selected;
@@ -153,7 +155,7 @@ int main(int argc, char** argv) {
   if (!corpus_dir) corpus_dir = fs::path(VBTX_BINARY_DIR) / "bench" / ("corpus-" + std::to_string(shape.volumes));
 
   try {
-    std::printf("Search benchmark: %d volumes of %d pages x %d lines, corpus in %s\n", shape.volumes, shape.pages,
+    std::printf("In-process search benchmark (search_keyword, scope built before the clock starts): %d volumes of %d pages x %d lines, corpus in %s\n", shape.volumes, shape.pages,
                 shape.lines_per_page, corpus_dir->c_str());
     auto start = Clock::now();
     auto corpus = vbtx::bench::make_corpus(*corpus_dir, shape);
@@ -208,10 +210,10 @@ int main(int argc, char** argv) {
     long rg1_lines = count_lines(out);
     double rg2 = median_ms(5, [&] { status = run_program(*rg, prefix_args, out); });
     long rg2_lines = count_lines(out);
-    std::printf("%-44s %8.3f ms  %ld lines; ours / ripgrep = %.4f (ripgrep takes %.0f times as long; target >= 20)\n",
-                "ripgrep, query 1 over the exported text", rg1, rg1_lines, q1.ms / rg1, rg1 / q1.ms);
-    std::printf("%-44s %8.3f ms  %ld lines; ours / ripgrep = %.4f (ripgrep takes %.1f times as long)\n",
-                "ripgrep, query 2 over the 25 volumes", rg2, rg2_lines, q2.ms / rg2, rg2 / q2.ms);
+    std::printf("%-44s %8.3f ms  %ld lines; in-process ours / ripgrep process = %.4f (not a like-for-like figure: see search_processes.sh)\n",
+                "ripgrep, query 1 over the exported text", rg1, rg1_lines, q1.ms / rg1);
+    std::printf("%-44s %8.3f ms  %ld lines; in-process ours / ripgrep process = %.4f\n",
+                "ripgrep, query 2 over the 25 volumes", rg2, rg2_lines, q2.ms / rg2);
     (void)status;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "search_bench: %s\n", e.what());

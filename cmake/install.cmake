@@ -12,6 +12,8 @@ include(GNUInstallDirs)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 install(TARGETS vbtx vbtx-set filescan idxpurge casemove RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The PDF reader that vbtx import loads when it meets a PDF transcript.
+install(TARGETS vbtx-pdf-text LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vbtx)
 
 # Manual pages: the version is filled in, then each page is compressed as Debian keeps them.
 set(vbtx_manual_pages vbtx vbtx-set filescan idxpurge casemove)

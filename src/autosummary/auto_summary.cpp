@@ -7,6 +7,7 @@
 
 #include "autosummary/auto_summary_program.h"
 #include "platform/byte_order.h"
+#include "platform/error_log.h"
 #include "platform/run_time_error.h"
 #include "printing/error_line.h"
 #include "screen/pick_list.h"
@@ -99,7 +100,7 @@ Chain AutoSummary::run() {
     return exit.next();
   } catch (const RunTimeError& error) {
     Screen& s = session_.screen;
-    const std::string line = printing_error_line(auto_summary_error_message(error.number()), error.place());
+    const std::string line = printing_error_line(auto_summary_error_message(error.number()), report_place(error));
     s.put_text(25, 1, padded(line, 80), colour(ColourElement::master_keyword).attribute());
     s.tone();
     const Key key = console_.wait_key();

@@ -50,6 +50,7 @@ void AutoSummary::add_word_command() {
       s.tone();
       continue;
     }
+    if (refuse_common_keyword(session_.screen, *text, colour(ColourElement::master_keyword).attribute())) continue;
     const int number = keywords_.append(*text);
     if (number != 0) search_all(number);
     return;
@@ -135,6 +136,7 @@ void AutoSummary::edit_command() {
       s.tone();
       continue;
     }
+    if (refuse_common_keyword(session_.screen, *text, colour(ColourElement::master_keyword).attribute())) continue;
     keywords_.entry(number).text = text->substr(0, max_keyword_text);
     search_all(number);
     return;

@@ -1,6 +1,7 @@
 #include "casefile/case_file.h"
 
 #include <algorithm>
+#include <set>
 #include <cstring>
 #include <vector>
 
@@ -240,12 +241,27 @@ void write_records(RecordFile& file, long first, const std::vector<std::uint8_t>
 }
 
 // Document n moves out of the case: the documents behind it move one record toward the front
-// in one write, then the header is written with the count - 1. Called under the lock.
+// in one write, made durable, then the header is written with the count - 1. A program
+// stopped between the two leaves the last document twice in a row, which
+// drop_repeated_records mends. Called under the lock.
 void remove_at(RecordFile& file, CaseHeader header, int n) {
   const int count = header.document_count();
   write_records(file, n + 1, read_records(file, n + 2, count + 1));
+  make_durable(file);
   header.set_document_count(count - 1);
   write_case_header(file, header);
+  make_durable(file);
+}
+
+// A document record that stands twice in a row (the same bytes, so the same serial, which no
+// two documents share) is what an add or a removal stopped half-way leaves behind: the second
+// one goes. Called under the lock before an add or a removal.
+void drop_repeated_records(RecordFile& file) {
+  for (int i = 1; i < read_case_header(file).document_count(); ++i) {
+    if (read_records(file, i + 1, i + 1) != read_records(file, i + 2, i + 2)) continue;
+    remove_at(file, read_case_header(file), i + 1);
+    --i;
+  }
 }
 
 }  // namespace
@@ -296,26 +312,109 @@ int find_serial(const RecordFile& file, int serial) {
 
 int add_document(RecordFile& file, DocumentRecord record, std::string_view title, const SameDocument& same) {
   const FileLock lock(file, LockRegion::update);
+  drop_repeated_records(file);
   CaseHeader header = read_case_header(file);
   if (find_document(file, record, same) != 0) return 0;
   const int count = header.document_count();
   const int position = find_insertion_point(file, record.witness(), record.volume());
   record.set_insert_position(position);
   record.set_serial(header.next_serial());
-
-  // Document d is record d + 1: the documents from the insertion point on move one record
-  // toward the end in one write, over the first left-over record or onto a new one.
-  write_records(file, position + 2, read_records(file, position + 1, count + 1));
-  file.write(position + 1, record.bytes());
   header.set_document_count(count + 1);
   header.set_case_title(title);
   header.set_next_serial(header.next_serial() + 1);
+
+  // Document d is record d + 1. The writes are ordered so that a program stopped between any
+  // two of them, or a power cut, loses no document: at worst one document stands twice in a
+  // row, which the next add or removal mends (drop_repeated_records), and the serial is taken
+  // before any record carries it.
+  if (position > count) {
+    file.write(position + 1, record.bytes());
+    make_durable(file);
+    write_case_header(file, header);
+    make_durable(file);
+    return position;
+  }
+  // The last document is copied onto the record behind it and the count raised; then the
+  // documents from the insertion point on move one record toward the end, and the new record
+  // takes the first of the two copies of the document at the insertion point.
+  write_records(file, count + 2, read_records(file, count + 1, count + 1));
+  make_durable(file);
   write_case_header(file, header);
+  make_durable(file);
+  write_records(file, position + 2, read_records(file, position + 1, count));
+  make_durable(file);
+  file.write(position + 1, record.bytes());
+  make_durable(file);
   return position;
+}
+
+std::vector<int> add_documents(RecordFile& file, std::vector<DocumentRecord>& records, std::string_view title,
+                               const DocumentKeys& keys_of) {
+  const FileLock lock(file, LockRegion::update);
+  CaseHeader header = read_case_header(file);
+  const int count = header.document_count();
+  auto keys = [&](const DocumentRecord& r) {
+    return keys_of ? keys_of(r) : std::vector<std::string>{r.document_file('X')};
+  };
+  // The documents in one read, and what names them.
+  const std::vector<std::uint8_t> bytes = read_records(file, 2, count + 1);
+  std::vector<CaseRecordBytes> documents(static_cast<std::size_t>(count));
+  std::set<std::string> known;
+  struct Order {
+    std::string witness;
+    int volume;
+  };
+  std::vector<Order> order;
+  order.reserve(documents.size() + records.size());
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * case_layout::record_length), case_layout::record_length,
+                documents[i].begin());
+    const DocumentRecord r(documents[i]);
+    order.push_back({r.witness(), r.volume()});
+    for (auto& k : keys(r)) known.insert(std::move(k));
+  }
+  std::vector<int> positions;
+  int added = 0;
+  for (DocumentRecord& record : records) {
+    std::vector<std::string> names = keys(record);
+    if (std::any_of(names.begin(), names.end(), [&](const std::string& k) { return known.count(k) != 0; })) {
+      positions.push_back(0);
+      continue;
+    }
+    known.insert(names.begin(), names.end());
+    // find_insertion_point over the documents in memory.
+    const std::string key = padded(record.witness(), D::witness_width);
+    std::size_t at = 0;
+    while (at < order.size()) {
+      const int compared = byte_compare(key, order[at].witness);
+      if (compared < 0 || (compared == 0 && record.volume() < order[at].volume)) break;
+      ++at;
+    }
+    const int position = static_cast<int>(at) + 1;
+    record.set_insert_position(position);
+    record.set_serial(header.next_serial());
+    header.set_next_serial(header.next_serial() + 1);
+    documents.insert(documents.begin() + static_cast<std::ptrdiff_t>(at), record.bytes());
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), Order{record.witness(), record.volume()});
+    positions.push_back(position);
+    ++added;
+  }
+  if (added == 0) return positions;
+  // As add_document does for each: the documents in their records from record 2 (over the
+  // first left-over records or onto new ones), then the header.
+  std::vector<std::uint8_t> out;
+  out.reserve(documents.size() * case_layout::record_length);
+  for (const auto& d : documents) out.insert(out.end(), d.begin(), d.end());
+  write_records(file, 2, out);
+  header.set_document_count(count + added);
+  header.set_case_title(title);
+  write_case_header(file, header);
+  return positions;
 }
 
 void remove_document(RecordFile& file, int n) {
   const FileLock lock(file, LockRegion::update);
+  drop_repeated_records(file);
   const CaseHeader header = read_case_header(file);
   if (n < 1 || n > header.document_count()) no_such_document(file, n);
   remove_at(file, header, n);
@@ -323,6 +422,7 @@ void remove_document(RecordFile& file, int n) {
 
 int remove_document_with_serial(RecordFile& file, int serial) {
   const FileLock lock(file, LockRegion::update);
+  drop_repeated_records(file);
   const int n = find_serial(file, serial);
   if (n != 0) remove_at(file, read_case_header(file), n);
   return n;

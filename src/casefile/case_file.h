@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "casefile/case_file_layout.h"
 #include "platform/record_file.h"
@@ -188,8 +189,23 @@ int find_serial(const RecordFile& file, int serial);
 // holds it (find_document with `same`, looked at under the lock). The record gets the insert
 // position in bytes 1-2 and the serial from the header's next serial; the documents from the
 // insertion point on move one record toward the end, the new record is written, and the
-// header is written back with the count + 1, `title` and the next serial + 1.
+// header carries the count + 1, `title` and the next serial + 1. The writes are ordered and
+// made durable so that a crash loses no document (see case_file.cpp); a document left twice
+// in a row by a crash is mended by the next add or removal.
 int add_document(RecordFile& file, DocumentRecord record, std::string_view title, const SameDocument& same = {});
+
+// The names under which a document's file set is known (its .X name, and whatever else names
+// the same host files): two documents with a name in common are the same document.
+using DocumentKeys = std::function<std::vector<std::string>(const DocumentRecord&)>;
+
+// Adds documents one after the other exactly as add_document adds each (the same places,
+// insert positions and serials, which `records` receive; a document the case or an earlier one
+// of `records` already holds, by `keys` or by its .X name without them, is left out with the
+// position 0), under one lock, with the documents read in one read and written in one write:
+// the work grows with the number of documents, not with its square. Returns each record's
+// insert position.
+std::vector<int> add_documents(RecordFile& file, std::vector<DocumentRecord>& records, std::string_view title,
+                               const DocumentKeys& keys = {});
 
 // Removes document n (1 <= n <= count, otherwise error 63): documents n + 1 .. count move one
 // place toward the front and the count goes down by one; the last record stays in the file.

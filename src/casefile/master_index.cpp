@@ -1,7 +1,6 @@
 #include "casefile/master_index.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -35,36 +34,6 @@ std::optional<long> record_number(double value, long last) {
 }
 
 }  // namespace
-
-void put_record_number(std::uint8_t* p, long record) {
-  if (record < 0 || record > max_record_number) throw RunTimeError(err::overflow);
-  if (record == 0) {
-    p[0] = p[1] = p[2] = p[3] = 0;
-    return;
-  }
-  // The 24-bit mantissa holds the number shifted up until its leading bit is bit 23; that bit
-  // is implied and its place carries the sign (0).
-  const int bits = std::bit_width(static_cast<unsigned long>(record));
-  const auto mantissa = static_cast<std::uint32_t>(record) << (24 - bits);
-  p[0] = static_cast<std::uint8_t>(mantissa & 0xFF);
-  p[1] = static_cast<std::uint8_t>((mantissa >> 8) & 0xFF);
-  p[2] = static_cast<std::uint8_t>((mantissa >> 16) & 0x7F);
-  p[3] = static_cast<std::uint8_t>(128 + bits);
-}
-
-std::optional<long> get_record_number(const std::uint8_t* p) {
-  const int exponent = p[3];
-  if (exponent == 0) return 0;
-  if (p[2] & 0x80) return std::nullopt;  // negative
-  const std::uint32_t mantissa = (static_cast<std::uint32_t>(p[2] | 0x80) << 16) |
-                                 (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
-  const int shift = exponent - 152;  // value = mantissa * 2^shift
-  if (shift > 0) return std::nullopt;    // 2^24 or more
-  if (shift == 0) return static_cast<long>(mantissa);
-  if (shift < -23) return std::nullopt;  // below 1, and not 0
-  if ((mantissa & ((1u << -shift) - 1)) != 0) return std::nullopt;  // a fraction
-  return static_cast<long>(mantissa >> -shift);
-}
 
 fs::path master_dictionary_path(const fs::path& directory, std::string_view case_id) {
   return case_file_path(directory, case_id, layout::dictionary_extension);
@@ -199,8 +168,18 @@ bool scan_dictionary_block(std::span<const std::uint8_t> block, const std::funct
 
 MasterIndexReader::MasterIndexReader(const RecordFile& dictionary, const RecordFile& index,
                                      const MasterIndexHeader& header)
-    : dictionary_(dictionary), index_(index), header_(header) {
-  const long file_blocks = static_cast<long>((dictionary_.size_bytes() + layout::block_length - 1) / layout::block_length);
+    : dictionary_file_(&dictionary), index_file_(&index), header_(header) {
+  check_header();
+}
+
+MasterIndexReader::MasterIndexReader(std::span<const std::uint8_t> dictionary, std::span<const std::uint8_t> index,
+                                     const MasterIndexHeader& header)
+    : dictionary_bytes_(dictionary), index_bytes_(index), header_(header) {
+  check_header();
+}
+
+void MasterIndexReader::check_header() {
+  const long file_blocks = static_cast<long>((dictionary_size() + layout::block_length - 1) / layout::block_length);
   const double stated = header_.blocks_in_use;
   long blocks = file_blocks;
   if (stated >= 1.0 && stated < static_cast<double>(file_blocks)) blocks = static_cast<long>(stated);
@@ -213,6 +192,45 @@ MasterIndexReader::MasterIndexReader(const RecordFile& dictionary, const RecordF
     if (v < previous || v > blocks_in_use_) table_trusted_ = false;
     previous = v;
   }
+}
+
+namespace {
+
+// Record n of `length` bytes from the bytes of a file, zero bytes past its end.
+void copy_record(std::span<const std::uint8_t> bytes, long n, std::span<std::uint8_t> out) {
+  const std::uint64_t from = static_cast<std::uint64_t>(n - 1) * out.size();
+  std::fill(out.begin(), out.end(), std::uint8_t{0});
+  if (from >= bytes.size()) return;
+  const std::size_t available = std::min<std::size_t>(out.size(), bytes.size() - static_cast<std::size_t>(from));
+  std::memcpy(out.data(), bytes.data() + from, available);
+}
+
+}  // namespace
+
+std::uint64_t MasterIndexReader::dictionary_size() const {
+  return dictionary_file_ ? dictionary_file_->size_bytes() : dictionary_bytes_.size();
+}
+
+long MasterIndexReader::index_records(std::source_location place) const {
+  if (index_file_) return index_file_->record_count(place);
+  return static_cast<long>((index_bytes_.size() + layout::record_length - 1) / layout::record_length);
+}
+
+void MasterIndexReader::read_block(long b, std::span<std::uint8_t> out, std::source_location place) const {
+  if (dictionary_file_) return dictionary_file_->read(b, out, place);
+  copy_record(dictionary_bytes_, b, out);
+}
+
+void MasterIndexReader::read_index_record(long r, std::span<std::uint8_t> out, std::source_location place) const {
+  if (index_file_) return index_file_->read(r, out, place);
+  copy_record(index_bytes_, r, out);
+}
+
+MasterIndexHeader master_index_header_of(std::span<const std::uint8_t> index) {
+  std::array<std::uint8_t, layout::record_length> record_1{}, record_2{};
+  copy_record(index, 1, record_1);
+  copy_record(index, 2, record_2);
+  return decode_header_records(record_1, record_2);
 }
 
 BlockRange MasterIndexReader::word_blocks(std::string_view word) const {
@@ -233,7 +251,7 @@ void MasterIndexReader::for_each_entry(BlockRange range,
   const long last = std::min(range.last, blocks_in_use_);
   std::vector<std::uint8_t> block(layout::block_length);
   for (long b = first; b <= last; ++b) {
-    dictionary_.read(b, block, place);
+    read_block(b, block, place);
     const bool go_on = scan_dictionary_block(block, [&](const MasterEntry& e) {
       if (!e.complete) return true;
       return visit(e.word, e.first_record);
@@ -258,7 +276,7 @@ std::optional<double> MasterIndexReader::find_word(std::string_view word, std::s
 void MasterIndexReader::for_each_posting(double first_record, const std::function<void(const Posting&)>& visit,
                                          std::source_location place) const {
   if (first_record == 0.0) return;
-  const long records = index_.record_count(place);
+  const long records = index_records(place);
   auto checked = [&](double value) {
     auto r = record_number(value, records);
     if (!r || *r < layout::postings::first_record)
@@ -269,7 +287,7 @@ void MasterIndexReader::for_each_posting(double first_record, const std::functio
   std::array<std::uint8_t, layout::record_length> record;
   for (long visited = 0;; ++visited) {
     if (visited >= records) throw RunTimeError(err::bad_record_number, place, "master case index: postings chain loops");
-    index_.read(r, record, place);
+    read_index_record(r, record, place);
     for (int i = 0; i < layout::postings::items_per_record; ++i) {
       const std::uint8_t* item = record.data() + i * layout::postings::item_width;
       if (item[0] == 0 && item[1] == 0 && item[2] == 0 && item[3] == 0) return;

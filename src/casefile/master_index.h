@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "casefile/master_index_layout.h"
+#include "platform/byte_order.h"
 #include "platform/record_file.h"
 
 namespace vbtx {
@@ -31,15 +32,8 @@ namespace vbtx {
 int word_group(std::string_view word);
 
 // Record numbers (the first record of a chain, a chain's link, record 1's next free record)
-// are whole numbers stored as 4-byte reals. These two encode and decode them with integer
-// arithmetic only; the bytes are exactly those put_single writes for the same value, and
-// get_record_number gives the value get_single reads whenever that value is a whole number.
-inline constexpr long max_record_number = (1L << 24) - 1;  // every whole number up to it is exact
-// Writes `record` (0 .. max_record_number) as a real; 0 is four zero bytes.
-void put_record_number(std::uint8_t* p, long record);
-// The whole number 0 .. max_record_number a real holds; nothing for a negative number, a
-// fraction or a larger number. An exponent byte of 0 is 0, whatever the other bytes hold.
-std::optional<long> get_record_number(const std::uint8_t* p);
+// are whole numbers stored as 4-byte reals: put_record_number and get_record_number
+// (platform/byte_order.h).
 
 // The host paths of the two files of case `case_id` in `directory`. An existing file is found
 // without regard to case; a new one gets the upper-case name.
@@ -78,6 +72,8 @@ void create_master_index(const std::filesystem::path& directory, std::string_vie
 // Reads records 1 and 2 of an open .DIX.
 MasterIndexHeader read_master_index_header(const RecordFile& index,
                                            std::source_location place = std::source_location::current());
+// Records 1 and 2 from the bytes of a .DIX; bytes missing at the end read as zero bytes.
+MasterIndexHeader master_index_header_of(std::span<const std::uint8_t> index);
 
 // open_master_index: closes both channels, opens case_id + ".DIC" (4096-byte records) and
 // case_id + ".DIX" (128-byte records) of `directory` on them for random access and returns the
@@ -117,6 +113,10 @@ struct Posting {
 class MasterIndexReader {
  public:
   MasterIndexReader(const RecordFile& dictionary, const RecordFile& index, const MasterIndexHeader& header);
+  // Over the bytes of the two files (mapped read-only, say), which must outlive the reader.
+  // Records past the end of the bytes read as zero bytes, as a RecordFile reads them.
+  MasterIndexReader(std::span<const std::uint8_t> dictionary, std::span<const std::uint8_t> index,
+                    const MasterIndexHeader& header);
 
   // The blocks in use: the header's count limited to 1 .. the blocks the .DIC holds (0 when
   // the file is empty).
@@ -147,8 +147,16 @@ class MasterIndexReader {
                                 std::source_location place = std::source_location::current()) const;
 
  private:
-  const RecordFile& dictionary_;
-  const RecordFile& index_;
+  void check_header();
+  std::uint64_t dictionary_size() const;
+  long index_records(std::source_location place) const;
+  void read_block(long b, std::span<std::uint8_t> out, std::source_location place) const;
+  void read_index_record(long r, std::span<std::uint8_t> out, std::source_location place) const;
+
+  const RecordFile* dictionary_file_ = nullptr;  // the channels, or
+  const RecordFile* index_file_ = nullptr;
+  std::span<const std::uint8_t> dictionary_bytes_;  // the bytes of the files
+  std::span<const std::uint8_t> index_bytes_;
   MasterIndexHeader header_;
   long blocks_in_use_ = 0;
   bool table_trusted_ = true;

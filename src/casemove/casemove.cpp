@@ -1,9 +1,5 @@
 #include "casemove/casemove.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +12,7 @@
 #include "casemove/casemove_screens.h"
 #include "casemove/command_line.h"
 #include "casemove/document_list.h"
+#include "platform/disk.h"
 #include "platform/file_calls.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
@@ -226,13 +223,13 @@ class CaseMover {
       message_wait("Case file not found.", true);
       return false;
     }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-      const bool missing = errno == ENOENT || errno == ENOTDIR;
-      message_wait(missing ? "Case file not found." : "Error while accessing case file.", true);
+    std::error_code status_error;
+    const fs::file_status status = fs::status(path, status_error);
+    if (status.type() == fs::file_type::not_found) {
+      message_wait("Case file not found.", true);
       return false;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (status_error || status.type() != fs::file_type::regular) {
       message_wait("Error while accessing case file.", true);
       return false;
     }
@@ -283,8 +280,7 @@ class CaseMover {
     errno = 0;
     const int fd = options_.create_file(probe);
     if (fd >= 0) {
-      ::close(fd);
-      ::unlink(probe.c_str());
+      discard_new_file(fd, probe);
       return DestinationTest::usable;
     }
     const int error = errno;
@@ -293,7 +289,7 @@ class CaseMover {
       // A file of that name is already there and is not touched; the directory is usable
       // when it can be written.
       const fs::path dir = probe.has_parent_path() ? probe.parent_path() : fs::path(".");
-      return ::access(dir.c_str(), W_OK) == 0 ? DestinationTest::usable : DestinationTest::not_accessible;
+      return folder_writable(dir) ? DestinationTest::usable : DestinationTest::not_accessible;
     }
     return DestinationTest::not_accessible;
   }
@@ -476,7 +472,8 @@ class CaseMover {
   }
 
   // Copies and verifies one file; false when the run stops (the message has been shown).
-  bool copy_and_verify(const DocumentEntry& e, char kind, fs::path& source, fs::path& destination, bool& copied) {
+  bool copy_and_verify(const DocumentEntry& e, char kind, fs::path& source, fs::path& destination, bool& copied,
+                       bool& already_there) {
     const std::string source_text = source_path_text(e, kind);
     const std::string destination_text = destination_path_text(destination_, e, kind);
     message("Copying file ... " + source_text);
@@ -495,6 +492,7 @@ class CaseMover {
     switch (copy_document_file(source, destination, buffers_, options_.create_file)) {
       case CopyResult::copied:
       case CopyResult::copied_before: break;
+      case CopyResult::same_file: already_there = true; return true;
       case CopyResult::source_not_opened: message_wait("Error opening " + source_text, true); return false;
       case CopyResult::destination_exists:
         message_wait("File exists at destination. " + destination_text, true);
@@ -531,7 +529,10 @@ class CaseMover {
     std::vector<fs::path> folders;
     for (char kind : moved_file_kinds(e, options_.dos)) {
       fs::path source, destination;
-      if (!copy_and_verify(e, kind, source, destination, copied)) return MoveStep::stopped;
+      bool same = false;
+      if (!copy_and_verify(e, kind, source, destination, copied, same)) return MoveStep::stopped;
+      // A file that is its own destination is never deleted as a source.
+      if (same) continue;
       sources.push_back(source);
       const fs::path folder = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
       if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);

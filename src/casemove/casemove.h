@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "casemove/document_copy.h"
+#include "platform/document_copy.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 

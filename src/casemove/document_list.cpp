@@ -1,12 +1,12 @@
 #include "casemove/document_list.h"
 
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "platform/run_time_error.h"
+#include "platform/disk.h"
 #include "viewer/document_names.h"
 
 namespace vbtx {
@@ -32,9 +32,8 @@ std::optional<fs::path> host_of(const DosPath& dos, std::string_view dos_name) {
 
 // The length of a regular file, or nothing when there is none.
 std::optional<std::uint64_t> file_length(const fs::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return static_cast<std::uint64_t>(st.st_size);
+  if (const auto file = regular_file(path)) return file->length;
+  return std::nullopt;
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 #include "casesetup/case_setup.h"
 
 #include <cctype>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <span>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/byte_order.h"
+#include "platform/disk.h"
 #include "platform/dos_path.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
@@ -18,41 +25,6 @@
 namespace vbtx {
 
 namespace fs = std::filesystem;
-
-fs::path program_file_path(const fs::path& program_directory, std::string_view dos_name) {
-  const bool has_drive = dos_name.size() >= 2 && dos_name[1] == ':';
-  const bool rooted = !dos_name.empty() && (dos_name[0] == '\\' || dos_name[0] == '/');
-  if (has_drive || rooted) return host_path(dos_name);
-  fs::path result = program_directory;
-  bool exists_so_far = true;
-  std::string part;
-  auto take = [&] {
-    if (part.empty() || part == ".") {
-    } else if (part == "..") {
-      result = result.parent_path();
-    } else if (exists_so_far) {
-      if (auto found = find_case_blind(result, part)) {
-        result = *found;
-      } else {
-        exists_so_far = false;
-        result /= upper_case(part);
-      }
-    } else {
-      result /= upper_case(part);
-    }
-    part.clear();
-  };
-  for (char c : dos_name) {
-    if (c == '\\' || c == '/') {
-      take();
-    } else {
-      if (c == '\0') throw RunTimeError(err::bad_file_name);
-      part += c;
-    }
-  }
-  take();
-  return result;
-}
 
 namespace {
 
@@ -114,17 +86,41 @@ EstablishResult establish_case(const fs::path& program_directory, std::string_vi
                   "The case files cannot be made in " + shown_folder(program_directory) + ": " +
                       dos_error_text(e.number()));
   }
-  for (const char* extension : {case_file_extension, master_index_layout::dictionary_extension,
-                                master_index_layout::index_extension})
-    if (find_case_blind(program_directory, case_id + extension))
-      return refuse(EstablishOutcome::already_exists, "This CASE ID already exists");
+  // The files of a new, empty master index. A .DIC and a .DIX that hold exactly these beside
+  // no case file are what a `case new` stopped before its case file left: they are made again.
+  const std::string empty_dictionary(master_index_layout::block_length, static_cast<char>(master_index_layout::filler));
+  std::string empty_index;
+  {
+    const auto header = MasterIndexHeader::make_new();
+    const auto r1 = encode_header_record(header), r2 = encode_group_record(header);
+    empty_index.append(r1.begin(), r1.end());
+    empty_index.append(r2.begin(), r2.end());
+  }
+  const bool case_file_there = find_case_blind(program_directory, case_id + case_file_extension).has_value();
+  for (const auto& [extension, empty] : {std::pair<const char*, const std::string*>{master_index_layout::dictionary_extension, &empty_dictionary},
+                                         std::pair<const char*, const std::string*>{master_index_layout::index_extension, &empty_index}}) {
+    const auto found = find_case_blind(program_directory, case_id + extension);
+    if (!found) continue;
+    bool leftover = false;
+    if (!case_file_there) try {
+        leftover = read_file(*found) == *empty;
+      } catch (const RunTimeError&) {
+      }
+    if (!leftover) return refuse(EstablishOutcome::already_exists, "This CASE ID already exists");
+  }
+  if (case_file_there) return refuse(EstablishOutcome::already_exists, "This CASE ID already exists");
   if (title.empty() || title.size() > case_layout::header::case_title_width)
     return refuse(EstablishOutcome::invalid_title, "The case title may be 1-26 characters in length.");
 
+  // The empty master index first, each file whole, and the case file last: a case file never
+  // stands without its index, and a program stopped before the case file is made leaves
+  // nothing that a second `case new` refuses.
+  replace_file(in_directory(program_directory, case_id + master_index_layout::dictionary_extension), empty_dictionary);
+  replace_file(in_directory(program_directory, case_id + master_index_layout::index_extension), empty_index);
   {
-    RecordFile case_file(in_directory(program_directory, case_id + case_file_extension), case_layout::record_length);
-    create_case_file(case_file, title);
-    case_file.flush();
+    const auto header = CaseHeader::make_new(title).bytes();
+    replace_file(in_directory(program_directory, case_id + case_file_extension),
+                 std::string(reinterpret_cast<const char*>(header.data()), header.size()));
   }
   {
     RecordFile case_file(in_directory(program_directory, case_id + case_file_extension), case_layout::record_length,
@@ -138,7 +134,6 @@ EstablishResult establish_case(const fs::path& program_directory, std::string_vi
     write_case_record(control, case_id, title);
   }
   empty_selection_file(program_directory);
-  create_master_index(program_directory, case_id);
   {
     RecordFile index(master_index_path(program_directory, case_id), master_index_layout::record_length,
                      RecordFile::Mode::input);
@@ -154,8 +149,8 @@ SameDocument same_host_files(const fs::path& program_directory) {
     const std::string existing_x = existing.document_file('X');
     const std::string added_x = added.document_file('X');
     if (existing_x == added_x) return true;
-    const fs::path a = program_file_path(program_directory, existing_x);
-    const fs::path b = program_file_path(program_directory, added_x);
+    const fs::path a = DosPath().program_file(program_directory, existing_x);
+    const fs::path b = DosPath().program_file(program_directory, added_x);
     std::error_code ec;
     if (fs::equivalent(a, b, ec)) return true;
     // A file that is gone can still be named twice: the paths are compared as the host
@@ -267,7 +262,7 @@ AddResult add_document_to_case(const fs::path& program_directory, std::string_vi
   if (!case_path) return refuse(AddOutcome::no_case, "Case file " + upper_case(case_id) + " not found.");
 
   const std::string base = drive + name;
-  const fs::path x_path = program_file_path(program_directory, base + ".X" + std::to_string(volume));
+  const fs::path x_path = DosPath().program_file(program_directory, base + ".X" + std::to_string(volume));
   if (!file_exists(x_path)) return refuse(AddOutcome::file_not_found, "File not found");
   const DocumentInformation info = read_document_information(x_path);
 
@@ -293,7 +288,7 @@ AddResult add_document_to_case(const fs::path& program_directory, std::string_vi
   // program stopped on the way leaves no selection pointing at the wrong documents and no
   // document in the case without its annotation file.
   empty_selection_file(program_directory);
-  prepare_annotation_file(program_file_path(program_directory, base + ".E" + std::to_string(volume)));
+  prepare_annotation_file(DosPath().program_file(program_directory, base + ".E" + std::to_string(volume)));
   const CaseHeader header = read_case_header(case_file);
   // Under the case file's lock the add looks again, also for the same files under another
   // spelling of their path, and adds nothing when the case holds the document.
@@ -304,6 +299,155 @@ AddResult add_document_to_case(const fs::path& program_directory, std::string_vi
   result.outcome = AddOutcome::added;
   result.message = "THIS DOCUMENT HAS BEEN ADDED TO THE CASE FILE.";
   return result;
+}
+
+namespace {
+
+// The record of document `id` volume `volume` as adding it makes it, from its .X file (whose
+// host path goes into `x_file`); nothing, and `result` says why, when the ID, the volume or the
+// file is refused.
+std::optional<DocumentRecord> new_document_record(const fs::path& program_directory, std::string_view id, int volume,
+                                                  AddResult& result, fs::path& x_file) {
+  auto refuse = [&](AddOutcome outcome, std::string message) -> std::optional<DocumentRecord> {
+    result.outcome = outcome;
+    result.message = std::move(message);
+    return std::nullopt;
+  };
+  std::string drive, name;
+  if (!split_document_id(id, drive, name)) {
+    const std::string text(id);
+    const std::size_t colon = text.size() >= 2 && text[1] == ':' ? 2 : 0;
+    const std::size_t length = text.size() - colon;
+    if (length > case_layout::document::name_width && text.find_first_of(" .") == std::string::npos)
+      return refuse(AddOutcome::invalid_id, "The document's path and name may be at most " +
+                                                std::to_string(case_layout::document::name_width) +
+                                                " characters without the drive; \"" + text.substr(colon) + "\" has " +
+                                                std::to_string(length) + ".");
+    return refuse(AddOutcome::invalid_id,
+                  "Document ID may be 1-8 characters in length. ID must not contain any spaces or periods.");
+  }
+  if (volume < 1 || volume > 99) return refuse(AddOutcome::invalid_volume, "VOL # is a numeric value from 1-99.");
+  const std::string base = drive + name;
+  x_file = DosPath().program_file(program_directory, base + ".X" + std::to_string(volume));
+  if (!file_exists(x_file)) return refuse(AddOutcome::file_not_found, "File not found");
+  const DocumentInformation info = read_document_information(x_file);
+
+  DocumentRecord::Fields fields;
+  fields.drive = drive;
+  fields.name = name;
+  fields.volume = volume;
+  fields.witness = info.witness;
+  fields.date = info.date;
+  fields.first_page_text = info.first_page_text;
+  fields.last_page_text = info.last_page_text;
+  fields.reporter = info.reporter;
+  fields.firm = info.firm;
+  fields.first_page = info.first_page;
+  fields.last_page = info.last_page;
+  return DocumentRecord::make_new(fields);
+}
+
+// The names of a document's file set as same_host_files compares them, worked out once per
+// document: its .X name, the host file it names (device and inode) and the host path it
+// resolves to.
+DocumentKeys host_file_keys(const fs::path& program_directory) {
+  return [program_directory](const DocumentRecord& r) {
+    const std::string x = r.document_file('X');
+    std::vector<std::string> keys = {"name " + x};
+    const fs::path path = DosPath().program_file(program_directory, x);
+    if (const std::string identity = file_identity(path); !identity.empty()) keys.push_back("file " + identity);
+    std::error_code ec;
+    const fs::path canonical = fs::weakly_canonical(path, ec);
+    if (!ec) keys.push_back("path " + canonical.string());
+    return keys;
+  };
+}
+
+// The host paths of annotation files beside the .X files of documents being added, found
+// without regard to case: each folder is listed once, however many documents it holds (a
+// lookup of a missing name would list it again for every document).
+class AnnotationPaths {
+ public:
+  fs::path beside(const fs::path& x_file, const DocumentRecord& record) {
+    std::string name = record.document_file('E');
+    if (const auto slash = name.find_last_of("\\/:"); slash != std::string::npos) name.erase(0, slash + 1);
+    const fs::path dir = x_file.parent_path();
+    auto [it, listed] = folders_.try_emplace(dir.string());
+    if (listed) {
+      std::error_code ec;
+      for (fs::directory_iterator f(dir.empty() ? fs::path(".") : dir, ec), end; !ec && f != end; f.increment(ec))
+        it->second.try_emplace(upper_case(f->path().filename().string()), f->path().filename().string());
+    }
+    const auto found = it->second.find(upper_case(name));
+    return dir / (found != it->second.end() ? found->second : upper_case(name));
+  }
+
+ private:
+  std::map<std::string, std::map<std::string, std::string>> folders_;  // folder -> upper-case name -> name
+};
+
+}  // namespace
+
+std::vector<AddResult> add_documents_to_case(const fs::path& program_directory, std::string_view case_id,
+                                             const std::vector<std::pair<std::string, int>>& documents) {
+  std::vector<AddResult> results(documents.size());
+  const std::string case_name = upper_case(case_id) + case_file_extension;
+  const auto case_path = find_case_blind(program_directory, case_name);
+  if (!case_path) {
+    for (auto& r : results) {
+      r.outcome = AddOutcome::no_case;
+      r.message = "Case file " + upper_case(case_id) + " not found.";
+    }
+    return results;
+  }
+  RecordFile case_file(*case_path, case_layout::record_length);
+  const CaseHeader header = read_case_header(case_file);
+  // The .X names of the case's documents and of those taken before, as the first look for a
+  // document the case holds (add_documents looks again under the lock, for other spellings too).
+  std::set<std::string> present;
+  {
+    const std::vector<std::uint8_t> bytes =
+        case_file.read_bytes(case_layout::record_length, static_cast<std::size_t>(header.document_count()) * case_layout::record_length);
+    for (std::size_t at = 0; at + case_layout::record_length <= bytes.size(); at += case_layout::record_length)
+      present.insert(DocumentRecord(std::span<const std::uint8_t>(bytes.data() + at, case_layout::record_length)).document_file('X'));
+  }
+  std::vector<DocumentRecord> records;
+  std::vector<std::size_t> taken;  // the index into `documents` of each record
+  std::vector<fs::path> x_files;
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    fs::path x_file;
+    auto record = new_document_record(program_directory, documents[i].first, documents[i].second, results[i], x_file);
+    if (!record) continue;
+    if (!present.insert(record->document_file('X')).second) {
+      results[i].outcome = AddOutcome::duplicate;
+      results[i].message = "This Document ID is already in this case file.";
+      continue;
+    }
+    records.push_back(*record);
+    taken.push_back(i);
+    x_files.push_back(x_file);
+  }
+  if (records.empty()) return results;
+  // As for one document: the selection emptied and the annotation files made ready before the
+  // case file names the documents.
+  empty_selection_file(program_directory);
+  AnnotationPaths annotation_paths;
+  for (std::size_t k = 0; k < records.size(); ++k) prepare_annotation_file(annotation_paths.beside(x_files[k], records[k]));
+  const std::vector<int> positions = add_documents(case_file, records, header.case_title(), host_file_keys(program_directory));
+  case_file.close();
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    AddResult& r = results[taken[k]];
+    if (positions[k] == 0) {
+      r.outcome = AddOutcome::duplicate;
+      r.message = "This Document ID is already in this case file.";
+      continue;
+    }
+    r.document = positions[k];
+    r.record = records[k];
+    r.outcome = AddOutcome::added;
+    r.message = "THIS DOCUMENT HAS BEEN ADDED TO THE CASE FILE.";
+  }
+  return results;
 }
 
 std::string document_listing_line(int number, const DocumentRecord& record) {

@@ -12,17 +12,13 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "casefile/case_file.h"
 #include "casefile/master_index.h"
 
 namespace vbtx {
-
-// The host path of a DOS file name used in `program_directory`: a name with a drive or a
-// leading backslash is mapped as DosPath maps it; any other name is taken below
-// `program_directory`, each part found without regard to case.
-std::filesystem::path program_file_path(const std::filesystem::path& program_directory, std::string_view dos_name);
 
 // --- Establishing a case -------------------------------------------------------------------
 
@@ -109,6 +105,13 @@ DocumentInformation read_document_information(const std::filesystem::path& x_fil
 // and the annotation file prepared.
 AddResult add_document_to_case(const std::filesystem::path& program_directory, std::string_view case_id,
                                std::string_view id, int volume);
+
+// Adds the documents (ID and volume) in turn as add_document_to_case adds each, with the case
+// file read and rewritten once for all (case add --all): one result a document, in order. A
+// document refused (a bad ID, a missing .X, one already in the case or named twice) is left
+// out and the others are added.
+std::vector<AddResult> add_documents_to_case(const std::filesystem::path& program_directory, std::string_view case_id,
+                                             const std::vector<std::pair<std::string, int>>& documents);
 
 // --- The document listing ------------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include "cli/case_id_rule.h"
 #include "cli/command.h"
 #include "cli/volume_argument.h"
+#include "importer/transliteration.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 
@@ -45,7 +46,8 @@ int bad_input(const std::string& message) {
 
 int case_new(const fs::path& directory, const std::vector<std::string>& args) {
   if (args.size() != 2) return bad_input("`case new` takes an ID and a title. `vbtx case --help` tells more.");
-  const EstablishResult r = establish_case(directory, args[0], args[1]);
+  // The title is stored in code page 437, as the screens show and take it.
+  const EstablishResult r = establish_case(directory, args[0], importer::cp437_field_text(args[1]));
   if (r.outcome != EstablishOutcome::created) return bad_input(r.message);
   std::printf("%s\n", r.message.c_str());
   return 0;
@@ -106,12 +108,16 @@ int case_add_all(const fs::path& directory, const std::string& case_id, const fs
     return ua != ub ? ua < ub : a.second < b.second;
   });
   if (sets.empty()) return bad_input("No document sets (NAME.X1 ... NAME.X99) in " + documents.string() + ".");
+  // All of them in one change of the case file.
+  std::vector<std::pair<std::string, int>> documents_to_add;
+  for (const auto& [name, volume] : sets) documents_to_add.push_back({*prefix + name, volume});
+  const std::vector<AddResult> results = add_documents_to_case(directory, case_id, documents_to_add);
   int status = 0;
-  for (const auto& [name, volume] : sets) {
-    const std::string id = *prefix + name;
-    const AddResult r = add_document_to_case(directory, case_id, id, volume);
-    std::printf("%s vol %d: %s\n", upper_case(id).c_str(), volume, r.message.c_str());
-    if (r.outcome == AddOutcome::no_case) return 2;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const AddResult& r = results[i];
+    if (r.outcome == AddOutcome::no_case) return bad_input(r.message);
+    std::printf("%s vol %d: %s\n", upper_case(documents_to_add[i].first).c_str(), documents_to_add[i].second,
+                r.message.c_str());
     if (r.outcome != AddOutcome::added && r.outcome != AddOutcome::duplicate) status = 2;
   }
   return status;

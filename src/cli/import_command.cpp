@@ -1,28 +1,49 @@
-// `vbtx import FILE --name NAME --volume N [...]`: converts a plain-text transcript into the
-// document file set NAME.Xv, .Tv, .Dv and an empty .Ev.
+// `vbtx import FILE... [--name NAME] [--volume N] [...]`: converts transcripts (plain text in
+// any of the usual encodings, or PDF with a text layer) into document file sets NAME.Xv, .Tv,
+// .Dv and an empty .Ev. Several files are converted at the same time on all cores, each into
+// the document named after its file.
 
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/command.h"
+#include "platform/standard_streams.h"
+#include "importer/transliteration.h"
 #include "importer/volume_import.h"
+#include "platform/dos_path.h"
 #include "platform/run_time_error.h"
 
 namespace vbtx::cli {
 namespace {
 
+namespace fs = std::filesystem;
+
 void print_usage(std::FILE* to) {
   std::fprintf(to,
-               "Usage: vbtx import FILE --name NAME --volume N [--witness W] [--date MM/DD/YY]\n"
-               "                   [--reporter R] [--firm F] [--case-name C] [--first-page P] [--out DIR]\n\n"
-               "Converts the plain-text transcript FILE (ASCII or UTF-8, pages separated by form feeds\n"
-               "or page-number lines, line numbers 1-32 at the start of the lines) into the document\n"
-               "NAME.XN, NAME.TN, NAME.DN and an empty annotation file NAME.EN in DIR.\n\n"
+               "Usage: vbtx import FILE --name NAME [--volume N] [--witness W] [--date MM/DD/YY]\n"
+               "                   [--reporter R] [--firm F] [--case-name C] [--first-page P]\n"
+               "                   [--out DIR] [--dir DIR] [--replace]\n"
+               "       vbtx import FILE... [--volume N] [--out DIR] [--dir DIR] [--replace]\n\n"
+               "Converts a transcript into the document NAME.XN, NAME.TN, NAME.DN and an empty\n"
+               "annotation file NAME.EN in DIR. A transcript is a text file (UTF-8, UTF-16, Latin-1\n"
+               "or Windows-1252) or a PDF with a text layer: pages separated by form feeds or page\n"
+               "numbers at the top or the foot of the pages, line numbers 1-32 at the start of the\n"
+               "lines; two pages printed side by side are split into their pages. Running headers\n"
+               "and footers are left out. With several files (and no --name), each file becomes\n"
+               "the document named after it (FILE's name without its extension, in upper case),\n"
+               "and the files are converted in parallel.\n\n"
                "  --name NAME       document name, 1-8 letters, digits, \"-\" or \"_\"\n"
-               "  --volume N        volume number, 1-99\n"
+               "  --volume N        volume number, 1-99 (default 1)\n"
                "  --witness W       witness name (18 characters)\n"
                "  --date MM/DD/YY   transcript date\n"
                "  --reporter R      court reporter (18 characters)\n"
@@ -31,13 +52,18 @@ void print_usage(std::FILE* to) {
                "  --first-page P    number of the first page; the transcript's own page numbers\n"
                "                    move by the same amount (default: the transcript's, or 1)\n"
                "  --out DIR         output folder (default: the current directory)\n"
+               "  --dir DIR         program directory whose cases are updated when a volume they\n"
+               "                    hold is converted again (default: the current directory)\n"
                "  --replace         convert again a volume that exists already; its annotation\n"
-               "                    file (the user's notes, issues, cross-references, marks) is kept\n\n"
+               "                    file (the user's notes, issues, cross-references, marks) is kept\n"
+               "                    as it is, and the new text's line flags and page marks are\n"
+               "                    set from it\n\n"
                "What was repaired in a faulty transcript (misread line numbers, time stamps,\n"
                "typographic characters) is listed on standard error with page and line.\n"
                "Words 131-430 of the dictionary are the common words that are never indexed\n"
                "(docs/common-words.md). A transcript of more than 500 pages, of pages with more than\n"
-               "32 lines or of too many different words is refused: split it into volumes.\n");
+               "32 lines or of too many different words is refused: split it into volumes.\n"
+               "Exit status: 0 all converted, 1 a file was refused or not written, 2 bad usage.\n");
 }
 
 int bad_input(const std::string& message) {
@@ -61,9 +87,202 @@ std::optional<int> number_argument(const std::string& text, int low, int high) {
   return n;
 }
 
+const char* annotation_kind(AnnotationType type) {
+  switch (type) {
+    case AnnotationType::note: return "note";
+    case AnnotationType::issue: return "issue";
+    case AnnotationType::cross_reference: return "cross-reference";
+    case AnnotationType::marker: return "page marker";
+  }
+  return "annotation";
+}
+
+// What the import of one file printed, kept until the file's turn comes.
+struct FileOutcome {
+  std::string out, err;
+  bool refused = false;  // the file was refused or its volume not written
+  int pages = 0;
+  int status = 0;        // for a single file: 0, 1 or 2
+};
+
+void append(std::string& to, const std::string& line) { to += line + "\n"; }
+
+FileOutcome import_one(const std::string& file, const std::string& name, int volume,
+                       const importer::ImportOptions& options, const fs::path& out, bool list_files) {
+  FileOutcome r;
+  // With several files each message names its file.
+  const std::string who = list_files ? "vbtx import: " : "vbtx import: " + file + ": ";
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    append(r.err, who + "cannot read the transcript (no such file). Nothing was written.");
+    r.refused = true;
+    r.status = 2;
+    return r;
+  }
+  if (std::string why = importer::check_base_name(name); !why.empty()) {
+    append(r.err, who + "the document name \"" + name + "\" cannot be used: " + why +
+                      ". Rename the file, or import it alone with --name. Nothing was written.");
+    r.refused = true;
+    r.status = 2;
+    return r;
+  }
+  importer::ImportSummary summary;
+  try {
+    summary = importer::import_transcript_file(file, out, name, volume, options);
+  } catch (const importer::TranscriptRefused& e) {
+    append(r.err, who + "the transcript is refused: " + e.what() + " Nothing was written.");
+    r.refused = true;
+    r.status = 2;
+    return r;
+  } catch (const importer::VolumeNotWritten& e) {
+    append(r.err, who + e.what());
+    r.refused = true;
+    r.status = 1;
+    return r;
+  } catch (const RunTimeError& e) {
+    append(r.err, who + dos_error_text(e.number()) + " (" + e.detail() + "). Nothing was written.");
+    r.refused = true;
+    r.status = 1;
+    return r;
+  }
+  const std::string volume_name = summary.base_name + " volume " + std::to_string(summary.volume);
+  if (!summary.recovered.empty()) append(r.err, "vbtx import: " + summary.recovered);
+  for (const auto& rep : summary.repairs) append(r.err, "vbtx import: " + importer::describe(rep));
+  for (const auto& lost : summary.lost_annotations)
+    append(r.err, "vbtx import: " + volume_name + ": the " + annotation_kind(lost.type) + " of page " +
+                      std::to_string(lost.page) + " line " + std::to_string(lost.line) +
+                      " is kept in the annotation file, but the new text has no such line.");
+  std::string line = volume_name + ": pages " + std::to_string(summary.first_page) + " to " +
+                     std::to_string(summary.last_page) + ", " + std::to_string(summary.lines_per_page) +
+                     " lines per page, " + std::to_string(summary.numbered_lines) + " numbered lines, " +
+                     std::to_string(summary.words) + " indexed words";
+  if (!summary.repairs.empty()) line += ", " + std::to_string(summary.repairs.size()) + " repairs (listed above)";
+  append(r.out, line);
+  if (summary.annotations_kept) append(r.out, "The annotations of the earlier conversion are kept.");
+  for (const auto& c : summary.cases)
+    append(r.out, volume_name + " is in case " + c +
+                      ": it will be searched without the master index until the next indexing run.");
+  if (list_files)
+    for (const auto& f : summary.files) append(r.out, "  " + f.string());
+  r.pages = summary.last_page - summary.first_page + 1;
+  return r;
+}
+
+// The document name of a file: its name without the extension, in upper case.
+std::string name_of_file(const std::string& file) {
+  std::string stem = fs::path(file).stem().string();
+  for (char& c : stem)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return stem;
+}
+
+std::string clock_text(double seconds) {
+  const long s = static_cast<long>(seconds + 0.5);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%ld:%02ld", s / 60, s % 60);
+  return buffer;
+}
+
+int import_many(const std::vector<std::string>& files, int volume, const importer::ImportOptions& options,
+                const fs::path& out) {
+  const std::size_t n = files.size();
+  std::vector<std::string> names(n);
+  std::vector<FileOutcome> outcomes(n);
+  std::vector<bool> skip(n, false);
+  std::map<std::string, std::size_t> first_of_name;
+  for (std::size_t i = 0; i < n; ++i) {
+    names[i] = name_of_file(files[i]);
+    auto [at, fresh] = first_of_name.emplace(names[i], i);
+    if (!fresh) {
+      skip[i] = true;
+      outcomes[i].refused = true;
+      append(outcomes[i].err, "vbtx import: " + files[i] + ": its document name " + names[i] +
+                                  " is that of " + files[at->second] +
+                                  " as well. Import it alone with --name. Nothing was written.");
+    }
+  }
+  // The output folder is read once for all the files (names sorted as the importer looks
+  // them up, in upper case).
+  importer::ImportOptions many = options;
+  {
+    auto names = std::make_shared<std::vector<std::string>>();
+    std::error_code ec;
+    for (fs::directory_iterator it(out, ec), end; !ec && it != end; it.increment(ec))
+      names->push_back(it->path().filename().string());
+    std::sort(names->begin(), names->end(),
+              [](const std::string& a, const std::string& b) { return upper_case(a) < upper_case(b); });
+    many.folder_names = std::move(names);
+  }
+  const bool terminal = is_terminal(StandardStream::error);
+  std::atomic<std::size_t> next{0};
+  std::mutex mutex;
+  std::size_t done = 0;
+  long pages = 0;
+  std::size_t printed = 0;  // outcomes already written, in file order
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<bool> ready(n, false);
+  for (std::size_t i = 0; i < n; ++i) ready[i] = skip[i];
+  auto progress = [&] {
+    if (!terminal) return;
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double eta = done > 0 ? elapsed / static_cast<double>(done) * static_cast<double>(n - done) : 0;
+    std::fprintf(stderr, "\r\033[KImporting: %zu of %zu files, %ld pages, %s left", done, n, pages,
+                 clock_text(eta).c_str());
+    std::fflush(stderr);
+  };
+  auto write_ready = [&] {
+    bool wrote = false;
+    while (printed < n && ready[printed]) {
+      if (!wrote && terminal) std::fprintf(stderr, "\r\033[K");
+      wrote = true;
+      std::fputs(outcomes[printed].out.c_str(), stdout);
+      std::fflush(stdout);
+      std::fputs(outcomes[printed].err.c_str(), stderr);
+      ++printed;
+    }
+  };
+  auto worker = [&] {
+    for (;;) {
+      const std::size_t i = next.fetch_add(1);
+      if (i >= n) return;
+      if (skip[i]) continue;
+      FileOutcome r = import_one(files[i], names[i], volume, many, out, false);
+      std::lock_guard lock(mutex);
+      outcomes[i] = std::move(r);
+      ready[i] = true;
+      ++done;
+      pages += outcomes[i].pages;
+      write_ready();
+      progress();
+    }
+  };
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t threads = std::min<std::size_t>(cores, n);
+  std::vector<std::thread> pool;
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  for (auto& t : pool) t.join();
+  {
+    std::lock_guard lock(mutex);
+    write_ready();
+  }
+  if (terminal) std::fprintf(stderr, "\r\033[K");
+  std::size_t refused = 0;
+  for (const auto& o : outcomes) refused += o.refused;
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::fprintf(stdout, "%zu of %zu files imported (%ld pages) in %.1f s; %zu refused.\n", n - refused, n, pages,
+               elapsed, refused);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "vbtx import: standard output could not be written\n");
+    return 2;
+  }
+  return refused > 0 ? 1 : 0;
+}
+
 int run_import(const std::vector<std::string>& args) {
-  std::optional<std::string> file, name, volume_text, first_page_text;
-  std::filesystem::path out = ".";
+  std::vector<std::string> files;
+  std::optional<std::string> name, volume_text, first_page_text;
+  fs::path out = ".";
   importer::ImportOptions options;
   struct TextOption {
     const char* flag;
@@ -88,7 +307,9 @@ int run_import(const std::vector<std::string>& args) {
       if (a != t.flag) continue;
       auto v = value();
       if (!v) return bad_input(std::string(t.flag) + " needs a value");
-      if (v->size() > t.width)
+      // The field holds code page 437 characters, as the screens show them.
+      const std::string stored = importer::cp437_field_text(*v);
+      if (stored.size() > t.width)
         return bad_input(std::string(t.flag) + " \"" + *v + "\" is longer than " + std::to_string(t.width) +
                          " characters");
       *t.value = *v;
@@ -97,58 +318,57 @@ int run_import(const std::vector<std::string>& args) {
     if (taken) continue;
     if (a == "--replace") {
       options.replace = true;
-    } else if (a == "--name" || a == "--volume" || a == "--first-page" || a == "--out") {
+    } else if (a == "--name" || a == "--volume" || a == "--first-page" || a == "--out" || a == "--dir") {
       auto v = value();
       if (!v) return bad_input(a + " needs a value");
       if (a == "--name") name = *v;
       else if (a == "--volume") volume_text = *v;
       else if (a == "--first-page") first_page_text = *v;
-      else out = *v;
-    } else if (!a.empty() && a[0] == '-') {
+      else if (a == "--out") out = *v;
+      else options.program_directory = *v;
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
       return bad_input("unknown option " + a + " (vbtx import --help)");
-    } else if (file) {
-      return bad_input("only one transcript file can be imported at a time");
     } else {
-      file = a;
+      files.push_back(a);
     }
   }
-  if (!file || !name || !volume_text) {
+  if (files.empty()) {
     print_usage(stderr);
     return 2;
   }
-  if (std::string why = importer::check_base_name(*name); !why.empty()) return bad_input("--name: " + why);
-  auto volume = number_argument(*volume_text, 1, 99);
-  if (!volume) return bad_input("--volume must be a number from 1 to 99");
+  int volume = 1;
+  if (volume_text) {
+    auto v = number_argument(*volume_text, 1, 99);
+    if (!v) return bad_input("--volume must be a number from 1 to 99");
+    volume = *v;
+  }
   if (!options.date.empty() && !valid_date(options.date)) return bad_input("--date must be MM/DD/YY");
   if (first_page_text) {
     auto p = number_argument(*first_page_text, 1, 99999);
     if (!p) return bad_input("--first-page must be a number from 1 to 99999");
     options.first_page = *p;
   }
-  if (!std::filesystem::is_regular_file(*file)) return bad_input("cannot read the transcript \"" + *file + "\"");
-
-  importer::ImportSummary summary;
-  try {
-    summary = importer::import_transcript_file(*file, out, *name, *volume, options);
-  } catch (const importer::TranscriptRefused& e) {
-    return bad_input(std::string("the transcript is refused: ") + e.what() + " Nothing was written.");
-  } catch (const RunTimeError& e) {
-    std::fprintf(stderr, "vbtx import: %s (%s). Nothing was written.\n", dos_error_text(e.number()).c_str(),
-                 e.detail().c_str());
-    return 1;
+  if (files.size() > 1) {
+    if (name) return bad_input("--name names one document: give one file, or leave --name out to name each "
+                               "document after its file");
+    return import_many(files, volume, options, out);
   }
-  for (const auto& r : summary.repairs) std::fprintf(stderr, "vbtx import: %s\n", importer::describe(r).c_str());
-  std::printf("%s volume %d: pages %d to %d, %d lines per page, %d numbered lines, %d indexed words",
-              summary.base_name.c_str(), summary.volume, summary.first_page, summary.last_page,
-              summary.lines_per_page, summary.numbered_lines, summary.words);
-  if (!summary.repairs.empty()) std::printf(", %zu repairs (listed above)", summary.repairs.size());
-  std::printf("\n");
-  if (summary.annotations_kept) std::printf("The annotations of the earlier conversion are kept.\n");
-  for (const auto& f : summary.files) std::printf("  %s\n", f.string().c_str());
-  return 0;
+  if (!name) {
+    print_usage(stderr);
+    return 2;
+  }
+  if (std::string why = importer::check_base_name(*name); !why.empty()) return bad_input("--name: " + why);
+  FileOutcome r = import_one(files[0], *name, volume, options, out, true);
+  std::fputs(r.out.c_str(), stdout);
+  std::fputs(r.err.c_str(), stderr);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "vbtx import: standard output could not be written\n");
+    return 2;
+  }
+  return r.status;
 }
 
-const CommandRegistration registration{"import", "convert a plain-text transcript into a document", run_import};
+const CommandRegistration registration{"import", "convert transcripts (text or PDF) into documents", run_import};
 
 }  // namespace
 }  // namespace vbtx::cli

@@ -72,10 +72,6 @@ int main(int argc, char** argv) {
       return checked_output(1, name);
     }
   }
-  if (name.empty()) {
-    std::fprintf(stderr, "vbtx: the interactive suite is not built yet.\n");
-    return 1;
-  }
   std::fprintf(stderr, "vbtx: unknown command \"%s\". `vbtx --help` lists the commands.\n", name.c_str());
   return 2;
 }

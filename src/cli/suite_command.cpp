@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "cli/command.h"
 #include "platform/dos_path.h"
+#include "platform/error_log.h"
 #include "platform/run_time_error.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal.h"
 #include "selection/hand_over_block.h"
 #include "selection/program.h"
@@ -50,7 +50,7 @@ int run_suite(const std::vector<std::string>& args) {
       run_chain(session, make_suite_program, program_name::startup, &missing);
     } catch (const RunTimeError& e) {
       message = "vbtx: run-time error " + std::to_string(e.number()) + " (" + dos_error_text(e.number()) +
-                ") in line " + std::to_string(e.place());
+                ") in line " + std::to_string(report_place(e));
     } catch (const std::exception& e) {
       // Any other failure still ends the run with the files closed and the terminal given
       // back before the reason is printed.
@@ -63,7 +63,7 @@ int run_suite(const std::vector<std::string>& args) {
       // given back; it is written to standard error as well only when that goes elsewhere.
       if (!message.empty() && session.exit_message_row > 0) {
         terminal->set_closing_line(session.exit_message_row, message);
-        message_on_screen = isatty(STDERR_FILENO);
+        message_on_screen = is_terminal(StandardStream::error);
       }
     }
     terminal->present();

@@ -1,12 +1,11 @@
 #include "filescan/filescan.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <ctime>
 #include <map>
 #include <system_error>
 
+#include "platform/disk.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 
@@ -101,16 +100,16 @@ std::vector<FileEntry> find_files(const DosPath& paths, std::string_view pattern
     if (!is_8_3_name(host_name)) continue;
     const std::string name = upper_case(host_name);
     if (!dos_pattern_matches(wildcard, name)) continue;
-    struct stat st {};
-    if (::stat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const std::optional<RegularFile> file = regular_file(it->path());
+    if (!file) continue;
     const bool is_exact = host_name == name;
     if (found.count(name) != 0 && (exact[name] || !is_exact)) continue;
     std::tm local{};
-    const std::time_t mtime = st.st_mtime;
+    const std::time_t mtime = file->modified;
     localtime_r(&mtime, &local);
     FileEntry entry;
     entry.name = name;
-    entry.size = static_cast<std::uint64_t>(st.st_size);
+    entry.size = file->length;
     entry.wr_date = pack_dos_date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     entry.wr_time = pack_dos_time(local.tm_hour, local.tm_min, local.tm_sec);
     found[name] = entry;

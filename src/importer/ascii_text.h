@@ -16,7 +16,10 @@ struct AsciiLine {
 // Curly quotes become straight quotes; a single dash of any kind between two letters or digits
 // becomes "-" (a hyphen that was typeset as a dash), any other dash or run of dashes "--";
 // an ellipsis "..."; accented Latin letters their base letter; tabs, no-break and other
-// spaces a space; control characters a space; soft hyphens and byte-order marks vanish.
-AsciiLine to_ascii(std::string_view line);
+// spaces a space; control characters a space; soft hyphens and byte-order marks vanish; any
+// other letter is transliterated ("ř" to "r", "Ł" to "L"), and only a character without any
+// ASCII form becomes "?". With `single_byte` every byte is a character of the Windows code
+// page 1252 (a Latin-1 or Windows-1252 transcript).
+AsciiLine to_ascii(std::string_view line, bool single_byte = false);
 
 }  // namespace vbtx::importer

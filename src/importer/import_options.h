@@ -2,7 +2,10 @@
 // What a user tells the transcript converter about a volume, and the refusal of a transcript
 // that the document format cannot hold.
 
+#include <filesystem>
+#include <memory>
 #include <optional>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +26,13 @@ struct ImportOptions {
   // An existing document set of the same name and volume is converted again only when this
   // is set; its annotation file is kept then, so the user's annotations are not lost.
   bool replace = false;
+  // The program directory whose cases (*.CAS) are told when a volume they hold is converted
+  // again.
+  std::filesystem::path program_directory = ".";
+  // The names of the output folder's files, read once by a command that imports many files
+  // into it; without it every import reads the folder itself. Files that commands write
+  // into the folder meanwhile are other volumes' and do not matter.
+  std::shared_ptr<const std::vector<std::string>> folder_names;
 };
 
 // A transcript that does not fit a document volume. The message names the limit that was

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "viewer/text_words.h"
+
 namespace vbtx::importer {
 
 namespace {
@@ -24,42 +26,22 @@ int punctuation_digit(char c) {
   }
 }
 
-// The end of the word that begins at `i`.
-std::size_t word_end(std::string_view s, std::size_t i) {
-  const std::size_t n = s.size();
-  while (i < n) {
-    if (is_alnum(s[i])) {
-      ++i;
-      continue;
-    }
-    if (i + 1 < n && i > 0) {
-      char c = s[i];
-      if ((c == '\'' || c == '-') && is_alnum(s[i - 1]) && is_alnum(s[i + 1])) {
-        ++i;
-        continue;
-      }
-      if ((c == ':' || c == ',' || c == '.' || c == '/') && is_digit(s[i - 1]) && is_digit(s[i + 1])) {
-        ++i;
-        continue;
-      }
-    }
-    break;
-  }
-  return i;
-}
-
-void append_lower(std::string& to, std::string_view s) {
-  for (char c : s) to.push_back(lower(c));
+// Writes the lower-case form of `s` at `to` and returns its end.
+char* put_lower(char* to, std::string_view s) {
+  for (char c : s) *to++ = lower(c);
+  return to;
 }
 
 }  // namespace
 
 void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<ImageToken>& out) {
   const std::size_t n = s.size();
-  std::string word;
+  const char* const p = s.data();
+  std::string long_word;
+  char buffer[512];
   std::size_t i = 0;
   while (i < n) {
-    char c = s[i];
+    const char c = p[i];
     if (c == ' ') {
       ++i;
       continue;
@@ -69,34 +51,66 @@ void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<Imag
       ++i;
       continue;
     }
-    std::size_t end = word_end(s, i);
-    word.clear();
-    append_lower(word, s.substr(i, end - i));
-    if (word == "exhibit") {
-      std::size_t j = end;
-      while (j < n && s[j] == ' ') ++j;
-      if (j > end && j < n && is_digit(s[j])) {
-        std::size_t number_end = word_end(s, j);
-        word.push_back(' ');
-        append_lower(word, s.substr(j, number_end - j));
-        end = number_end;
+    // The word, lowered and hashed as it is read (the rules of word_end).
+    std::size_t j = i;
+    std::size_t k = 0;
+    std::uint32_t hash = WordNumbers::hash_start;
+    while (j < n && k < longest_word + 1) {
+      const char ch = p[j];
+      bool take = is_alnum(ch);
+      if (!take && j + 1 < n && j > i) {
+        if (ch == '\'' || ch == '-') take = is_alnum(p[j - 1]) && is_alnum(p[j + 1]);
+        else if (ch == ':' || ch == ',' || ch == '.' || ch == '/') take = is_digit(p[j - 1]) && is_digit(p[j + 1]);
       }
+      if (!take) break;
+      const char low = lower(ch);
+      buffer[k++] = low;
+      hash = WordNumbers::hash_step(hash, low);
+      ++j;
+    }
+    std::size_t end = j;
+    std::string_view word;
+    if (k <= longest_word) {
+      if (k == 7 && std::string_view(buffer, 7) == "exhibit") {
+        std::size_t m = end;
+        while (m < n && p[m] == ' ') ++m;
+        if (m > end && m < n && is_digit(p[m])) {
+          const std::size_t number_end = word_end(s, m);
+          if (number_end - m < sizeof buffer - 8) {
+            buffer[k++] = ' ';
+            k = static_cast<std::size_t>(put_lower(buffer + k, s.substr(m, number_end - m)) - buffer);
+            end = number_end;
+          }
+        }
+        word = std::string_view(buffer, k);
+        hash = WordNumbers::hash_of(word);
+      } else {
+        word = std::string_view(buffer, k);
+        hash = WordNumbers::hash_end(hash);
+      }
+    } else {
+      // An overlong run (no word of a transcript is this long) is kept in pieces.
+      end = word_end(s, i);
+      long_word.assign(s.substr(i, end - i));
+      for (char& ch : long_word) ch = lower(ch);
+      word = long_word;
+      hash = 0;
     }
     int d = is_letter(c) && c <= 'Z' ? digit::capital : 0;
-    // An overlong run (no word of a transcript is this long) is kept in pieces.
     while (word.size() > longest_word) {
       out.push_back({words.number_of(word.substr(0, longest_word)), d});
-      word.erase(0, longest_word);
+      word.remove_prefix(longest_word);
       d = 0;
+      hash = 0;
     }
     i = end;
     if (i < n) {
-      if (int p = punctuation_digit(s[i])) {
-        d += p;
+      if (int punctuation = punctuation_digit(p[i])) {
+        d += punctuation;
         ++i;
       }
     }
-    out.push_back({words.number_of(word), d});
+    out.push_back({hash != 0 ? words.number_of(word, hash) : words.number_of(word), d});
   }
 }
 

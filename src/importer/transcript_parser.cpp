@@ -1,6 +1,7 @@
 #include "importer/transcript_parser.h"
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <optional>
 
@@ -24,10 +25,11 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// A physical line of the transcript, in ASCII.
+// A physical line of the transcript, in ASCII. The text lies in the transcript itself when
+// the line was printable ASCII already, otherwise in the converted lines kept beside it.
 struct SourceLine {
   bool form_feed = false;  // a page break, not a line
-  std::string text;
+  std::string_view text;
   bool typographic = false;
   bool unknown = false;
   bool time_stamp = false;
@@ -47,13 +49,15 @@ std::size_t clock_end(std::string_view s, std::size_t pos) {
 }
 
 // Removes a time stamp of a real-time feed from the start and the end of the line.
-bool strip_time_stamps(std::string& text) {
+bool strip_time_stamps(std::string_view& text) {
   bool stripped = false;
   std::size_t start = 0;
   while (start < text.size() && text[start] == ' ') ++start;
-  if (std::size_t end = clock_end(text, start); end && (end == text.size() || text[end] == ' ')) {
-    text.erase(0, end);
-    stripped = true;
+  if (start < text.size() && is_digit(text[start])) {
+    if (std::size_t end = clock_end(text, start); end && (end == text.size() || text[end] == ' ')) {
+      text.remove_prefix(end);
+      stripped = true;
+    }
   }
   std::string_view t = text;
   while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
@@ -64,45 +68,75 @@ bool strip_time_stamps(std::string& text) {
         t[t.size() - 3] == ' ')
       cut = t.size() - 3;
   }
+  if (cut == 0 || !is_digit(t[cut - 1])) return stripped;
   std::size_t begin = cut;
   while (begin > 0 && (is_digit(t[begin - 1]) || t[begin - 1] == ':')) --begin;
   if (begin < cut && (begin == 0 || t[begin - 1] == ' ') && clock_end(t, begin) == cut) {
-    text.erase(begin);
+    text = text.substr(0, begin);
     stripped = true;
   }
   return stripped;
 }
 
-std::vector<SourceLine> split_lines(std::string_view input) {
+// Tabs stop at every eighth column, so that columns of text stay where the typist put them.
+std::string expand_tabs(std::string_view raw) {
+  std::string out;
+  for (char c : raw) {
+    if (c != '\t') {
+      out.push_back(c);
+      continue;
+    }
+    do out.push_back(' ');
+    while (out.size() % 8 != 0);
+  }
+  return out;
+}
+
+// The lines of the transcript. Lines that are not printable ASCII are converted into
+// `converted`, which must outlive the lines.
+std::vector<SourceLine> split_lines(std::string_view input, bool single_byte, std::deque<std::string>& converted) {
   std::vector<SourceLine> lines;
   lines.reserve(input.size() / 40 + 16);
-  auto push_text = [&](std::string_view raw) {
-    AsciiLine ascii = to_ascii(raw);
+  auto push_text = [&](std::string_view raw, bool plain) {
     SourceLine line;
-    line.text = std::move(ascii.text);
-    line.typographic = ascii.typographic;
-    line.unknown = ascii.unknown;
+    if (plain) {
+      line.text = raw;
+    } else {
+      AsciiLine ascii = raw.find('\t') == std::string_view::npos ? to_ascii(raw, single_byte)
+                                                                  : to_ascii(expand_tabs(raw), single_byte);
+      line.text = converted.emplace_back(std::move(ascii.text));
+      line.typographic = ascii.typographic;
+      line.unknown = ascii.unknown;
+    }
     line.time_stamp = strip_time_stamps(line.text);
-    while (!line.text.empty() && line.text.back() == ' ') line.text.pop_back();
-    lines.push_back(std::move(line));
+    while (!line.text.empty() && line.text.back() == ' ') line.text.remove_suffix(1);
+    lines.push_back(line);
   };
+  const char* const data = input.data();
+  const std::size_t n = input.size();
   std::size_t start = 0;
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    char c = input[i];
+  bool plain = true;  // the line so far is printable ASCII
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(data[i]);
+    if (c - 32u < 95u) continue;
     if (c == '\n' || c == '\r') {
-      push_text(input.substr(start, i - start));
-      if (c == '\r' && i + 1 < input.size() && input[i + 1] == '\n') ++i;
+      push_text(input.substr(start, i - start), plain);
+      if (c == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
       start = i + 1;
+      plain = true;
     } else if (c == '\f') {
       std::string_view before = input.substr(start, i - start);
-      if (!trim(before).empty()) push_text(before);
+      if (!trim(before).empty()) push_text(before, plain);
       SourceLine ff;
       ff.form_feed = true;
-      lines.push_back(std::move(ff));
+      lines.push_back(ff);
       start = i + 1;
+      plain = true;
+    } else {
+      plain = false;
     }
   }
-  if (start < input.size()) push_text(input.substr(start));
+  if (start < n) push_text(input.substr(start), plain);
   return lines;
 }
 
@@ -116,8 +150,30 @@ std::optional<int> parse_number(std::string_view s) {
   return n;
 }
 
-// "Page 1841", "PAGE 12 of 300".
+std::optional<int> leading_page_number(std::string_view s);
+
+// A line that ends in a page number after a gap of blanks, as a reporting firm's running
+// footer or header does ("Whitcomb Reporting, Inc.   (555) 555-0142   Page 12"). A line that
+// begins with a number is a numbered line of text, never such a footer.
+std::optional<int> trailing_page_number(std::string_view s) {
+  s = trim(s);
+  if (s.empty() || is_digit(s.front())) return std::nullopt;
+  // "Page" is at most 16 characters before the end: "Page 12345 of 12345".
+  for (std::size_t back = 6; back <= 20 && back + 3 <= s.size(); ++back) {
+    const std::size_t at = s.size() - back;
+    if ((s[at] | 0x20) != 'p' || s.compare(at - 3, 3, "   ") != 0) continue;
+    if (auto n = leading_page_number(s.substr(at))) return n;
+  }
+  return std::nullopt;
+}
+
+// "Page 1841", "PAGE 12 of 300", or a footer that ends in one (see above).
 std::optional<int> page_header_number(std::string_view s) {
+  if (auto n = leading_page_number(s)) return n;
+  return trailing_page_number(s);
+}
+
+std::optional<int> leading_page_number(std::string_view s) {
   s = trim(s);
   if (s.size() < 5) return std::nullopt;
   static constexpr std::string_view page = "page";
@@ -178,10 +234,11 @@ std::optional<int> misread_number(std::string_view w) {
 
 bool has_digit(std::string_view w) { return std::any_of(w.begin(), w.end(), is_digit); }
 
+// A line of a page; its text lies in the SourceLine it came from, which outlives it.
 struct RawLine {
   bool numbered = false;
   int number = 0;
-  std::string text;
+  std::string_view text;
   bool typographic = false;
   bool unknown = false;
   bool time_stamp = false;
@@ -196,7 +253,7 @@ struct RawPage {
   bool has_numbered() const { return last_number > 0; }
 };
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quote_text(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 std::string line_list(const std::vector<int>& lines) {
   std::string out;
@@ -212,9 +269,167 @@ std::string line_list(const std::vector<int>& lines) {
   return out;
 }
 
+// What the parser asks of a line again and again, worked out once.
+struct LineFacts {
+  bool blank = true;            // a form feed, or only blanks
+  std::optional<int> header;    // page_header_number
+  std::optional<int> bare;      // bare_number
+  bool dashed = false;          // the bare number stands between dashes ("- 12 -")
+  std::optional<int> leading;   // misread_number of the first word
+};
+
+std::vector<LineFacts> line_facts(const std::vector<SourceLine>& lines) {
+  std::vector<LineFacts> facts(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const SourceLine& line = lines[i];
+    LineFacts& f = facts[i];
+    if (line.form_feed) continue;
+    const std::string_view t = trim(line.text);
+    if (t.empty()) continue;
+    f.blank = false;
+    f.header = page_header_number(t);
+    if (f.header) continue;
+    f.bare = bare_number(t);
+    f.dashed = f.bare && t.size() >= 2 && t.front() == '-' && t.back() == '-';
+    f.leading = misread_number(leading_word(t).word);
+  }
+  return facts;
+}
+
+// True when the page numbers of a transcript are printed at the foot of its pages: the lines
+// that hold only a page number ("Page 12", "- 12 -", a firm's footer ending in "Page 12")
+// come after numbered lines from the first page on, and no numbered line follows the last of
+// them. Transcripts numbered at the top have no numbered line before their first page number.
+bool page_numbers_at_foot(const std::vector<LineFacts>& facts) {
+  bool numbered_seen = false;
+  bool first_number_after_lines = false;
+  bool any_number = false;
+  bool numbered_after_last_number = false;
+  int previous_line_number = 0;
+  for (const LineFacts& f : facts) {
+    if (f.blank) continue;
+    std::optional<int> page = f.header;
+    // A bare number is a page number unless it is the next line number (an empty line).
+    if (!page && f.bare && (f.dashed || *f.bare != previous_line_number + 1)) page = f.bare;
+    if (page) {
+      if (!any_number) first_number_after_lines = numbered_seen;
+      any_number = true;
+      numbered_after_last_number = false;
+      continue;
+    }
+    if (f.leading) {
+      numbered_seen = true;
+      numbered_after_last_number = true;
+      previous_line_number = *f.leading;
+    }
+  }
+  return any_number && first_number_after_lines && !numbered_after_last_number;
+}
+
+// Two pages printed side by side (a condensed transcript): the left page's line number at
+// the start of the line and the right page's same line number further on, after a gap of
+// blanks, in the same column on every line.
+struct SideBySide {
+  std::vector<SourceLine> left, right;
+};
+
+// Where the right page's line number of a line begins: the number `n` after at least two
+// blanks, from column 20 on; npos when there is none.
+std::size_t second_line_number(std::string_view text, int n) {
+  const std::string digits = std::to_string(n);
+  std::size_t from = 20;
+  while (from < text.size()) {
+    const std::size_t at = text.find(digits, from);
+    if (at == std::string_view::npos) return at;
+    const std::size_t end = at + digits.size();
+    const bool gap_before = at >= 2 && text[at - 1] == ' ' && (text[at - 2] == ' ' || (digits.size() == 1 && at >= 3 && text[at - 3] == ' '));
+    if (gap_before && (end == text.size() || text[end] == ' ')) return at;
+    from = at + 1;
+  }
+  return std::string_view::npos;
+}
+
+// The column where a line of a sheet divides into its two pages: the blank nearest to
+// `column` that follows or precedes a gap of two blanks; `column` itself when the line has
+// text there.
+std::size_t split_column(std::string_view text, std::size_t column) {
+  if (text.size() <= column) return text.size();
+  for (std::size_t d = 0; d < 12; ++d) {
+    for (std::size_t at : {column - std::min(d, column), column + d}) {
+      if (at >= 2 && at <= text.size() && text[at - 1] == ' ' && text[at - 2] == ' ') return at;
+    }
+  }
+  return column;
+}
+
+// Finds two pages side by side. Returns nothing for a transcript of one page per sheet;
+// refuses (never half-imports) a transcript whose lines mostly carry two line numbers when
+// the column of the second cannot be found.
+std::optional<SideBySide> split_side_by_side(const std::vector<SourceLine>& lines) {
+  std::size_t numbered = 0;
+  std::vector<std::size_t> columns;
+  for (const SourceLine& line : lines) {
+    if (line.form_feed) continue;
+    // A transcript of one page per sheet shows itself in its first few hundred lines.
+    if (numbered >= 200 && columns.size() * 4 < numbered) return std::nullopt;
+    LeadingWord first = leading_word(line.text);
+    auto n = parse_number(first.word);
+    if (!n || *n < 1 || *n > most_lines_per_page) continue;
+    ++numbered;
+    const std::size_t at = second_line_number(line.text, *n);
+    // The column of the number's last digit: line numbers are right-aligned.
+    if (at != std::string_view::npos) columns.push_back(at + std::to_string(*n).size());
+  }
+  if (numbered < 4 || columns.size() * 2 < numbered) return std::nullopt;
+  std::vector<std::size_t> sorted = columns;
+  std::sort(sorted.begin(), sorted.end());
+  std::size_t best = 0, best_count = 0;
+  for (std::size_t i = 0; i < sorted.size();) {
+    std::size_t j = i;
+    while (j < sorted.size() && sorted[j] == sorted[i]) ++j;
+    const std::size_t near = static_cast<std::size_t>(
+        std::count_if(sorted.begin(), sorted.end(), [&](std::size_t c) { return c + 1 >= sorted[i] && c <= sorted[i] + 1; }));
+    if (near > best_count) best = sorted[i], best_count = near;
+    i = j;
+  }
+  if (best_count * 10 < columns.size() * 8)
+    throw TranscriptRefused(
+        "the transcript prints two pages side by side, and the columns of the two pages cannot be "
+        "told apart (the right page's line numbers are not in one column). Nothing of it is imported: "
+        "ask the reporting firm for the full-size transcript, one page per sheet.");
+  const std::size_t column = best >= 2 ? best - 2 : 0;  // two-digit numbers begin here
+  SideBySide out;
+  for (const SourceLine& line : lines) {
+    if (line.form_feed) {
+      out.left.push_back(line);
+      out.right.push_back(line);
+      continue;
+    }
+    std::size_t at = column;
+    LeadingWord first = leading_word(line.text);
+    if (auto n = parse_number(first.word); n && *n >= 1 && *n <= most_lines_per_page) {
+      const std::size_t second = second_line_number(line.text, *n);
+      if (second != std::string_view::npos && second + 3 >= column && second <= column + 3)
+        at = std::min(second, column);
+      else at = split_column(line.text, column);
+    } else {
+      at = split_column(line.text, column);
+    }
+    SourceLine left = line, right = line;
+    left.text = line.text.substr(0, std::min(at, line.text.size()));
+    right.text = at < line.text.size() ? line.text.substr(at) : std::string_view();
+    while (!left.text.empty() && left.text.back() == ' ') left.text.remove_suffix(1);
+    out.left.push_back(std::move(left));
+    out.right.push_back(std::move(right));
+  }
+  return out;
+}
+
 class Parser {
  public:
-  explicit Parser(std::vector<SourceLine> lines) : source_(std::move(lines)) {}
+  // The lines must outlive the pages that run() returns: their texts point into them.
+  explicit Parser(const std::vector<SourceLine>& lines)
+      : source_(lines), facts_(line_facts(lines)), foot_numbers_(page_numbers_at_foot(facts_)) {}
 
   std::vector<RawPage> run() {
     for (index_ = 0; index_ < source_.size(); ++index_) take(source_[index_]);
@@ -223,18 +438,19 @@ class Parser {
   }
 
  private:
-  void take(SourceLine& line) {
+  void take(const SourceLine& line) {
     if (line.form_feed) {
       close_page();
       return;
     }
     std::string_view text = line.text;
-    if (trim(text).empty()) return;
-    if (auto n = page_header_number(text)) {
+    const LineFacts& facts = facts_[index_];
+    if (facts.blank) return;
+    if (auto n = facts.header) {
       start_numbered_page(*n);
       return;
     }
-    if (auto n = bare_number(text)) {
+    if (auto n = facts.bare) {
       if (is_empty_numbered_line(*n)) {
         add_numbered(line, *n, {});
       } else if (!(current_.number && !current_.has_numbered() && *current_.number == *n)) {
@@ -248,7 +464,7 @@ class Parser {
       LeadingWord second = leading_word(first.rest);
       if (*n != expected && first.word.size() == 1 && second.word.size() == 1 && is_digit(second.word[0]) &&
           *n * 10 + (second.word[0] - '0') == expected) {
-        note(expected, "split line number " + quoted(std::string(first.word) + " " + std::string(second.word)) +
+        note(expected, "split line number " + quote_text(std::string(first.word) + " " + std::string(second.word)) +
                            " read as " + std::to_string(expected));
         add_numbered(line, expected, second.rest);
         return;
@@ -273,7 +489,7 @@ class Parser {
     if (auto n = misread_number(first.word); n && *n == expected && *n <= most_lines_per_page) {
       // A number without any digit ("l", "ll") is taken only when the next line confirms it.
       if (has_digit(first.word) || next_leading_value() == expected + 1) {
-        note(expected, "line number " + quoted(first.word) + " read as " + std::to_string(expected));
+        note(expected, "line number " + quote_text(first.word) + " read as " + std::to_string(expected));
         add_numbered(line, expected, first.rest);
         return;
       }
@@ -296,9 +512,9 @@ class Parser {
     for (std::size_t i = index_ + 1; i < source_.size(); ++i) {
       const SourceLine& line = source_[i];
       if (line.form_feed) return -1;
-      if (trim(line.text).empty()) continue;
-      if (page_header_number(line.text)) return -1;
-      if (auto n = misread_number(leading_word(line.text).word)) return *n;
+      if (facts_[i].blank) continue;
+      if (facts_[i].header) return -1;
+      if (auto n = facts_[i].leading) return *n;
     }
     return -1;
   }
@@ -306,7 +522,13 @@ class Parser {
   // A page number below the numbered lines of a page that has none yet, with nothing but
   // footer lines before the next page break, is that page's own number (printed at the
   // bottom); otherwise a page number begins a new page.
+  // With the numbers at the foot, a page number ends its page.
   void start_numbered_page(int number) {
+    if (foot_numbers_) {
+      if (!current_.number) current_.number = number;
+      close_page();
+      return;
+    }
     if (current_.has_numbered() && !current_.number && page_ends_here()) {
       current_.number = number;
       return;
@@ -320,9 +542,9 @@ class Parser {
   bool page_ends_here() const {
     for (std::size_t i = index_ + 1; i < source_.size(); ++i) {
       const SourceLine& line = source_[i];
-      if (line.form_feed || page_header_number(line.text)) return true;
-      if (trim(line.text).empty()) continue;
-      if (misread_number(leading_word(line.text).word)) return false;
+      if (line.form_feed || facts_[i].header) return true;
+      if (facts_[i].blank) continue;
+      if (facts_[i].leading) return false;
     }
     return true;
   }
@@ -332,7 +554,7 @@ class Parser {
     RawLine line;
     line.numbered = true;
     line.number = number;
-    line.text = std::string(text);
+    line.text = text;
     line.typographic = source.typographic;
     line.unknown = source.unknown;
     line.time_stamp = source.time_stamp;
@@ -342,7 +564,7 @@ class Parser {
 
   void add_unnumbered(const SourceLine& source, std::string_view text) {
     RawLine line;
-    line.text = std::string(trim(text));
+    line.text = trim(text);
     line.typographic = source.typographic;
     line.unknown = source.unknown;
     line.time_stamp = source.time_stamp;
@@ -410,7 +632,9 @@ class Parser {
     pages_.push_back(std::move(page));
   }
 
-  std::vector<SourceLine> source_;
+  const std::vector<SourceLine>& source_;
+  std::vector<LineFacts> facts_;
+  bool foot_numbers_ = false;
   std::size_t index_ = 0;
   RawPage current_;
   std::vector<RawPage> pages_;
@@ -430,8 +654,53 @@ std::string describe(const Repair& r) {
   return out + ": " + r.message;
 }
 
+namespace {
+
+// The pages of the two columns in reading order: by their printed numbers when every page
+// has one, otherwise the left page of each sheet before its right page.
+std::vector<RawPage> merge_columns(std::vector<RawPage> left, std::vector<RawPage> right) {
+  auto numbered = [](const std::vector<RawPage>& pages) {
+    return std::all_of(pages.begin(), pages.end(), [](const RawPage& p) { return p.number.has_value(); });
+  };
+  std::vector<RawPage> pages;
+  pages.reserve(left.size() + right.size());
+  if (numbered(left) && numbered(right)) {
+    std::merge(std::make_move_iterator(left.begin()), std::make_move_iterator(left.end()),
+               std::make_move_iterator(right.begin()), std::make_move_iterator(right.end()), std::back_inserter(pages),
+               [](const RawPage& a, const RawPage& b) { return *a.number < *b.number; });
+    return pages;
+  }
+  if (right.size() != left.size() && right.size() + 1 != left.size())
+    throw TranscriptRefused("the transcript prints two pages side by side, and the " + std::to_string(left.size()) +
+                            " left pages do not pair with the " + std::to_string(right.size()) +
+                            " right pages, so the pages cannot be told apart. Nothing of it is imported: ask the "
+                            "reporting firm for the full-size transcript, one page per sheet.");
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    pages.push_back(std::move(left[i]));
+    if (i < right.size()) pages.push_back(std::move(right[i]));
+  }
+  return pages;
+}
+
+}  // namespace
+
 ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& options) {
-  std::vector<RawPage> pages = Parser(split_lines(text)).run();
+  return parse_transcript(text, options, TranscriptEncoding::utf8);
+}
+
+ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& options, TranscriptEncoding encoding) {
+  std::deque<std::string> converted;
+  std::vector<SourceLine> lines = split_lines(text, encoding == TranscriptEncoding::single_byte, converted);
+  std::vector<RawPage> pages;
+  // The lines (and the columns split from them) hold the text of the pages until the end.
+  std::optional<SideBySide> sheets = split_side_by_side(lines);
+  if (sheets) {
+    std::vector<RawPage> left = Parser(sheets->left).run();
+    std::vector<RawPage> right = Parser(sheets->right).run();
+    pages = merge_columns(std::move(left), std::move(right));
+  } else {
+    pages = Parser(lines).run();
+  }
   bool any_numbered = std::any_of(pages.begin(), pages.end(), [](auto& p) { return p.has_numbered(); });
   if (!any_numbered)
     throw TranscriptRefused(
@@ -508,7 +777,7 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
             (body.size() == 2 || body[2] == ' ')) {
           line.tokens.push_back(character_token('q', digit::capital + digit::period));
           body.remove_prefix(2);
-          result.repairs.push_back({printed, raw_line.number, quoted(text.substr(0, 2)) + " read as \"Q.\""});
+          result.repairs.push_back({printed, raw_line.number, quote_text(text.substr(0, 2)) + " read as \"Q.\""});
         } else {
           body.remove_prefix(append_designator(body, line.tokens));
         }

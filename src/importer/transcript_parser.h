@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "importer/import_options.h"
+#include "importer/transcript_input.h"
 #include "viewer/document_image.h"
 
 namespace vbtx::importer {
@@ -53,6 +54,14 @@ struct ParsedTranscript {
 // Throws TranscriptRefused when the transcript does not fit a volume: more than 500 pages, a
 // page of more than 32 numbered lines, more words than the token values allow, or no numbered
 // line at all.
+//
+// Layouts: the page numbers may stand at the top of the pages or at their foot (then a page
+// number ends its page), with or without form feeds; a firm's running footer that ends in
+// "Page N" carries the page number. Two pages printed side by side are split into their
+// pages, left before right; when the lines carry two line numbers but the second ones stand
+// in no common column, the transcript is refused rather than half-imported.
 ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& options);
+// The same for text in a single-byte code page (see transcript_input.h).
+ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& options, TranscriptEncoding encoding);
 
 }  // namespace vbtx::importer

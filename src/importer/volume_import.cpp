@@ -1,16 +1,120 @@
 #include "importer/volume_import.h"
 
+#include <algorithm>
 #include <optional>
+#include <sstream>
 #include <system_error>
 
+#include "importer/case_volume_update.h"
+#include "importer/pdf_text.h"
+#include "importer/transcript_input.h"
+#include "importer/transliteration.h"
 #include "platform/dos_path.h"
-
+#include "platform/file_calls.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "viewer/annotation_file.h"
 #include "viewer/document_names.h"
 #include "viewer/document_writer.h"
+#include "viewer/x_file.h"
 
 namespace vbtx::importer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* journal_suffix = ".JOURNAL~";
+
+fs::path journal_path(const fs::path& directory, const std::string& base, int volume) {
+  return directory / (document_file_name(base, document_file::x, volume) + journal_suffix);
+}
+
+std::string upper_name(std::string_view name) {
+  std::string out;
+  for (char c : name) out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+  return out;
+}
+
+// One line per file: the kind letter, the target's file name and the temporary's.
+struct JournalEntry {
+  std::string target, temporary;
+};
+
+std::vector<JournalEntry> read_journal(const fs::path& path) {
+  std::vector<JournalEntry> out;
+  std::istringstream in(read_file(path));
+  std::string target, temporary;
+  while (in >> target >> temporary) out.push_back({target, temporary});
+  return out;
+}
+
+std::string volume_name(const std::string& base, int volume) { return base + " volume " + std::to_string(volume); }
+
+// The fields a volume converted again keeps from its old header when the user gives none.
+void keep_old_information(DocumentImage& image, const fs::path& x_path, const ImportOptions& options) {
+  try {
+    XFile old(x_path);
+    const XHeader h = old.read_header();
+    if (options.firm.empty()) image.reporting_firm = h.reporting_firm;
+    if (options.case_name.empty()) image.case_name = h.case_name;
+    if (options.witness.empty()) image.witness = h.witness;
+    if (options.date.empty()) image.date = h.date;
+    if (options.reporter.empty()) image.reporter = h.reporter;
+  } catch (const RunTimeError&) {
+    // A damaged old header has nothing to keep.
+  }
+}
+
+// The files of one volume in its folder, found in one pass over the folder (names compared
+// without regard to case): the four document files, and the temporary files an import of the
+// volume may have left ("<file name>.<suffix>.TMP~").
+struct VolumeFiles {
+  std::optional<fs::path> x, t, d, e;
+  std::vector<fs::path> temporaries;
+};
+
+VolumeFiles find_volume_files(const fs::path& directory, const std::string& base, int volume,
+                              const std::vector<std::string>* folder_names) {
+  VolumeFiles out;
+  const std::string names[4] = {document_file_name(base, document_file::x, volume),
+                                document_file_name(base, document_file::t, volume),
+                                document_file_name(base, document_file::d, volume),
+                                document_file_name(base, document_file::e, volume)};
+  std::optional<fs::path>* slots[4] = {&out.x, &out.t, &out.d, &out.e};
+  auto consider = [&](const std::string& name) {
+    if (name.size() < names[0].size()) return;
+    const std::string upper = upper_case(name);
+    for (int k = 0; k < 4; ++k) {
+      if (upper.compare(0, names[k].size(), names[k]) != 0) continue;
+      if (upper.size() == names[k].size()) {
+        // An exact spelling wins over another case of the same name.
+        if (!*slots[k] || name == names[k]) *slots[k] = directory / name;
+      } else if (upper[names[k].size()] == '.' && upper.size() > names[k].size() + 5 &&
+                 upper.compare(upper.size() - 5, 5, ".TMP~") == 0) {
+        out.temporaries.push_back(directory / name);
+      }
+    }
+  };
+  if (folder_names) {
+    // The names are sorted in upper case: only those that begin with the base name matter.
+    auto from = std::lower_bound(folder_names->begin(), folder_names->end(), base,
+                                 [](const std::string& a, const std::string& b) { return upper_case(a) < b; });
+    for (auto it = from; it != folder_names->end() && upper_case(*it).compare(0, base.size(), base) == 0; ++it)
+      consider(*it);
+    return out;
+  }
+  std::error_code ec;
+  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec))
+    consider(it->path().filename().string());
+  return out;
+}
+
+void remove_temporaries(const std::vector<JournalEntry>& entries, const fs::path& directory) {
+  for (const auto& e : entries) file_calls::unlink(directory / e.temporary);
+}
+
+}  // namespace
 
 std::string check_base_name(std::string_view name) {
   if (name.empty() || name.size() > 8) return "a document name has 1 to 8 characters";
@@ -21,17 +125,54 @@ std::string check_base_name(std::string_view name) {
   return "";
 }
 
-ImportSummary import_transcript_text(std::string_view text, const std::filesystem::path& directory,
-                                     std::string_view base_name, int volume, const ImportOptions& options) {
+ParsedTranscript parse_transcript_bytes(std::string_view bytes, const ImportOptions& options) {
+  ImportOptions fields = options;
+  for (std::string* f : {&fields.witness, &fields.date, &fields.reporter, &fields.firm, &fields.case_name})
+    *f = cp437_field_text(*f);
+  if (looks_like_pdf(bytes)) {
+    const std::string text = pdf_transcript_text(bytes);
+    return parse_transcript(text, fields, TranscriptEncoding::utf8);
+  }
+  const TranscriptText text = decode_transcript_bytes(bytes);
+  return parse_transcript(text.text(bytes), fields, text.encoding);
+}
+
+std::string recover_interrupted_import(const fs::path& directory, std::string_view base_name, int volume,
+                                       const fs::path& program_directory, const FileFaultHook& hook) {
+  const std::string base = upper_name(base_name);
+  const fs::path journal = journal_path(directory, base, volume);
+  if (file_exists(journal)) {
+    const std::vector<JournalEntry> entries = read_journal(journal);
+    for (const auto& e : entries)
+      if (file_exists(directory / e.temporary)) rename_into_place(directory / e.temporary, directory / e.target, hook);
+    sync_folder(directory, hook);
+    const fs::path x_path = directory / document_file_name(base, document_file::x, volume);
+    if (file_exists(x_path)) update_case_records(program_directory, x_path, hook);
+    remove_if_present(journal, hook);
+    sync_folder(directory, hook);
+    return "an earlier import of " + volume_name(base, volume) +
+           " was stopped after its new files were complete; it has been finished, the new volume is in place.";
+  }
+  // Temporary files without a journal were never complete: the volume is the old one.
+  const VolumeFiles files = find_volume_files(directory, base, volume, nullptr);
+  for (const fs::path& temporary : files.temporaries) remove_if_present(temporary, hook);
+  if (files.temporaries.empty()) return "";
+  return "an earlier import of " + volume_name(base, volume) +
+         " was stopped before its new files were complete; its unfinished files were removed, the volume was as it "
+         "had been.";
+}
+
+ImportSummary import_transcript_text(std::string_view bytes, const fs::path& directory, std::string_view base_name,
+                                     int volume, const ImportOptions& options, const FileFaultHook& hook) {
   if (std::string why = check_base_name(base_name); !why.empty())
     throw TranscriptRefused("the name \"" + std::string(base_name) + "\" cannot be used: " + why + ".");
   if (volume < 1 || volume > 99) throw TranscriptRefused("the volume must be a number from 1 to 99.");
-  ParsedTranscript parsed = parse_transcript(text, options);
+  ParsedTranscript parsed = parse_transcript_bytes(bytes, options);
 
   ImportSummary summary;
-  for (char c : base_name) summary.base_name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+  summary.base_name = upper_name(base_name);
   summary.volume = volume;
-  const DocumentImage& image = parsed.image;
+  DocumentImage& image = parsed.image;
   summary.first_page = image.first_page;
   summary.last_page = image.first_page + static_cast<int>(image.pages.size()) - 1;
   summary.lines_per_page = image.lines_per_page;
@@ -41,40 +182,115 @@ ImportSummary import_transcript_text(std::string_view text, const std::filesyste
   summary.repairs = std::move(parsed.repairs);
 
   std::error_code ec;
-  std::filesystem::create_directories(directory, ec);
+  fs::create_directories(directory, ec);
   if (ec) throw_errno(ec.value(), std::source_location::current(), directory.string());
 
-  // A volume converted before keeps its annotations: the old annotation file is put back
-  // over the empty one the writer makes.
-  const std::string x_name = document_file_name(summary.base_name, document_file::x, volume);
-  std::optional<std::string> kept_annotations;
-  if (find_case_blind(directory, x_name)) {
-    if (!options.replace)
-      throw TranscriptRefused(x_name + " already exists in " + directory.string() +
-                              ": convert it again with --replace (its annotations are kept), or choose another "
-                              "name or volume.");
-    if (auto e_file = find_case_blind(directory, document_file_name(summary.base_name, document_file::e, volume))) {
-      std::string old = read_file(*e_file);
-      if (old.size() >= 20 && old.compare(16, 4, "V3.0") == 0) kept_annotations = std::move(old);
-    }
+  const std::string& base = summary.base_name;
+  // An earlier import of the volume that was stopped: finished when its journal is there,
+  // its unfinished temporary files removed otherwise.
+  const bool journal_left = file_exists(journal_path(directory, base, volume));
+  if (journal_left) summary.recovered = recover_interrupted_import(directory, base, volume, options.program_directory, hook);
+  const fs::path x_path = directory / document_file_name(base, document_file::x, volume);
+  const fs::path e_path = directory / document_file_name(base, document_file::e, volume);
+  const VolumeFiles found = find_volume_files(directory, base, volume, journal_left ? nullptr : options.folder_names.get());
+  if (!journal_left && !found.temporaries.empty()) {
+    for (const fs::path& temporary : found.temporaries) remove_if_present(temporary, hook);
+    summary.recovered = "an earlier import of " + volume_name(base, volume) +
+                        " was stopped before its new files were complete; its unfinished files were removed, the "
+                        "volume was as it had been.";
   }
+  const auto& existing_x = found.x;
+  const bool replacing = existing_x.has_value();
+  // A volume that the journal of an interrupted import has just finished is that import's
+  // own: converting it again needs no --replace.
+  if (replacing && !options.replace && !journal_left)
+    throw TranscriptRefused(existing_x->filename().string() + " already exists in " + directory.string() +
+                            ": convert it again with --replace (its annotations are kept), or choose another "
+                            "name or volume.");
+  if (replacing) keep_old_information(image, *existing_x, options);
+
+  DocumentSetBytes set;
   try {
-    write_document_set(image, directory, summary.base_name, volume);
+    set = build_document_set(image, volume);
   } catch (const DocumentTooLarge& e) {
     throw TranscriptRefused(e.what());
   }
-  if (kept_annotations)
-    replace_file(directory / document_file_name(summary.base_name, document_file::e, volume), *kept_annotations);
-  summary.annotations_kept = kept_annotations.has_value();
-  for (char kind : {document_file::x, document_file::t, document_file::d, document_file::e})
-    summary.files.push_back(directory / document_file_name(summary.base_name, kind, volume));
+
+  // An annotation file that is there already is the user's: it is read, never written.
+  const auto& existing_e = found.e;
+  const std::string old_or_none =
+      replacing ? "Nothing was replaced: " + volume_name(base, volume) + " is as it was, with its annotations."
+                : "Nothing was written.";
+  if (existing_e) {
+    summary.annotations_kept = true;
+    try {
+      AnnotationFile annotations(*existing_e);
+      if (annotations.has_format_tag())
+        summary.lost_annotations = apply_annotation_flags(set.t, image, all_annotations(annotations));
+    } catch (const RunTimeError& e) {
+      throw VolumeNotWritten("the annotation file cannot be read: " + dos_error_text(e.number()) + " (" + e.detail() +
+                                 "). " + old_or_none,
+                             true);
+    }
+  }
+
+  const fs::path target_x = existing_x.value_or(x_path);
+  const fs::path target_t =
+      found.t.value_or(directory / document_file_name(base, document_file::t, volume));
+  const fs::path target_d =
+      found.d.value_or(directory / document_file_name(base, document_file::d, volume));
+  std::vector<std::pair<fs::path, const std::vector<std::uint8_t>*>> files = {
+      {target_d, &set.d}, {target_t, &set.t}, {target_x, &set.x}};
+  if (!existing_e) files.insert(files.begin(), {e_path, &set.e});
+
+  std::vector<JournalEntry> journal_entries;
+  const fs::path journal = journal_path(directory, base, volume);
+  try {
+    for (const auto& [target, content] : files) {
+      const fs::path temporary = write_durable_temporary(target, *content, hook);
+      journal_entries.push_back({target.filename().string(), temporary.filename().string()});
+    }
+    if (replacing) summary.cases = reset_index_flags(options.program_directory, target_x, hook);
+    std::string journal_text;
+    for (const auto& e : journal_entries) journal_text += e.target + " " + e.temporary + "\n";
+    const fs::path journal_temporary = write_durable_temporary(
+        journal, std::span(reinterpret_cast<const std::uint8_t*>(journal_text.data()), journal_text.size()), hook);
+    try {
+      rename_into_place(journal_temporary, journal, hook);
+      sync_folder(directory, hook);
+    } catch (...) {
+      file_calls::unlink(journal_temporary);
+      file_calls::unlink(journal);
+      throw;
+    }
+  } catch (const RunTimeError& e) {
+    remove_temporaries(journal_entries, directory);
+    throw VolumeNotWritten(dos_error_text(e.number()) + " (" + e.detail() + "). " + old_or_none, true);
+  }
+  // From here on the new volume is complete on disk: a failure is finished by the next import.
+  try {
+    for (std::size_t i = 0; i < files.size(); ++i)
+      rename_into_place(directory / journal_entries[i].temporary, files[i].first, hook);
+    sync_folder(directory, hook);
+    if (replacing) update_case_records(options.program_directory, target_x, hook);
+    // The journal's removal needs no sync of its own: a journal that comes back after a power
+    // cut names no temporary files any more, and the next import only removes it.
+    remove_if_present(journal, hook);
+  } catch (const RunTimeError& e) {
+    throw VolumeNotWritten(dos_error_text(e.number()) + " (" + e.detail() + ") after the new files of " +
+                               volume_name(base, volume) +
+                               " were complete. Import it again to finish: the new volume then takes the place of "
+                               "the old one, with its annotations.",
+                           false);
+  }
+  for (const fs::path& f : {target_x, target_t, target_d, existing_e.value_or(e_path)}) summary.files.push_back(f);
   return summary;
 }
 
-ImportSummary import_transcript_file(const std::filesystem::path& transcript, const std::filesystem::path& directory,
-                                     std::string_view base_name, int volume, const ImportOptions& options) {
-  std::string text = read_file(transcript);
-  return import_transcript_text(text, directory, base_name, volume, options);
+ImportSummary import_transcript_file(const fs::path& transcript, const fs::path& directory, std::string_view base_name,
+                                     int volume, const ImportOptions& options, const FileFaultHook& hook) {
+  std::string bytes = read_file(transcript);
+  return import_transcript_text(bytes, directory, base_name, volume, options, hook);
 }
 
 }  // namespace vbtx::importer

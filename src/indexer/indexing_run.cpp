@@ -11,6 +11,7 @@
 #include "casefile/master_index_lock.h"
 #include "platform/byte_order.h"
 #include "platform/dos_path.h"
+#include "platform/files.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
 #include "viewer/dictionary.h"
@@ -56,6 +57,10 @@ IndexingRunResult index_case(const fs::path& program_directory, std::string_view
     return result;
   }
 
+  // A new dictionary that a run stopped by a crash left behind is removed: while the run holds
+  // the master index no other program writes one.
+  remove_stale_temporaries(master_dictionary);
+
   // Documents are taken from the case file as it is now, one at a time, and flagged by
   // serial: another station may add or remove documents while the run goes on. A document
   // seen twice (moved behind the run's position by an add) is merged once.
@@ -69,7 +74,7 @@ IndexingRunResult index_case(const fs::path& program_directory, std::string_view
     const std::string drive = record.file_drive();
     const std::string name = record.base_name().substr(drive.size());
     const std::string volume = record.volume_digits();
-    const fs::path d_file = program_file_path(program_directory, record.document_file('D'));
+    const fs::path d_file = DosPath().program_file(program_directory, record.document_file('D'));
     document.words = reported_words(d_file);
     document.line = "Indexing " + drive + name + " vol " + volume + "  doc #" + spaced(i) + "   " +
                     spaced(document.words) + " words.";

@@ -6,6 +6,7 @@
 #include "kwindex/keyword_index_error.h"
 #include "kwindex/keyword_index_program.h"
 #include "platform/dos_path.h"
+#include "platform/error_log.h"
 #include "platform/run_time_error.h"
 #include "selection/hand_over_block.h"
 #include "viewer/search_scope.h"
@@ -212,7 +213,7 @@ Chain KeywordIndex::run() {
 }
 
 void KeywordIndex::show_error_line(const RunTimeError& error) {
-  std::string line = keyword_index_error_line(error.number(), error.place());
+  std::string line = keyword_index_error_line(error.number(), report_place(error));
   if (line.size() < 80) line.insert(0, (80 - line.size()) / 2, ' ');
   line.resize(80, ' ');
   session_.screen.put_text(25, 1, line, colour(ColourElement::function_strip).attribute());

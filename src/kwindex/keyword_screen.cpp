@@ -82,6 +82,7 @@ void KeywordIndex::add_word_command() {
       s.tone();
       continue;
     }
+    if (refuse_common_keyword(session_.screen, *text, colour(ColourElement::master_keyword).attribute())) continue;
     keywords_.append(*text);
     return;
   }
@@ -166,6 +167,7 @@ void KeywordIndex::edit_keyword_command() {
       s.tone();
       continue;
     }
+    if (refuse_common_keyword(session_.screen, *text, colour(ColourElement::master_keyword).attribute())) continue;
     keywords_.entry(number).text = text->substr(0, max_keyword_text);
     keywords_.entry(number).clear_results();
     return;

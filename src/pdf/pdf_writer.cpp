@@ -2,12 +2,10 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <cerrno>
-#include <fcntl.h>
-#include <random>
-#include <unistd.h>
+#include <optional>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/run_time_error.h"
 
 namespace vbtx::pdf {
@@ -17,35 +15,24 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* monospaced_family = "DejaVu Sans Mono";
 
-// The cairo stream callback: writes everything or records the host error, after which cairo
-// stops writing and reports CAIRO_STATUS_WRITE_ERROR.
+// The file cairo writes into: the temporary of a NewFile, and the first write failure, after
+// which cairo is told of an error and stops writing.
 struct Sink {
-  int fd = -1;
-  int error = 0;
+  NewFile file;
+  std::optional<int> error;  // the run-time error number of the failure
 };
 
 cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned int length) {
   auto* sink = static_cast<Sink*>(closure);
-  if (sink->error != 0) return CAIRO_STATUS_WRITE_ERROR;
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t put = ::write(sink->fd, data + done, length - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      sink->error = put < 0 ? errno : ENOSPC;
-      return CAIRO_STATUS_WRITE_ERROR;
-    }
-    done += static_cast<std::size_t>(put);
+  if (sink->error) return CAIRO_STATUS_WRITE_ERROR;
+  try {
+    sink->file.write(std::span<const std::uint8_t>(data, length));
+  } catch (const RunTimeError& e) {
+    // No exception may pass through cairo: the failure is kept for finish.
+    sink->error = e.number();
+    return CAIRO_STATUS_WRITE_ERROR;
   }
   return CAIRO_STATUS_SUCCESS;
-}
-
-// A unique name beside `target`, so the rename stays on one file system.
-fs::path temporary_name(const fs::path& target) {
-  static std::random_device seed;
-  fs::path t = target;
-  t += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(seed() % 1000000) + "~";
-  return t;
 }
 }  // namespace
 
@@ -56,21 +43,15 @@ struct PdfWriter::Cairo {
   ~Cairo() {
     if (cr) cairo_destroy(cr);
     if (surface) cairo_surface_destroy(surface);
-    if (sink.fd >= 0) ::close(sink.fd);
   }
 };
 
 PdfWriter::PdfWriter(fs::path target, PageSize size, std::source_location place)
     : target_(std::move(target)), size_(size), cairo_(std::make_unique<Cairo>()) {
-  for (int attempt = 0; attempt < 100 && cairo_->sink.fd < 0; ++attempt) {
-    temporary_ = temporary_name(target_);
-    cairo_->sink.fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (cairo_->sink.fd < 0 && errno != EEXIST) break;
-  }
-  if (cairo_->sink.fd < 0) {
-    const int e = errno;
-    temporary_.clear();
-    throw_errno(e, place, "the PDF file " + target_.string() + " cannot be created");
+  try {
+    cairo_->sink.file = NewFile(target_, place);
+  } catch (const RunTimeError& e) {
+    throw RunTimeError(e.number(), place, "the PDF file " + target_.string() + " cannot be created");
   }
   cairo_->surface = cairo_pdf_surface_create_for_stream(write_to_sink, &cairo_->sink, size_.width, size_.height);
   cairo_->cr = cairo_create(cairo_->surface);
@@ -78,11 +59,9 @@ PdfWriter::PdfWriter(fs::path target, PageSize size, std::source_location place)
 }
 
 PdfWriter::~PdfWriter() {
-  if (!finished_) {
-    // The surface is torn down before the file is removed, so nothing is written after.
-    cairo_.reset();
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
-  }
+  // Without finish the surface is torn down first, so that nothing is written after, and the
+  // NewFile then removes its temporary.
+  if (!finished_) cairo_.reset();
 }
 
 void PdfWriter::select(double size, Face face) const {
@@ -132,12 +111,9 @@ void PdfWriter::new_page() {
   ++page_number_;
 }
 
-void PdfWriter::fail(int host_errno, std::source_location place) {
-  cairo_.reset();
-  ::unlink(temporary_.c_str());
-  temporary_.clear();
+void PdfWriter::fail(int number, std::source_location place) {
+  cairo_.reset();  // removes the temporary file
   finished_ = true;
-  const int number = host_errno == EFBIG ? err::disk_full : dos_error_for_errno(host_errno);
   // The file's name comes first, so that a message line of 80 columns shows what matters.
   std::string detail = target_.filename().string() + " not written";
   if (number == err::disk_full) detail += ": the disk is full";
@@ -151,23 +127,17 @@ void PdfWriter::finish(std::source_location place) {
   cairo_->cr = nullptr;
   cairo_surface_finish(cairo_->surface);
   const cairo_status_t status = cairo_surface_status(cairo_->surface);
-  if (cairo_->sink.error != 0) fail(cairo_->sink.error, place);
-  if (status != CAIRO_STATUS_SUCCESS) fail(status == CAIRO_STATUS_NO_MEMORY ? ENOMEM : EIO, place);
-  if (::fdatasync(cairo_->sink.fd) != 0 && errno != EINVAL) fail(errno, place);
-  const int fd = cairo_->sink.fd;
-  cairo_->sink.fd = -1;
-  if (::close(fd) != 0) fail(errno, place);
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno, place);
+  if (cairo_->sink.error) fail(*cairo_->sink.error, place);
+  if (status != CAIRO_STATUS_SUCCESS) fail(status == CAIRO_STATUS_NO_MEMORY ? err::out_of_memory : err::device_io_error, place);
+  // Durable, renamed over the target and the folder synced, so that the rename itself
+  // survives a power failure.
+  try {
+    cairo_->sink.file.commit(place);
+  } catch (const RunTimeError& e) {
+    fail(e.number(), place);
+  }
   finished_ = true;
   cairo_.reset();
-  // The folder is synced so that the rename itself survives a power failure.
-  fs::path folder = target_.parent_path();
-  if (folder.empty()) folder = ".";
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
 }
 
 }  // namespace vbtx::pdf

@@ -77,10 +77,9 @@ class PdfWriter {
  private:
   struct Cairo;
   void select(double size, Face face) const;
-  [[noreturn]] void fail(int host_errno, std::source_location place);
+  [[noreturn]] void fail(int number, std::source_location place);
 
   std::filesystem::path target_;
-  std::filesystem::path temporary_;
   PageSize size_;
   int page_number_ = 1;
   bool finished_ = false;

@@ -1,5 +1,6 @@
 #include "platform/byte_order.h"
 
+#include <bit>
 #include <cmath>
 
 #include "platform/run_time_error.h"
@@ -39,6 +40,36 @@ void put_single(std::uint8_t* p, double value) {
   p[1] = static_cast<std::uint8_t>((mantissa >> 8) & 0xFF);
   p[2] = static_cast<std::uint8_t>(((mantissa >> 16) & 0x7F) | (negative ? 0x80 : 0));
   p[3] = static_cast<std::uint8_t>(exponent);
+}
+
+void put_record_number(std::uint8_t* p, long record) {
+  if (record < 0 || record > max_record_number) throw RunTimeError(err::overflow);
+  if (record == 0) {
+    p[0] = p[1] = p[2] = p[3] = 0;
+    return;
+  }
+  // The 24-bit mantissa holds the number shifted up until its leading bit is bit 23; that bit
+  // is implied and its place carries the sign (0).
+  const int bits = std::bit_width(static_cast<unsigned long>(record));
+  const auto mantissa = static_cast<std::uint32_t>(record) << (24 - bits);
+  p[0] = static_cast<std::uint8_t>(mantissa & 0xFF);
+  p[1] = static_cast<std::uint8_t>((mantissa >> 8) & 0xFF);
+  p[2] = static_cast<std::uint8_t>((mantissa >> 16) & 0x7F);
+  p[3] = static_cast<std::uint8_t>(128 + bits);
+}
+
+std::optional<long> get_record_number(const std::uint8_t* p) {
+  const int exponent = p[3];
+  if (exponent == 0) return 0;
+  if (p[2] & 0x80) return std::nullopt;  // negative
+  const std::uint32_t mantissa = (static_cast<std::uint32_t>(p[2] | 0x80) << 16) |
+                                 (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
+  const int shift = exponent - 152;  // value = mantissa * 2^shift
+  if (shift > 0) return std::nullopt;    // 2^24 or more
+  if (shift == 0) return static_cast<long>(mantissa);
+  if (shift < -23) return std::nullopt;  // below 1, and not 0
+  if ((mantissa & ((1u << -shift) - 1)) != 0) return std::nullopt;  // a fraction
+  return static_cast<long>(mantissa >> -shift);
 }
 
 long get_single_long(const std::uint8_t* p) {

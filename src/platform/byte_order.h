@@ -8,6 +8,7 @@
 // by shifting bytes, never by casting structures, so the layout is the same on every host.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,17 @@ void put_single(std::uint8_t* p, double value);
 // cut off; negative values and values that are not finite integers are returned as they fall
 // (callers check the range they need).
 long get_single_long(const std::uint8_t* p);
+
+// Record numbers (of the master index: the first record of a chain, a chain's link, the next
+// free record) are whole numbers stored as singles. These two encode and decode them with integer
+// arithmetic only; the bytes are exactly those put_single writes for the same value, and
+// get_record_number gives the value get_single reads whenever that value is a whole number.
+inline constexpr long max_record_number = (1L << 24) - 1;  // every whole number up to it is exact
+// Writes `record` (0 .. max_record_number) as a real; 0 is four zero bytes.
+void put_record_number(std::uint8_t* p, long record);
+// The whole number 0 .. max_record_number a real holds; nothing for a negative number, a
+// fraction or a larger number. An exponent byte of 0 is 0, whatever the other bytes hold.
+std::optional<long> get_record_number(const std::uint8_t* p);
 
 // Fixed-width text fields: copies `text` into `width` bytes, cut or padded with spaces.
 void put_text(std::uint8_t* p, std::size_t width, std::string_view text);

@@ -46,6 +46,15 @@ std::optional<fs::path> find_case_blind(const fs::path& dir, std::string_view na
 }
 
 fs::path DosPath::host(std::string_view dos_path, std::source_location place) const {
+  return resolve(dos_path, fs::path("."), place);
+}
+
+fs::path DosPath::program_file(const fs::path& program_directory, std::string_view dos_name,
+                               std::source_location place) const {
+  return resolve(dos_name, program_directory.empty() ? fs::path(".") : program_directory, place);
+}
+
+fs::path DosPath::resolve(std::string_view dos_path, const fs::path& relative_base, std::source_location place) const {
   std::string text(dos_path);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   if (text.empty()) throw RunTimeError(err::bad_file_name, place);
@@ -59,7 +68,7 @@ fs::path DosPath::host(std::string_view dos_path, std::source_location place) co
   } else if (text[0] == '\\' || text[0] == '/') {
     base = *drive_root('C');
   } else {
-    base = fs::path(".");
+    base = relative_base;
   }
   std::vector<std::string> parts;
   std::string part;

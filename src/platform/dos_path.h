@@ -27,10 +27,21 @@ class DosPath {
   std::filesystem::path host(std::string_view dos_path,
                              std::source_location place = std::source_location::current()) const;
 
+  // The host path of a DOS file name used in `program_directory`: a name with a drive or a
+  // leading backslash is mapped as `host` maps it; any other name is taken below
+  // `program_directory` instead of the current directory, each part found without regard to
+  // case. The one resolver of the suite's files in the program directory and the case's
+  // document names.
+  std::filesystem::path program_file(const std::filesystem::path& program_directory, std::string_view dos_name,
+                                     std::source_location place = std::source_location::current()) const;
+
   // The host directory a drive letter stands for, or nothing when it is not mapped.
   std::optional<std::filesystem::path> drive_root(char letter) const;
 
  private:
+  std::filesystem::path resolve(std::string_view dos_path, const std::filesystem::path& relative_base,
+                                std::source_location place) const;
+
   SettingReader settings_;
 };
 

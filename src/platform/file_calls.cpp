@@ -348,6 +348,12 @@ int write_all(int fd, const void* data, std::size_t size) {
   return write_loop(fd, data, size);
 }
 
+int create_exclusive(const std::filesystem::path& path, mode_t mode) {
+  return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+int close(int fd) { return ::close(fd); }
+
 int ftruncate(int fd, off_t size) {
   if (injecting()) {
     if (const int e = seam::enter(seam::Call::truncate)) return refuse(e);
@@ -363,7 +369,10 @@ int fdatasync(int fd) {
   if (!injecting()) return ::fdatasync(fd);
   using namespace seam;
   if (const int e = enter(Call::sync)) return refuse(e);
-  const int rc = ::fdatasync(fd);
+  // While an injection is active the journal decides what is durable; the host sync would
+  // only make the sweeps slow.
+  const int rc = 0;
+  (void)fd;
   if (rc == 0)
     if (const auto inode = inode_of(fd)) {
       State& s = state();
@@ -379,7 +388,7 @@ int sync_folder(const fs::path& folder) {
     if (const int e = seam::enter(seam::Call::sync)) return refuse(e);
   const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return fd;
-  int rc = ::fsync(fd);
+  int rc = injecting() ? 0 : ::fsync(fd);
   // A file system that cannot sync a folder (EINVAL) keeps its names by other means.
   if (rc != 0 && errno == EINVAL) rc = 0;
   const int e = errno;

@@ -24,6 +24,12 @@ int open(const std::filesystem::path& path, int flags, mode_t mode = 0644);
 int pwrite_all(int fd, const void* data, std::size_t size, off_t offset);
 int write_all(int fd, const void* data, std::size_t size);
 
+// Creates a new file for writing: never an existing one, never through a symbolic link (open
+// with O_CREAT | O_EXCL | O_NOFOLLOW). Counts as a create.
+int create_exclusive(const std::filesystem::path& path, mode_t mode = 0644);
+// close(2); not a change, not counted.
+int close(int fd);
+
 int ftruncate(int fd, off_t size);
 // fdatasync(2): the file's data and size are on the disk when it returns 0.
 int fdatasync(int fd);

@@ -15,7 +15,9 @@
 //    or removed in a folder since that folder was last synced. What is left is what a power
 //    cut at that point could leave on the disk.
 //
-// Only one injection is active at a time (the state is process-wide); the destructor ends it.
+// While an injection is active the journal alone decides what is durable: the host's fdatasync
+// and folder fsync are not called. Only one injection is active at a time (the state is
+// process-wide); the destructor ends it.
 
 #include <cerrno>
 

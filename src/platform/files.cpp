@@ -238,8 +238,22 @@ fs::path temporary_path_for(const fs::path& target) {
   return temporary;
 }
 
+int remove_stale_temporaries(const fs::path& target) {
+  const std::string prefix = target.filename().string() + ".";
+  std::error_code ec;
+  int removed = 0;
+  for (const auto& e : fs::directory_iterator(folder_of(target), ec)) {
+    const std::string name = e.path().filename().string();
+    // The name, a dot, six letters or digits, ".TMP~".
+    if (name.size() != prefix.size() + 6 + 5 || name.rfind(prefix, 0) != 0 || !name.ends_with(".TMP~")) continue;
+    if (!e.is_regular_file(ec) && !e.is_symlink(ec)) continue;
+    if (file_calls::unlink(e.path()) == 0) ++removed;
+  }
+  return removed;
+}
+
 int open_for_output(const fs::path& path, bool append, std::source_location place) {
-  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | (append ? O_APPEND : O_TRUNC);
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
   const int fd = file_calls::open(path, flags, 0644);
   if (fd < 0) throw_open_error(errno, place, path);
   return fd;

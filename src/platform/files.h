@@ -103,6 +103,11 @@ void replace_file(const std::filesystem::path& path, std::string_view content,
 // created. Create it exclusively (O_CREAT | O_EXCL | O_NOFOLLOW).
 std::filesystem::path temporary_path_for(const std::filesystem::path& target);
 
+// Removes the temporary files of `target` ("<name>.<6 letters>.TMP~" beside it) that a
+// program stopped by a crash left. Only a caller that holds the target's lock (so that no
+// other program is writing one now) may call it. Returns how many were removed.
+int remove_stale_temporaries(const std::filesystem::path& target);
+
 // Opens a file the program writes from the start (a report file, a copy): created when
 // missing, truncated when present, and refused with error 75 when the name is a symbolic
 // link. Returns the descriptor; writes go through file_calls.h.

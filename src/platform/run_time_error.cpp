@@ -24,7 +24,8 @@ int dos_error_for_errno(int host_errno) {
     case ENOENT: return err::file_not_found;
     case ENOTDIR: return err::path_not_found;
     case ENOSPC:
-    case EDQUOT: return err::disk_full;
+    case EDQUOT:
+    case EFBIG: return err::disk_full;  // a file beyond the size the system allows
     case EACCES:
     case EPERM:
     case EROFS: return err::permission_denied;

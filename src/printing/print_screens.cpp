@@ -3,6 +3,7 @@
 #include "filescan/bx_list.h"
 #include "filescan/filescan.h"
 #include "platform/dos_path.h"
+#include "platform/error_log.h"
 #include "printing/error_line.h"
 #include "screen/pick_list.h"
 #include "selection/hand_over_block.h"
@@ -125,7 +126,7 @@ std::optional<ReportChoice> choose_report_file(Session& session, std::string_vie
 
 Chain printing_error_report(Session& session, const RunTimeError& error, std::string_view self) {
   Screen& screen = session.screen;
-  std::string line = printing_error_line(error.number(), error.place());
+  std::string line = printing_error_line(error.number(), report_place(error));
   line.resize(screen_columns, ' ');
   screen.put_text(25, 1, line, session.block.normal_colours.attribute());
   const Key key = Console(screen, session.keyboard).wait_key();

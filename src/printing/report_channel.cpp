@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
-#include <unistd.h>
 #include <utility>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/disk.h"
+#include "platform/error_log.h"
 #include "platform/print_queue.h"
 #include "platform/run_time_error.h"
 #include "platform/screen.h"
@@ -245,7 +246,7 @@ void ReportChannel::put(std::string_view bytes, bool first, std::source_location
 void ReportChannel::show_device_error(const RunTimeError& e) {
   Screen& screen = session_.screen;
   Console console(screen, session_.keyboard);
-  std::string line = device_error_line(e.number(), e.place());
+  std::string line = device_error_line(e.number(), report_place(e));
   line.resize(screen_columns, ' ');
   screen.put_text(25, 1, line, session_.block.normal_colours.attribute());
   const Key key = console.wait_key();
@@ -508,7 +509,7 @@ bool ReportChannel::change_destination_summary() {
       bool exists = false;
       try {
         path = program_relative_path(session_, file_name);
-        exists = std::filesystem::is_regular_file(path) && ::access(path.c_str(), R_OK) == 0;
+        exists = std::filesystem::is_regular_file(path) && file_readable(path);
       } catch (const RunTimeError&) {
         exists = false;
       }
@@ -643,7 +644,7 @@ bool ReportChannel::change_destination_other() {
     bool exists = false;
     try {
       path = program_relative_path(session_, file_name);
-      exists = std::filesystem::is_regular_file(path) && ::access(path.c_str(), R_OK) == 0;
+      exists = std::filesystem::is_regular_file(path) && file_readable(path);
     } catch (const RunTimeError&) {
       exists = false;
     }

@@ -138,8 +138,8 @@ struct PageHeaderText {
   // VBTX006: when the selection holds exactly one document, the witness name (18 characters)
   // and the transcript date (8 characters) of the current document; empty otherwise.
   bool single_document = false;
-  std::string witness;
-  std::string transcript_date;
+  std::string witness{};
+  std::string transcript_date{};
 };
 
 class ReportChannel {

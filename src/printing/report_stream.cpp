@@ -1,8 +1,6 @@
 #include "printing/report_stream.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/run_time_error.h"
 #include "printing/printed_output.h"
@@ -21,11 +19,9 @@ std::unique_ptr<ReportStream> ReportStream::open_printer(const SettingReader& se
 
 std::unique_ptr<ReportStream> ReportStream::open_file(const std::filesystem::path& path, FileMode mode,
                                                       int line_width, std::source_location place) {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == FileMode::append ? O_APPEND : O_TRUNC);
-  const int fd = ::open(path.c_str(), flags, 0644);
-  if (fd < 0) throw_errno(errno, place, path.string());
   std::unique_ptr<ReportStream> stream(new ReportStream());
-  stream->fd_ = fd;
+  stream->file_ = OutputFile(path, mode == FileMode::append ? OutputFile::Mode::append : OutputFile::Mode::replace,
+                             place);
   stream->line_width_ = line_width;
   return stream;
 }
@@ -38,9 +34,7 @@ void ReportStream::set_print_codes(const std::string& on, const std::string& off
   if (printer_) printer_->set_print_codes(on, off);
 }
 
-ReportStream::~ReportStream() {
-  if (fd_ >= 0) ::close(fd_);
-}
+ReportStream::~ReportStream() = default;
 
 std::string ReportStream::shaped(std::string_view bytes, int line_width, bool printer, int& column) {
   std::string out;
@@ -73,16 +67,7 @@ void ReportStream::write(std::string_view bytes, std::source_location place) {
   if (printer_) {
     printer_->write(out, place);
   } else {
-    if (fd_ < 0) throw RunTimeError(err::bad_file_number, place);
-    std::size_t done = 0;
-    while (done < out.size()) {
-      const ssize_t n = ::write(fd_, out.data() + done, out.size() - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        throw_errno(errno, place);
-      }
-      done += static_cast<std::size_t>(n);
-    }
+    file_.write(out, place);
   }
   column_ = column;
 }
@@ -92,11 +77,7 @@ void ReportStream::close(std::source_location place) {
     auto printer = std::move(printer_);
     printer->close(place);
   }
-  if (fd_ >= 0) {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) throw_errno(errno, place);
-  }
+  file_.close(place);
 }
 
 }  // namespace vbtx

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/dos_path.h"
+#include "platform/output_file.h"
 #include "platform/printer_stream.h"
 
 namespace vbtx {
@@ -54,7 +55,7 @@ class ReportStream {
  private:
   ReportStream() = default;
   std::unique_ptr<PrinterStream> printer_;
-  int fd_ = -1;
+  OutputFile file_;
   int line_width_ = 0;
   int column_ = 0;
 };

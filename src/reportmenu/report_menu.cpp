@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/error_log.h"
 #include "platform/run_time_error.h"
 #include "platform/screen.h"
 #include "reportmenu/report_menu_program.h"
@@ -141,7 +142,7 @@ class ReportMenuProgram final : public Program {
     } catch (const RunTimeError& e) {
       Screen& screen = session.screen;
       screen.locate(25, 60);
-      screen.print("ERROR # " + std::to_string(e.number()) + " IN LINE # " + std::to_string(e.place()),
+      screen.print("ERROR # " + std::to_string(e.number()) + " IN LINE # " + std::to_string(report_place(e)),
                    session.block.normal_colours);
       Console console(screen, session.keyboard);
       const MenuChoice entry = read_menu_choice(console, true);

@@ -3,8 +3,7 @@
 namespace vbtx {
 
 std::filesystem::path Session::program_file(std::string_view name) const {
-  if (auto found = find_case_blind(program_directory, name)) return *found;
-  return program_directory / upper_case(name);
+  return dos.program_file(program_directory, name);
 }
 
 }  // namespace vbtx

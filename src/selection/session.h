@@ -52,14 +52,14 @@ struct Session {
 
   // The help page that the selection menu took from HELP.DAT (restore_text_screen mode 1);
   // its image is empty when there is none. The viewer's help key shows it (show_help).
-  HelpPage help_page;
+  HelpPage help_page{};
   // The dictionary segment: the dictionary that load_dictionary put there last (the master
   // document's when the selection menu hands over to a document or report program), or null.
-  std::shared_ptr<const Dictionary> dictionary_segment;
+  std::shared_ptr<const Dictionary> dictionary_segment{};
 
   // A line for the user that the dispatcher prints after it has given the terminal back,
   // when a program ends the system with a message (the start-up program's error line).
-  std::string exit_message;
+  std::string exit_message{};
   // The screen row the exit message stands on, when the program put it on the screen there
   // (0: it did not). The dispatcher leaves it on that row of the terminal given back.
   int exit_message_row = 0;

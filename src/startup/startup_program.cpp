@@ -1,6 +1,7 @@
 #include "startup/startup_program.h"
 
 #include "platform/console.h"
+#include "platform/error_log.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
 #include "platform/screen.h"
@@ -60,7 +61,7 @@ Chain StartupProgram::run(Session& session) {
     return Chain::to(program_name::selection_menu);
   } catch (const RunTimeError& e) {
     session.channels.close_all();
-    const std::string line = startup_error_line(e.number(), e.place()) + "  ";
+    const std::string line = startup_error_line(e.number(), report_place(e)) + "  ";
     screen.put_text(24, 1, line, session.block.normal_colours.attribute());
     session.exit_message = line;
     session.exit_message_row = 24;

@@ -4,6 +4,7 @@
 #include "summary/keyword_summary.h"
 
 #include "casefile/case_file.h"
+#include "platform/error_log.h"
 #include "platform/run_time_error.h"
 #include "summary/keyword_summary_program.h"
 #include "summary/summary_text.h"
@@ -140,7 +141,7 @@ Chain KeywordSummary::run() {
     keywords_to_block();
     const ColourPair master = colour(ColourElement::master_keyword);
     s.set_colour(master);
-    show_message(summary_error_line(error.number(), error.place()));
+    show_message(summary_error_line(error.number(), report_place(error)));
     s.tone();
     const Key key = console_.wait_key();
     if (key.is_character(keychar::esc)) {

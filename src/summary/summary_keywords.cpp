@@ -101,6 +101,7 @@ void KeywordSummary::add_word_command() {
       tone();
       continue;
     }
+    if (refuse_common_keyword(session_.screen, *text, colour(ColourElement::master_keyword).attribute())) continue;
     add_keyword(*text);
     return;
   }
@@ -190,6 +191,7 @@ void KeywordSummary::edit_keyword_command() {
       tone();
       continue;
     }
+    if (refuse_common_keyword(session_.screen, *text, colour(ColourElement::master_keyword).attribute())) continue;
     keywords_.entry(number).text = text->substr(0, max_keyword_text);
     search_entry(number);
     return;

@@ -80,6 +80,13 @@ AnnotationFile::AnnotationFile(const std::filesystem::path& path, std::source_lo
   tagged_ = starts_with_tag(read_record(file_, 2));
 }
 
+AnnotationFile AnnotationFile::open_for_reading(const std::filesystem::path& path, std::source_location place) {
+  AnnotationFile a;
+  a.file_ = RecordFile(path, record_length, RecordFile::Mode::input, place);
+  a.tagged_ = starts_with_tag(read_record(a.file_, 2));
+  return a;
+}
+
 long AnnotationFile::record_limit() const { return file_.record_count(); }
 
 // Calls visit(record number, key record, previous record number) for each entry of the chain
@@ -159,11 +166,20 @@ AnnotationOutcome AnnotationFile::change_annotation(std::int16_t stored_line, An
 
 AnnotationOutcome AnnotationFile::add_locked(std::int16_t stored_line, AnnotationType type, std::string_view text) {
   Record heads = read_record(file_, 1);
-  Record control = read_record(file_, 2);
-  tagged_ = starts_with_tag(control);
+  tagged_ = starts_with_tag(read_record(file_, 2));
   if (!tagged_) return AnnotationOutcome::refused;
   if (find_annotation(stored_line, type).found()) return AnnotationOutcome::refused;
+  const long chosen = write_entry(stored_line, type, text, heads.data() + annotation_head_offset(type));
+  // Link the entry in last, once the claim and the entry are durable.
+  put_single(heads.data() + annotation_head_offset(type), static_cast<double>(chosen));
+  file_.write(1, heads);
+  file_.flush();
+  return AnnotationOutcome::done;
+}
 
+long AnnotationFile::write_entry(std::int16_t stored_line, AnnotationType type, std::string_view text,
+                                 const std::uint8_t* next_entry) {
+  Record control = read_record(file_, 2);
   std::string data(text);
   data += end_of_text;
   const long n = static_cast<long>((data.size() + record_length - 1) / record_length);
@@ -207,17 +223,12 @@ AnnotationOutcome AnnotationFile::add_locked(std::int16_t stored_line, Annotatio
   key[0] = ' ';
   key[1] = ' ';
   make_key(key.data() + key_offset, stored_line, type);
-  std::memcpy(key.data() + next_entry_offset, heads.data() + annotation_head_offset(type), single_width);
+  std::memcpy(key.data() + next_entry_offset, next_entry, single_width);
   put_int16(key.data() + text_records_offset, static_cast<int>(n));
   put_int16(key.data() + user_offset, 0);
   file_.write(chosen, key);
-
-  // Link the entry in last, once the claim and the entry are durable.
   file_.flush();
-  put_single(heads.data() + annotation_head_offset(type), static_cast<double>(chosen));
-  file_.write(1, heads);
-  file_.flush();
-  return AnnotationOutcome::done;
+  return chosen;
 }
 
 AnnotationOutcome AnnotationFile::delete_locked(std::int16_t stored_line, AnnotationType type) {
@@ -246,10 +257,14 @@ AnnotationOutcome AnnotationFile::delete_locked(std::int16_t stored_line, Annota
   }
   // The unlink is durable before the entry is marked and its space offered again.
   file_.flush();
+  retire_entry(found, key);
+  return AnnotationOutcome::done;
+}
+
+void AnnotationFile::retire_entry(long found, Record key) {
   key[0] = 0xFF;
   key[1] = 0xFF;
   file_.write(found, key);
-
   const long n = get_int16(key.data() + text_records_offset);
   Record control = read_record(file_, 2);
   const long size = 16 * n;
@@ -259,7 +274,6 @@ AnnotationOutcome AnnotationFile::delete_locked(std::int16_t stored_line, Annota
     file_.write(2, control);
   }
   file_.flush();
-  return AnnotationOutcome::done;
 }
 
 AnnotationOutcome AnnotationFile::change_locked(std::int16_t stored_line, AnnotationType type, std::string_view text) {
@@ -276,8 +290,34 @@ AnnotationOutcome AnnotationFile::change_locked(std::int16_t stored_line, Annota
     file_.flush();
     return AnnotationOutcome::done;
   }
-  delete_locked(stored_line, type);
-  return add_locked(stored_line, type, text);
+  // A longer text goes into a new entry, written whole and made durable, which then takes the
+  // old entry's place in the chain in one write; only then is the old entry retired. A crash
+  // at any point leaves the old text or the new one linked, never neither.
+  std::uint8_t wanted[key_length];
+  make_key(wanted, stored_line, type);
+  long found = 0, previous = 0;
+  Record key{};
+  walk_chain(type, [&](long r, const Record& k, long prev) {
+    if (std::memcmp(k.data() + key_offset, wanted, key_length) != 0) return false;
+    found = r;
+    previous = prev;
+    key = k;
+    return true;
+  });
+  if (found == 0) return AnnotationOutcome::refused;
+  const long chosen = write_entry(stored_line, type, text, key.data() + next_entry_offset);
+  if (previous == 0) {
+    Record heads = read_record(file_, 1);
+    put_single(heads.data() + annotation_head_offset(type), static_cast<double>(chosen));
+    file_.write(1, heads);
+  } else {
+    Record prev = read_record(file_, previous);
+    put_single(prev.data() + next_entry_offset, static_cast<double>(chosen));
+    file_.write(previous, prev);
+  }
+  file_.flush();
+  retire_entry(found, key);
+  return AnnotationOutcome::done;
 }
 
 std::vector<AnnotationEntry> AnnotationFile::list_annotations(AnnotationType type) const {

@@ -28,6 +28,7 @@
 // 3 or beyond 16,777,215 is error 63 (bad record number), so nothing is ever written over
 // records 1 and 2 or outside the file's reach.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <source_location>
@@ -98,6 +99,10 @@ class AnnotationFile {
   // open_document_file); a missing file is error 53. Record 2 is read once here.
   explicit AnnotationFile(const std::filesystem::path& path,
                           std::source_location place = std::source_location::current());
+  // Opens an existing file for reading only (a search): nothing is created or written, and a
+  // missing file is error 53.
+  static AnnotationFile open_for_reading(const std::filesystem::path& path,
+                                         std::source_location place = std::source_location::current());
 
   bool is_open() const { return file_.is_open(); }
   // Record 2 starts with "V3.0" (as read when opened and kept up to date by this object).
@@ -137,6 +142,12 @@ class AnnotationFile {
   AnnotationOutcome add_locked(std::int16_t stored_line, AnnotationType type, std::string_view text);
   AnnotationOutcome delete_locked(std::int16_t stored_line, AnnotationType type);
   AnnotationOutcome change_locked(std::int16_t stored_line, AnnotationType type, std::string_view text);
+  // Claims space, writes an entry (text records and key, the key's link copied from
+  // `next_entry`) and makes it durable; the entry is not linked in. Returns its key record.
+  long write_entry(std::int16_t stored_line, AnnotationType type, std::string_view text,
+                   const std::uint8_t* next_entry);
+  // Marks an unlinked entry deleted and offers its space again.
+  void retire_entry(long key_record, std::array<std::uint8_t, annotation_file::record_length> key);
   template <class Visit>
   void walk_chain(AnnotationType type, Visit&& visit) const;
   std::string read_text(long key_record, int text_records) const;

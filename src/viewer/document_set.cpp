@@ -158,8 +158,10 @@ AnnotationOutcome delete_line_annotation(AnnotationFile& annotations, TextFile& 
   // The entries and the line's flag digit change together, under the annotation file's lock.
   const AnnotationFile::UpdateHold hold(annotations);
   const auto outcome = annotations.delete_annotation(stored_line(g), type);
-  if (outcome == AnnotationOutcome::done && type != AnnotationType::marker)
-    update_line_flags(annotations, text, header, g);
+  // The flag is written again even when the entry was missing (a delete stopped after its
+  // unlink leaves a flag without an entry), so doing the delete again mends the line; the
+  // caller still sounds the tone for the missing entry.
+  if (type != AnnotationType::marker) update_line_flags(annotations, text, header, g);
   return outcome;
 }
 

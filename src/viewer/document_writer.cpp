@@ -184,53 +184,49 @@ void check_image(const DocumentImage& image, int volume) {
                            std::to_string(last_page) + ")");
 }
 
-void write_temporary(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  RecordFile f(path, 1, RecordFile::Mode::random);
-  f.truncate(0);
-  f.write_bytes(0, bytes);
-  f.flush();
-  f.close();
-}
-
 }  // namespace
 
-void write_document_set(const DocumentImage& image, const std::filesystem::path& directory,
-                        const std::string& base_name, int volume) {
+DocumentSetBytes build_document_set(const DocumentImage& image, int volume) {
   check_image(image, volume);
+  DocumentSetBytes out;
   const TextImage text = build_text(image);
-  const auto x_bytes = build_x_file(image, text);
-  std::vector<std::uint8_t> t_bytes(text.tokens.size() * 2);
-  for (std::size_t i = 0; i < text.tokens.size(); ++i) put_int16(&t_bytes[2 * i], text.tokens[i]);
-  std::vector<std::uint8_t> d_bytes;
+  out.x = build_x_file(image, text);
+  out.t.resize(text.tokens.size() * 2);
+  for (std::size_t i = 0; i < text.tokens.size(); ++i) put_int16(&out.t[2 * i], text.tokens[i]);
   try {
-    d_bytes = dictionary_file_bytes(build_dictionary_block(image.words));
+    out.d = dictionary_file_bytes(build_dictionary_block(image.words));
   } catch (const std::length_error& e) {
     throw DocumentTooLarge(e.what());
   }
-  const auto e_bytes = build_e_file();
+  out.e = build_e_file();
+  return out;
+}
+
+void write_document_set(const DocumentImage& image, const std::filesystem::path& directory,
+                        const std::string& base_name, int volume) {
+  const DocumentSetBytes set = build_document_set(image, volume);
+  const auto& x_bytes = set.x;
+  const auto& t_bytes = set.t;
+  const auto& d_bytes = set.d;
+  const auto& e_bytes = set.e;
 
   const std::filesystem::path base = directory / upper_case(base_name);
   const std::array<std::pair<char, const std::vector<std::uint8_t>*>, 4> files = {{
       {document_file::x, &x_bytes}, {document_file::t, &t_bytes}, {document_file::d, &d_bytes}, {document_file::e, &e_bytes}}};
-  std::vector<std::filesystem::path> temporaries;
-  try {
-    for (const auto& [kind, bytes] : files) {
-      std::filesystem::path tmp = directory / (document_file_name(upper_case(base_name), kind, volume) + ".TMP~");
-      temporaries.push_back(tmp);
-      write_temporary(tmp, *bytes);
-    }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      rename_file(temporaries[i], document_file_path(base, files[i].first, volume));
-      temporaries[i].clear();
-    }
-  } catch (...) {
-    for (const auto& tmp : temporaries)
-      if (!tmp.empty() && file_exists(tmp)) {
-        std::error_code ec;
-        std::filesystem::remove(tmp, ec);
-      }
-    throw;
+  // Each file is written whole to a temporary beside it and made durable; then all four take
+  // their names. A program stopped before the renames leaves the old set as it was.
+  std::vector<NewFile> written;
+  written.reserve(files.size());
+  for (const auto& [kind, bytes] : files) {
+    written.emplace_back(document_file_path(base, kind, volume));
+    written.back().write(*bytes);
   }
+  // The .X, which says that a set is there, takes its name last: a program stopped between
+  // the renames leaves no .X beside a part of a new set, so the import can simply be run again.
+  std::vector<NewFile*> all;
+  for (std::size_t i = 1; i < written.size(); ++i) all.push_back(&written[i]);
+  all.push_back(&written[0]);
+  commit_together(all);
 }
 
 }  // namespace vbtx

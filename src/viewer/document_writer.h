@@ -2,10 +2,10 @@
 // Writes a whole document volume held in a DocumentImage as the file set NAME.Xv, NAME.Tv,
 // NAME.Dv and an empty annotation file NAME.Ev (records 1, 2 and 128 of an empty "V3.0" file).
 //
-// The four files are written as temporaries ("NAME.Xv.TMP~" and so on) in the directory and
-// renamed into place only when all four are complete; on any failure the temporaries are
-// removed and existing files are left as they were. An existing NAME.Ev is replaced by the
-// empty one.
+// The four files are written as temporaries created exclusively beside their targets (never
+// through a link), made durable, and renamed into place only when all four are complete; on
+// any failure the temporaries are removed and existing files are left as they were. An
+// existing NAME.Ev is replaced by the empty one.
 //
 // What the writer lays down:
 // - .T: each page is a page-start token, its marker slot (a filler token, unmarked), and for
@@ -32,8 +32,11 @@
 // outside 1-99. The message names the limit and what to do about it.
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <cstdint>
+#include <vector>
 
 #include "viewer/document_image.h"
 
@@ -44,8 +47,17 @@ class DocumentTooLarge : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The bytes of the four files of a volume, for a writer that lays them down itself.
+struct DocumentSetBytes {
+  std::vector<std::uint8_t> x, t, d, e;
+};
+// Checks and encodes a volume as write_document_set does, without writing anything.
+DocumentSetBytes build_document_set(const DocumentImage& image, int volume);
+
 // Writes NAME.Xv, .Tv, .Dv and .Ev into `directory` (which must exist). The base name is
-// written in upper case. Host failures are RunTimeError with the DOS error number.
+// written in upper case. Host failures are RunTimeError with the DOS error number. (The
+// importer lays a converted volume down itself, from build_document_set, so that a volume
+// converted again keeps the user's annotation file in place.)
 void write_document_set(const DocumentImage& image, const std::filesystem::path& directory,
                         const std::string& base_name, int volume);
 

@@ -1,9 +1,11 @@
 #include "viewer/keyword_list_editing.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/byte_order.h"
 #include "platform/dos_path.h"
+#include "viewer/search_expression.h"
 
 namespace vbtx {
 
@@ -32,6 +34,25 @@ std::string bytes_of(const std::vector<Item>& items, Second second) {
 
 bool keyword_text_acceptable(const std::string& text) {
   return !text.empty() && text.front() != '+' && text.front() != '^';
+}
+
+std::optional<std::string> keyword_refusal(const std::string& text) {
+  if (auto word = only_common_words(parse_search_expression(text))) return common_word_message(*word);
+  return std::nullopt;
+}
+
+bool refuse_common_keyword(Screen& screen, const std::string& text, std::uint8_t attribute) {
+  const auto message = keyword_refusal(text);
+  if (!message) return false;
+  screen.tone();
+  // The editors keep the name of the command at the left of the line and ask again, so the
+  // message stands behind it.
+  constexpr int message_column = 14;
+  constexpr std::size_t message_width = 60;
+  std::string line = *message;
+  line.resize(std::max(line.size(), message_width), ' ');
+  screen.put_text(25, message_column, line, attribute);
+  return true;
 }
 
 bool keyword_list_name_acceptable(const std::string& name) {

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <exception>
 #include <system_error>
 #include <thread>
 
 #include "casefile/master_index.h"
 #include "casefile/master_index_lock.h"
+#include "platform/dos_path.h"
+#include "platform/file_lock.h"
+#include "platform/mapped_file.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
 #include "viewer/search_annotations.h"
@@ -63,112 +67,178 @@ std::vector<std::int16_t> within_distance(const std::vector<std::int16_t>& earli
   return kept;
 }
 
-// A set of document serials (16-bit numbers) as one flag per possible serial.
-class SerialSet {
- public:
-  SerialSet() : flags_(65536, 0) {}
-  void insert(int serial) {
-    if (serial >= -32768 && serial <= 32767) flags_[static_cast<std::size_t>(serial + 32768)] = 1;
-  }
-  bool contains(int serial) const {
-    return serial >= -32768 && serial <= 32767 && flags_[static_cast<std::size_t>(serial + 32768)] != 0;
-  }
-
- private:
-  std::vector<std::uint8_t> flags_;
+// A word of a document that an alternative of term `term` matched.
+struct TermWord {
+  std::uint8_t term;
+  std::int16_t word;
 };
 
-// The serials of the selected documents in which the master index finds a word for some
-// alternative of some term. Nothing when the index cannot be read: then no document is skipped.
-std::optional<SerialSet> serials_with_matches(const SearchExpression& expression, const SearchScope& scope) {
+// What the master index says about the selected documents: for each document of the scope
+// (by position) whether anything matched, and the words that matched, term by term and
+// within a term in the order the document's own dictionary would give them (alternative by
+// alternative, words in alphabetical order).
+struct IndexMatches {
+  std::vector<std::uint8_t> matched;         // [position]: 1 when some word matched
+  std::vector<std::vector<TermWord>> words;  // [position]
+};
+
+// The master index's matches for the indexed documents of the scope. Nothing when the index
+// cannot be read: then no document is skipped and every document's dictionary is read.
+std::optional<IndexMatches> index_matches(const SearchExpression& expression, const SearchScope& scope) {
   try {
-    const MasterIndexView view = open_master_index_view(scope.master_dictionary, scope.master_index);
-    MasterIndexReader reader(view.dictionary, view.index, view.header);
-    SerialSet selected;
+    // Both files are mapped, and the header read, under the shared lock of the indexer's step
+    // that puts a new dictionary in place with its group table (casefile/master_index_lock.h):
+    // the dictionary mapped is the one the header describes. The .DIX is only ever written in
+    // place, so postings the indexer adds later are either seen or, past the mapped end, make
+    // the walk fail and the search use no index.
+    MappedFile dictionary, index;
+    MasterIndexHeader header;
+    {
+      const RecordFile index_file(scope.master_index, master_index_layout::record_length, RecordFile::Mode::input);
+      const FileLock publishing(index_file, LockRegion::index_publish, LockKind::shared);
+      dictionary = MappedFile(scope.master_dictionary);
+      index = MappedFile(scope.master_index);
+      header = master_index_header_of(index.bytes());
+    }
+    MasterIndexReader reader(dictionary.bytes(), index.bytes(), header);
+    // A serial names one document of the case; the table spans the serials of the selected
+    // documents in the index.
+    int lowest = 32767, highest = -32768;
     for (const auto& d : scope.documents)
-      if (d.indexed) selected.insert(d.serial);
-    SerialSet found;
-    auto accept = [&](int serial) { return selected.contains(serial); };
-    for (const auto& term : expression.terms) {
-      for (const auto& alternative : term.alternatives) {
+      if (d.indexed) lowest = std::min(lowest, d.serial), highest = std::max(highest, d.serial);
+    std::vector<int> position_of(highest >= lowest ? static_cast<std::size_t>(highest - lowest + 1) : 0, -1);
+    for (std::size_t i = 0; i < scope.documents.size(); ++i) {
+      const auto& d = scope.documents[i];
+      if (d.indexed) position_of[static_cast<std::size_t>(d.serial - lowest)] = static_cast<int>(i);
+    }
+    IndexMatches out;
+    out.matched.assign(scope.documents.size(), 0);
+    out.words.resize(scope.documents.size());
+    for (std::size_t t = 0; t < expression.terms.size(); ++t) {
+      for (const auto& alternative : expression.terms[t].alternatives) {
         bool sectioned = alternative.kind == AlternativeKind::exact || alternative.kind == AlternativeKind::prefix;
         BlockRange range = sectioned ? reader.word_blocks(alternative.text) : reader.all_blocks();
         reader.for_each_entry(range, [&](std::string_view word, double first_record) {
-          if (alternative_matches(alternative, word) && !is_excluded(expression, word))
-            for (const auto& p : reader.postings(first_record, accept)) found.insert(p.serial);
+          if (!alternative_matches(alternative, word) || is_excluded(expression, word)) return true;
+          reader.for_each_posting(first_record, [&](const Posting& p) {
+            if (p.serial < lowest || p.serial > highest || p.word_number < first_searchable_word) return;
+            const int at = position_of[static_cast<std::size_t>(p.serial - lowest)];
+            if (at < 0) return;
+            out.matched[static_cast<std::size_t>(at)] = 1;
+            out.words[static_cast<std::size_t>(at)].push_back(
+                {static_cast<std::uint8_t>(t), static_cast<std::int16_t>(p.word_number)});
+          });
           return true;
         });
       }
     }
-    return found;
+    return out;
   } catch (const std::exception&) {
     return std::nullopt;
   }
 }
 
-// The text hits of one document: the terms combined by distance. Without `collect_hits` only
-// the word list is made and no occurrence chain is read.
+// The words of a document that the terms match, from its own dictionary.
+std::vector<TermWord> dictionary_words(const SearchExpression& expression, const Dictionary& dictionary) {
+  std::vector<TermWord> words;
+  for (std::size_t t = 0; t < expression.terms.size(); ++t)
+    for (const auto& alternative : expression.terms[t].alternatives)
+      matching_words(dictionary, expression, alternative,
+                     [&](int word) { words.push_back({static_cast<std::uint8_t>(t), static_cast<std::int16_t>(word)}); });
+  return words;
+}
+
+// The text hits of one document: the terms combined by distance, from the chains of the
+// matched words (in term order).
 //
 // A damaged occurrence file (a chain that breaks off, a line outside the document's
 // `last_line` lines) is error 63: the document is left out as a whole.
-std::vector<std::int16_t> search_text(const SearchExpression& expression, const Dictionary& dictionary,
-                                      const XFile& x, long last_line, int key, bool collect_hits,
-                                      std::vector<MatchedWord>& words) {
+std::vector<std::int16_t> search_text(const SearchExpression& expression, const std::vector<TermWord>& words,
+                                      const ReadOnlyXFile& x, long last_line) {
   std::vector<std::int16_t> running;
-  bool first_term = true;
-  for (const auto& term : expression.terms) {
+  std::size_t next = 0;
+  for (std::size_t t = 0; t < expression.terms.size(); ++t) {
     std::vector<std::int16_t> hits;
-    for (const auto& alternative : term.alternatives) {
-      matching_words(dictionary, expression, alternative, [&](int word) {
-        words.push_back({static_cast<std::int16_t>(key), static_cast<std::int16_t>(word)});
-        if (!collect_hits) return;
-        auto occurrences = x.read_occurrences(word);
-        if (occurrences.broken)
-          throw RunTimeError(err::bad_record_number, std::source_location::current(), "broken occurrence chain");
-        for (std::int16_t line : occurrences.lines)
-          if (line_of_stored(line) < 1 || line_of_stored(line) > last_line)
-            throw RunTimeError(err::bad_record_number, std::source_location::current(), "occurrence outside the document");
-        hits.insert(hits.end(), occurrences.lines.begin(), occurrences.lines.end());
-      });
+    for (; next < words.size() && words[next].term == t; ++next) {
+      // Once no hit is left, later terms cannot bring one back; their chains are not read.
+      if (t > 0 && running.empty()) continue;
+      const std::size_t from = hits.size();
+      if (x.append_occurrences(words[next].word, hits))
+        throw RunTimeError(err::bad_record_number, std::source_location::current(), "broken occurrence chain");
+      for (std::size_t i = from; i < hits.size(); ++i)
+        if (line_of_stored(hits[i]) < 1 || line_of_stored(hits[i]) > last_line)
+          throw RunTimeError(err::bad_record_number, std::source_location::current(), "occurrence outside the document");
     }
-    running = first_term ? std::move(hits) : within_distance(running, hits, term.distance);
-    first_term = false;
+    running = t == 0 ? std::move(hits) : within_distance(running, hits, expression.terms[t].distance);
   }
   return running;
 }
 
-std::filesystem::path file_of(const SearchDocument& d, const std::filesystem::path& known, char kind) {
-  return known.empty() ? document_file_path(d.base, kind, d.volume) : known;
+std::filesystem::path file_of(const SearchDocument& d, char kind) { return document_file_path(d.base, kind, d.volume); }
+
+// Maps a document's .X read-only: the name as the writer gives it is tried first, and only
+// when it is missing is the folder searched for the name without regard to case.
+ReadOnlyXFile open_x_file(const SearchDocument& d) {
+  const std::filesystem::path dir = d.base.has_parent_path() ? d.base.parent_path() : std::filesystem::path(".");
+  const std::filesystem::path usual = dir / upper_case(document_file_name(d.base.filename().string(), document_file::x, d.volume));
+  try {
+    return ReadOnlyXFile(usual);
+  } catch (const RunTimeError& e) {
+    if (e.number() != err::file_not_found) throw;
+  }
+  return ReadOnlyXFile(document_file_path(d.base, document_file::x, d.volume));
 }
 
-// What one document adds to a search: its matched words and its hit lines, sorted. A document
-// that cannot be read adds nothing and is marked failed.
+// What one document adds to a search: its matched words and its hit lines, sorted, one per
+// line. A document that cannot be read adds nothing and is marked failed.
 struct DocumentOutcome {
   bool failed = false;
   std::vector<MatchedWord> words;
   std::vector<std::int16_t> lines;
+  DocumentPages pages;
 };
 
-DocumentOutcome search_document(const SearchExpression& expression, const SearchDocument& document, bool read_text,
-                                bool read_annotations, bool collect_hits) {
+struct DocumentTask {
+  const SearchDocument* document = nullptr;
+  const std::vector<TermWord>* index_words = nullptr;  // the master index's words, or none
+  bool read_text = false;
+  bool read_annotations = false;
+  bool collected = false;  // the hits were collected (not only the word list)
+  DocumentOutcome outcome;
+};
+
+DocumentOutcome search_document(const SearchExpression& expression, const DocumentTask& task, bool collect_hits) {
+  const SearchDocument& document = *task.document;
   DocumentOutcome out;
   try {
     std::vector<std::int16_t> running;
-    if (read_text) {
-      Dictionary dictionary = load_dictionary(file_of(document, document.d_path, document_file::d));
-      XFile x(file_of(document, document.x_path, document_file::x));
-      // The header is read as loading the document reads it: a header that cannot be used
-      // makes the document unreadable, and its page count bounds the lines of the chains.
-      const XHeader header = x.read_header();
-      const long last_line = header.page_count() * header.lines_per_page;
-      running = search_text(expression, dictionary, x, last_line, document.key, collect_hits, out.words);
+    if (task.read_text) {
+      std::vector<TermWord> own;
+      if (!task.index_words) own = dictionary_words(expression, load_dictionary(file_of(document, document_file::d)));
+      const std::vector<TermWord>& words = task.index_words ? *task.index_words : own;
+      out.words.reserve(words.size());
+      for (const TermWord& w : words) out.words.push_back({static_cast<std::int16_t>(document.key), w.word});
+      const bool first_term_matched = !words.empty() && words.front().term == 0;
+      if (collect_hits && first_term_matched) {
+        ReadOnlyXFile x = open_x_file(document);
+        // A few chains are read a record at a time; for many the whole file is read at once.
+        constexpr std::size_t few_words = 4;
+        if (words.size() > few_words) x.load();
+        // The header is read as loading the document reads it: a header that cannot be used
+        // makes the document unreadable, and its page count bounds the lines of the chains.
+        const XHeader header = x.read_header();
+        out.pages = {header.lines_per_page, header.first_page};
+        const long last_line = header.page_count() * header.lines_per_page;
+        running = search_text(expression, words, x, last_line);
+      }
     }
-    if (read_annotations) {
-      AnnotationFile annotations(file_of(document, document.e_path, document_file::e));
+    if (task.read_annotations && collect_hits) {
+      const AnnotationFile annotations = AnnotationFile::open_for_reading(file_of(document, document_file::e));
       auto lines = annotation_hits(expression, annotations);
       running.insert(running.end(), lines.begin(), lines.end());
     }
-    std::stable_sort(running.begin(), running.end());
+    std::sort(running.begin(), running.end());
+    running.erase(std::unique(running.begin(), running.end()), running.end());
     out.lines = std::move(running);
   } catch (const std::exception&) {
     out = DocumentOutcome{};
@@ -177,109 +247,149 @@ DocumentOutcome search_document(const SearchExpression& expression, const Search
   return out;
 }
 
-// How many threads read the documents of a search: one for a small selection, where starting
-// threads would cost more than they save.
+// How many threads read the documents of a search: one thread for every 32 documents, at most
+// one a core and 8 in all; one for a small selection, where starting threads would cost more
+// than they save.
 std::size_t search_threads(std::size_t documents) {
-  constexpr std::size_t few_documents = 16;
+  constexpr std::size_t documents_per_thread = 32;
   constexpr std::size_t most_threads = 8;
-  if (documents < few_documents) return 1;
-  const std::size_t cores = std::thread::hardware_concurrency();
-  return std::clamp<std::size_t>(cores, 1, most_threads);
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return std::clamp<std::size_t>((documents + documents_per_thread - 1) / documents_per_thread, 1,
+                                 std::min(cores, most_threads));
+}
+
+// Runs the tasks, on several threads for a large selection, and tells every thread where the
+// cut lies: once the tasks before a task hold more than max_hits lines, its hits would be cut
+// anyway, so only its word list is made. Which tasks are known to lie beyond the cut while the
+// others still run depends on timing; the results do not: a task whose hits were collected
+// beyond the cut gives only hits that the cut removes, and a task that failed there is run
+// again as a task beyond the cut is.
+void run_tasks(const SearchExpression& expression, std::vector<DocumentTask>& tasks, bool cut_applies) {
+  const std::size_t n = tasks.size();
+  constexpr std::size_t none = static_cast<std::size_t>(-1);
+  std::atomic<std::size_t> cut_from{none};
+  std::mutex frontier_lock;
+  std::vector<std::uint8_t> done(n, 0);
+  std::size_t frontier = 0;      // tasks 0 .. frontier - 1 are done
+  std::size_t lines_before = 0;  // their lines
+  auto run = [&](std::size_t i) {
+    const bool collect = !cut_applies || i < cut_from.load(std::memory_order_acquire);
+    tasks[i].collected = collect;
+    tasks[i].outcome = search_document(expression, tasks[i], collect);
+    if (!cut_applies) return;
+    std::lock_guard<std::mutex> hold(frontier_lock);
+    done[i] = 1;
+    while (frontier < n && done[frontier]) {
+      lines_before += tasks[frontier].outcome.lines.size();
+      ++frontier;
+      if (lines_before > max_hits && cut_from.load(std::memory_order_relaxed) == none)
+        cut_from.store(frontier, std::memory_order_release);
+    }
+  };
+  const std::size_t threads = search_threads(n);
+  if (threads > 1 && n > 1) {
+    // This thread takes documents too, so the search finishes even when no further thread
+    // can be started.
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t i = next++; i < n; i = next++) run(i);
+    };
+    std::vector<std::thread> workers;
+    const std::size_t helpers = std::min(threads, n) - 1;
+    try {
+      for (std::size_t t = 0; t < helpers; ++t) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
+    work();
+    for (auto& w : workers) w.join();
+  } else {
+    for (std::size_t i = 0; i < n; ++i) run(i);
+  }
+  const std::size_t cut = cut_from.load();
+  for (std::size_t i = cut == none ? n : cut; i < n; ++i)
+    if (tasks[i].collected && tasks[i].outcome.failed) tasks[i].outcome = search_document(expression, tasks[i], false);
 }
 
 }  // namespace
 
 SearchReport search_keyword(KeywordEntry& entry, const SearchScope& scope) {
-  return search_expression(parse_search_expression(entry.text), entry, scope);
+  const SearchExpression parsed = parse_search_expression(entry.text);
+  if (auto word = only_common_words(parsed)) {
+    entry.clear_results();
+    SearchReport report;
+    report.common_word = *word;
+    return report;
+  }
+  return search_expression(without_common_terms(parsed), entry, scope);
 }
 
 SearchReport search_expression(const SearchExpression& expression, KeywordEntry& entry, const SearchScope& scope) {
   SearchReport report;
   entry.clear_results();
   if (expression.terms.empty() || scope.documents.empty()) return report;
+  report.pages.resize(scope.documents.size());
 
   // Document skipping: only when the switch is on and at least 5 % of the case's documents are
   // selected. A document that is not in the index (its flag is not set) is always searched, and
   // so is every document when annotations are searched too (the index knows no annotations).
-  std::optional<SerialSet> found;
+  std::optional<IndexMatches> found;
   const auto selected = static_cast<long>(scope.documents.size());
   if (expression.switches.master_index && expression.switches.text && selected * 20 >= scope.case_document_count &&
       !scope.master_dictionary.empty() && !scope.master_index.empty()) {
-    found = serials_with_matches(expression, scope);
+    found = index_matches(expression, scope);
     report.used_master_index = found.has_value();
   }
 
   // Documents are searched in key order as a rule, so each document's hits can be sorted on
-  // their own and appended. Once the list holds more than max_hits, the hits of every later
-  // document (of a greater key) would be cut anyway: for those only the word list is made.
+  // their own and appended, and the cut at max_hits is known before the later documents are
+  // read.
   const bool keys_ascending =
       std::adjacent_find(scope.documents.begin(), scope.documents.end(), [](const SearchDocument& a, const SearchDocument& b) {
         return a.key >= b.key;
       }) == scope.documents.end();
-  auto by_document_and_line = [](const Hit& a, const Hit& b) {
-    return a.document_key != b.document_key ? a.document_key < b.document_key : a.line < b.line;
-  };
 
-  // The documents to open are taken in chunks. The documents of a chunk are independent of
-  // each other (each has its own files and its own results), so a large selection reads them
-  // on several threads; the results are put together in document order, exactly as one
-  // thread would put them.
-  const std::size_t threads = search_threads(scope.documents.size());
-  const std::size_t chunk = threads > 1 ? threads * 32 : 1;
-  struct Planned {
-    const SearchDocument* document;
-    bool read_text, read_annotations, collect_hits;
-    DocumentOutcome outcome;
-  };
-  const std::size_t documents = scope.documents.size();
-  for (std::size_t next_document = 0; next_document < documents;) {
-    const bool beyond_cut = keys_ascending && entry.hit_list.size() > max_hits;
-    std::vector<Planned> planned;
-    for (; next_document < documents && planned.size() < chunk; ++next_document) {
-      const SearchDocument& document = scope.documents[next_document];
-      const bool skip_text = found && document.indexed && !found->contains(document.serial);
-      const bool read_text = expression.switches.text && !skip_text;
-      const bool read_annotations = expression.switches.any_annotation() && !beyond_cut;
-      if (skip_text) ++report.documents_skipped;
-      if (!read_text && !read_annotations) continue;
-      planned.push_back({&document, read_text, read_annotations, !beyond_cut, {}});
+  std::vector<DocumentTask> tasks;
+  std::vector<std::size_t> position_of_task;
+  for (std::size_t i = 0; i < scope.documents.size(); ++i) {
+    const SearchDocument& document = scope.documents[i];
+    DocumentTask task;
+    task.document = &document;
+    bool skip_text = false;
+    if (found && document.indexed) {
+      skip_text = !found->matched[i];
+      task.index_words = &found->words[i];
     }
-    auto run = [&](std::size_t i) {
-      Planned& p = planned[i];
-      p.outcome = search_document(expression, *p.document, p.read_text, p.read_annotations, p.collect_hits);
-    };
-    if (threads > 1 && planned.size() > 1) {
-      // This thread takes documents too, so the search finishes even when no further thread
-      // can be started.
-      std::atomic<std::size_t> next{0};
-      auto work = [&] {
-        for (std::size_t i = next++; i < planned.size(); i = next++) run(i);
-      };
-      std::vector<std::thread> workers;
-      const std::size_t helpers = std::min(threads, planned.size()) - 1;
-      try {
-        for (std::size_t t = 0; t < helpers; ++t) workers.emplace_back(work);
-      } catch (const std::system_error&) {
-      }
-      work();
-      for (auto& w : workers) w.join();
-    } else {
-      for (std::size_t i = 0; i < planned.size(); ++i) run(i);
+    task.read_text = expression.switches.text && !skip_text;
+    task.read_annotations = expression.switches.any_annotation();
+    if (skip_text) ++report.documents_skipped;
+    if (!task.read_text && !task.read_annotations) continue;
+    tasks.push_back(task);
+    position_of_task.push_back(i);
+  }
+  run_tasks(expression, tasks, keys_ascending);
+
+  for (std::size_t k = 0; k < tasks.size(); ++k) {
+    const DocumentTask& task = tasks[k];
+    ++report.documents_searched;
+    if (task.outcome.failed) {
+      report.failed_documents.push_back(task.document->key);
+      continue;
     }
-    for (Planned& p : planned) {
-      ++report.documents_searched;
-      if (p.outcome.failed) {
-        report.failed_documents.push_back(p.document->key);
-        continue;
-      }
-      entry.word_list.insert(entry.word_list.end(), p.outcome.words.begin(), p.outcome.words.end());
-      for (std::int16_t line : p.outcome.lines)
-        entry.hit_list.push_back({static_cast<std::int16_t>(p.document->key), line});
-    }
+    report.pages[position_of_task[k]] = task.outcome.pages;
+    entry.word_list.insert(entry.word_list.end(), task.outcome.words.begin(), task.outcome.words.end());
+    for (std::int16_t line : task.outcome.lines)
+      entry.hit_list.push_back({static_cast<std::int16_t>(task.document->key), line});
   }
 
   if (scope.sorting_notice) scope.sorting_notice();
-  if (!keys_ascending) std::stable_sort(entry.hit_list.begin(), entry.hit_list.end(), by_document_and_line);
+  auto by_document_and_line = [](const Hit& a, const Hit& b) {
+    return a.document_key != b.document_key ? a.document_key < b.document_key : a.line < b.line;
+  };
+  if (!keys_ascending) {
+    std::stable_sort(entry.hit_list.begin(), entry.hit_list.end(), by_document_and_line);
+    // Two documents of one key (a selection that names a document twice) give one hit a line.
+    entry.hit_list.erase(std::unique(entry.hit_list.begin(), entry.hit_list.end()), entry.hit_list.end());
+  }
   entry.cut_mark = cut_hit_list(entry.hit_list);
   return report;
 }

@@ -22,13 +22,10 @@ struct SearchDocument {
   int serial = 0;        // the case's serial of the document, as the master index names it
   bool indexed = false;  // master-index flag: the document's words are in the master index
   // Host path of the file set without its extension: base.string() + ".X" + volume is the
-  // occurrence file (found without regard to case).
+  // occurrence file (found without regard to case when the search opens it; nothing is looked
+  // up for a document the master index rules out).
   std::filesystem::path base;
   int volume = 0;
-  // The host paths of the dictionary (.D), occurrence (.X) and annotation (.E) files when they
-  // were looked up already (case_search_scope does it once for a selection); an empty path is
-  // formed from `base` and `volume` at each search.
-  std::filesystem::path d_path, x_path, e_path;
   std::string witness;   // for listings only; the search does not read it
 };
 
@@ -43,19 +40,36 @@ struct SearchScope {
   std::function<void()> sorting_notice;
 };
 
+// How a document numbers its pages, from the .X header the search read.
+struct DocumentPages {
+  int lines_per_page = 0;  // 0 when the search did not read the header
+  long first_page = 0;
+};
+
 // What a search did, beyond its results.
 struct SearchReport {
   bool used_master_index = false;
-  int documents_searched = 0;          // documents whose files were opened
+  int documents_searched = 0;          // documents whose text or annotations were looked at
   int documents_skipped = 0;           // documents the master index ruled out
   std::vector<int> failed_documents;   // keys of documents that could not be read
+  // One entry per document of the scope, in scope order: filled for every document whose
+  // hits the search read, so that page and line can be shown without opening it again.
+  std::vector<DocumentPages> pages;
+  // The common word of a keyword made of common words only (only_common_words); the search
+  // then finds nothing.
+  std::string common_word;
 };
 
 // Searches `entry.text` in the documents of `scope` and replaces the entry's word list, hit
-// list and cut mark. The hit list comes out sorted by document key and line (hits of equal
-// document and line keep the order in which they were found) and cut at max_hits. A document
-// that cannot be read (missing or damaged files) is left out and the search goes on with the
-// next one. The results are the same whether the master index is used or not.
+// list and cut mark. A line is one hit: the hits of a document's line (several matching words,
+// a text hit and an annotation) are merged, so the hit count, the concordance and the cut at
+// max_hits count lines. The hit list comes out sorted by document key and line and cut at
+// max_hits. Common words are dropped from phrases and distance searches
+// (without_common_terms); a keyword made of common words only finds nothing and the report
+// names the word. A document that cannot be read (missing or damaged files) is left out and the
+// search goes on with the next one. The hit list and word list are the same whether the master
+// index is used or not: for a document in the index the word numbers come from the index's
+// postings and its dictionary is not read.
 SearchReport search_keyword(KeywordEntry& entry, const SearchScope& scope);
 
 // The whole search on an already parsed expression.

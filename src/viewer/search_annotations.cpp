@@ -2,21 +2,22 @@
 
 #include <string>
 
+#include "viewer/text_words.h"
+
 namespace vbtx {
 namespace {
-
-bool is_word_character(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\'' || c >= 128;
-}
 
 std::vector<std::string_view> words_of(std::string_view text) {
   std::vector<std::string_view> words;
   std::size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && !is_word_character(static_cast<unsigned char>(text[i]))) ++i;
-    std::size_t start = i;
-    while (i < text.size() && is_word_character(static_cast<unsigned char>(text[i]))) ++i;
-    if (i > start) words.push_back(text.substr(start, i - start));
+    if (!is_word_character(text[i], true)) {
+      ++i;
+      continue;
+    }
+    const std::size_t end = word_end(text, i, true);
+    words.push_back(text.substr(i, end - i));
+    i = end;
   }
   return words;
 }

@@ -3,9 +3,12 @@
 // expression's switches select match the expression.
 //
 // Rules of this system:
-// - An annotation text is cut into words at every character other than a letter A-Z or a-z, a
-//   digit, the apostrophe, or a character code of 128 and above (the accented letters of the
-//   code page); so CR LF line breaks, blanks and punctuation all separate words.
+// - An annotation text is cut into words as the importer cuts the text (viewer/text_words.h):
+//   "-" and "'" inside a word and ":", ",", "." and "/" between digits stay in the word
+//   ("c-span", "9:21", "mar-a-lago"), so that every word a text search finds by its spelling is
+//   found in an annotation as well; character codes of 128 and above (the accented letters of
+//   the code page) count as letters. CR LF line breaks, blanks and other punctuation separate
+//   words.
 // - A note, issue or cross-reference matches when every term of the expression has an
 //   alternative that matches one of its words (compared without regard to case, with the same
 //   "*" rules and exclusions as in the text). Distances do not apply inside one annotation. An

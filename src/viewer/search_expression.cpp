@@ -1,5 +1,7 @@
 #include "viewer/search_expression.h"
 
+#include "viewer/common_words.h"
+
 #include <algorithm>
 
 namespace vbtx {
@@ -206,6 +208,45 @@ bool alternative_matches(const Alternative& a, std::string_view word) {
       return false;
   }
   return false;
+}
+
+bool is_common_term(const Term& term) {
+  if (term.alternatives.empty()) return false;
+  for (const auto& a : term.alternatives)
+    if (a.kind != AlternativeKind::exact || !is_common_word(a.text)) return false;
+  return true;
+}
+
+SearchExpression without_common_terms(SearchExpression expression) {
+  if (!expression.switches.text) return expression;
+  std::vector<Term> kept;
+  int carried = 0;  // the distance the dropped terms since the last kept term add
+  for (auto& term : expression.terms) {
+    if (is_common_term(term)) {
+      if (!kept.empty()) carried += term.distance - 1;
+      continue;
+    }
+    if (kept.empty()) {
+      term.distance = 0;
+    } else {
+      term.distance += carried;
+    }
+    carried = 0;
+    kept.push_back(std::move(term));
+  }
+  expression.terms = std::move(kept);
+  return expression;
+}
+
+std::optional<std::string> only_common_words(const SearchExpression& expression) {
+  if (expression.terms.empty() || !expression.switches.text) return std::nullopt;
+  for (const auto& term : expression.terms)
+    if (!is_common_term(term)) return std::nullopt;
+  return expression.terms.front().alternatives.front().text;
+}
+
+std::string common_word_message(std::string_view word) {
+  return "'" + std::string(word) + "' is a common word and is not indexed";
 }
 
 bool is_excluded(const SearchExpression& e, std::string_view word) {

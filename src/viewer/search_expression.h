@@ -3,6 +3,7 @@
 // after the first within a distance of the one before) with their alternatives (ORed), and
 // the exclusion list of words that no alternative may match.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,27 @@ struct SearchExpression {
 
 // Parses a keyword's text. Letters A-Z are taken as a-z; every other character is kept.
 SearchExpression parse_search_expression(std::string_view text);
+
+// Common words (words 131 to 430 of every dictionary, viewer/common_words.h) have no
+// occurrences, so a term can match them nowhere. A term is common when every alternative is an
+// exact common word. Inside a phrase or a distance search a common term is a gap: it is
+// dropped and its distance less one is added to the distance of the term after it, so that
+// "bill of lading" (bill ^2^ of ^2^ lading) finds what bill^3^lading finds. When the first term
+// is dropped, the next one becomes the first. Both rules concern the text: an expression with
+// the text switch off (annotations only, where every word of a text can be found) keeps its
+// common terms and is never refused.
+bool is_common_term(const Term& term);
+
+// The expression without its common terms (see above); switches and exclusions stay.
+SearchExpression without_common_terms(SearchExpression expression);
+
+// The first common word of an expression whose every term is common, so that nothing is left
+// to search for: the keyword is refused with common_word_message. Nothing for any other
+// expression (an empty one included).
+std::optional<std::string> only_common_words(const SearchExpression& expression);
+
+// "'of' is a common word and is not indexed"
+std::string common_word_message(std::string_view word);
 
 // True when a dictionary word (compared without regard to the case of A-Z) matches the
 // alternative.

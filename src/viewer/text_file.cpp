@@ -74,10 +74,23 @@ bool is_numbered_line(int v) { return v > token_value::numbered_line && v <= tok
 
 TextFile::TextFile(const std::filesystem::path& path, int last_text_record, std::source_location place) {
   file_ = open_document_file(path, record_length, place);
+  check_last_text_record(last_text_record, place);
+}
+
+TextFile TextFile::open_for_reading(const std::filesystem::path& path, int last_text_record,
+                                    std::source_location place) {
+  TextFile t;
+  t.file_ = RecordFile(path, record_length, RecordFile::Mode::input, place);
+  t.check_last_text_record(last_text_record, place);
+  return t;
+}
+
+void TextFile::check_last_text_record(int last_text_record, std::source_location place) {
+  const std::string path = file_.path().string();
   if (last_text_record < 1)
-    throw RunTimeError(err::bad_record_number, place, path.string() + ": last text record " + std::to_string(last_text_record));
+    throw RunTimeError(err::bad_record_number, place, path + ": last text record " + std::to_string(last_text_record));
   if (last_text_record > file_.record_count(place))
-    throw RunTimeError(err::input_past_end, place, path.string() + ": last text record beyond the end of the file");
+    throw RunTimeError(err::input_past_end, place, path + ": last text record beyond the end of the file");
   last_text_record_ = last_text_record;
 }
 

@@ -98,6 +98,11 @@ class TextFile {
   TextFile(const std::filesystem::path& path, int last_text_record,
            std::source_location place = std::source_location::current());
 
+  // Opens the file for reading only (a search that lists line texts): nothing is created or
+  // written; otherwise as the constructor above.
+  static TextFile open_for_reading(const std::filesystem::path& path, int last_text_record,
+                                   std::source_location place = std::source_location::current());
+
   bool is_open() const { return file_.is_open(); }
   int last_text_record() const { return last_text_record_; }
   RecordFile& file() { return file_; }
@@ -125,6 +130,7 @@ class TextFile {
 
  private:
   void check_record(long record, std::source_location place) const;
+  void check_last_text_record(int last_text_record, std::source_location place);
   RecordFile file_;
   int last_text_record_ = 0;
 };

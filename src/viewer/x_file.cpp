@@ -1,8 +1,11 @@
 #include "viewer/x_file.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/byte_order.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "viewer/document_names.h"
 
@@ -16,6 +19,13 @@ std::string page_digits(long value, std::size_t width) {
   std::string digits = std::to_string(value);
   if (digits.size() > width) return std::string(width, ' ');
   return std::string(width - digits.size(), ' ') + digits;
+}
+
+// `text` cut or padded with blanks to `width`.
+std::string field_text(std::string_view text, std::size_t width) {
+  std::string field(text.substr(0, std::min(text.size(), width)));
+  field.resize(width, ' ');
+  return field;
 }
 
 }  // namespace
@@ -73,6 +83,41 @@ XFile::XFile(const std::filesystem::path& path, std::source_location place) {
   file_ = open_document_file(path, record_length, place);
 }
 
+void XFile::write_header_bytes(std::size_t offset, std::string_view bytes, std::source_location place) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const long record = static_cast<long>((offset + done) / record_length) + 1;
+    const std::size_t start = (offset + done) % record_length;
+    const std::size_t count = std::min(bytes.size() - done, record_length - start);
+    std::vector<std::uint8_t> image = file_.read(record, place);
+    std::memcpy(image.data() + start, bytes.data() + done, count);
+    file_.write(record, image, place);
+    done += count;
+  }
+}
+
+void XFile::write_reporting_firm(std::string_view firm, std::source_location place) {
+  static_assert(firm_offset + firm_width + 2 == record_length);
+  write_header_bytes(firm_offset, field_text(firm, firm_width) + "  ", place);
+}
+
+void XFile::write_case_name(std::string_view case_name, std::source_location place) {
+  static_assert(case_name_offset + case_name_width + 2 == witness_offset);
+  write_header_bytes(case_name_offset, field_text(case_name, case_name_width) + "  ", place);
+}
+
+void XFile::write_witness_and_date(std::string_view witness, std::string_view date, std::source_location place) {
+  write_header_bytes(witness_offset, field_text(witness, witness_width) + field_text(date, date_width), place);
+}
+
+void XFile::write_reporter_and_page_texts(std::string_view reporter, std::string_view first_page_text,
+                                          std::string_view last_page_text, std::source_location place) {
+  write_header_bytes(reporter_offset,
+                     field_text(reporter, reporter_width) + field_text(first_page_text, page_text_width) +
+                         field_text(last_page_text, page_text_width),
+                     place);
+}
+
 XHeader XFile::read_header(std::source_location place) const {
   if (file_.size_bytes(place) < header_length)
     throw RunTimeError(err::input_past_end, place, file_.path().string() + ": header is truncated");
@@ -80,14 +125,17 @@ XHeader XFile::read_header(std::source_location place) const {
   return decode_x_header(bytes.data(), bytes.size(), place);
 }
 
-OccurrenceList XFile::read_occurrences(int word_number) const {
-  OccurrenceList result;
-  if (word_number < first_chained_word || !file_.is_open()) return result;
-  const long records = file_.record_count();
+namespace {
+
+// Walks the chain of `word_number` in a file of `records` records, reading record r through
+// `read(r, buffer)`, and appends its lines; returns true when the chain is broken.
+template <class Read>
+bool walk_chain(int word_number, long records, Read&& read, std::vector<std::int16_t>& lines) {
+  if (word_number < first_chained_word) return false;
   const long head_record = word_number - head_word_bias;
-  if (head_record > records) return result;
+  if (head_record > records) return false;
   std::uint8_t rec[record_length];
-  file_.read(head_record, rec);
+  read(head_record, rec);
   long link = get_int16(rec + head_offset);
   // Every step visits a chain record; a sound chain never visits one twice, so more steps
   // than there are chain records means a loop.
@@ -95,30 +143,75 @@ OccurrenceList XFile::read_occurrences(int word_number) const {
   bool first = true;
   for (long step = 0; link > 0; ++step) {
     const long r = link + chain_link_bias;
-    if (r > records || step >= max_steps) {
-      result.broken = true;
-      break;
-    }
-    file_.read(r, rec);
+    if (r > records || step >= max_steps) return true;
+    read(r, rec);
     if (get_int16(rec + owner_offset) != word_number) {
       // At the head this means the word has no occurrences; later it is a damaged link.
-      result.broken = !first;
-      break;
+      return !first;
     }
     first = false;
-    bool ended = false;
     for (int i = 0; i < occurrences_per_record; ++i) {
       const std::uint8_t* p = rec + occurrences_offset + 2 * i;
-      if (p[0] == 0 && p[1] == 0) {
-        ended = true;
-        break;
-      }
-      result.lines.push_back(get_int16(p));
+      if (p[0] == 0 && p[1] == 0) return false;
+      lines.push_back(get_int16(p));
     }
-    if (ended) break;
     link = get_int16(rec + next_offset);
   }
+  return false;
+}
+
+}  // namespace
+
+OccurrenceList XFile::read_occurrences(int word_number) const {
+  OccurrenceList result;
+  if (word_number < first_chained_word || !file_.is_open()) return result;
+  result.broken = walk_chain(
+      word_number, file_.record_count(), [&](long r, std::uint8_t* rec) { file_.read(r, {rec, record_length}); },
+      result.lines);
   return result;
+}
+
+ReadOnlyXFile::ReadOnlyXFile(const std::filesystem::path& path, std::source_location place)
+    : file_(path, place), size_(file_.size()) {}
+
+void ReadOnlyXFile::read_at(std::uint64_t offset, std::uint8_t* out, std::size_t length,
+                            std::source_location place) const {
+  if (!loaded_) {
+    file_.read_at(offset, out, length, place);
+    return;
+  }
+  std::memset(out, 0, length);
+  if (offset >= size_) return;
+  const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(length, size_ - offset));
+  std::memcpy(out, bytes_.data() + offset, wanted);  // bytes_ holds size_ bytes
+}
+
+void ReadOnlyXFile::load(std::source_location place) {
+  if (loaded_) return;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size_));
+  read_at(0, bytes.data(), bytes.size(), place);
+  bytes_ = std::move(bytes);
+  loaded_ = true;
+}
+
+XHeader ReadOnlyXFile::read_header(std::source_location place) const {
+  if (size_ < header_length)
+    throw RunTimeError(err::input_past_end, place, file_.path().string() + ": header is truncated");
+  std::uint8_t bytes[header_length];
+  read_at(0, bytes, header_length, place);
+  return decode_x_header(bytes, header_length, place);
+}
+
+bool ReadOnlyXFile::append_occurrences(int word_number, std::vector<std::int16_t>& lines) const {
+  // A partial last record counts as a record and reads as zero bytes past the end, as a
+  // RecordFile reads it.
+  const long records = static_cast<long>((size_ + record_length - 1) / record_length);
+  return walk_chain(
+      word_number, records,
+      [&](long r, std::uint8_t* rec) {
+        read_at(static_cast<std::uint64_t>(r - 1) * record_length, rec, record_length, std::source_location::current());
+      },
+      lines);
 }
 
 }  // namespace vbtx

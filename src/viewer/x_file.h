@@ -25,8 +25,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/read_only_file.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
 
@@ -134,8 +136,50 @@ class XFile {
   // outside the file have no occurrences.
   OccurrenceList read_occurrences(int word_number) const;
 
+  // Corrections of the header texts in place, as case maintenance makes them. Each writes the
+  // texts, cut or padded with blanks to their field widths, into their header record and
+  // keeps every other byte of the file: the lines per page beside the date and the last text
+  // record beside the page texts stay as they are. The firm and the case name are each
+  // followed by two blanks, which fill the rest of their records.
+  void write_reporting_firm(std::string_view firm, std::source_location place = std::source_location::current());
+  void write_case_name(std::string_view case_name, std::source_location place = std::source_location::current());
+  void write_witness_and_date(std::string_view witness, std::string_view date,
+                              std::source_location place = std::source_location::current());
+  void write_reporter_and_page_texts(std::string_view reporter, std::string_view first_page_text,
+                                     std::string_view last_page_text,
+                                     std::source_location place = std::source_location::current());
+
  private:
+  // Writes `bytes` at byte `offset` of the header, record by record, keeping the rest of
+  // each record it touches.
+  void write_header_bytes(std::size_t offset, std::string_view bytes, std::source_location place);
+
   RecordFile file_;
+};
+
+// A .X file opened for reading only, for a search: nothing is created, written or locked
+// beyond a shared open. The header is read with one read; the chains are read a record at a
+// time, or from a copy of the whole file read with one read once the caller expects to walk
+// many chains (load). The header and chains are checked exactly as XFile checks them.
+class ReadOnlyXFile {
+ public:
+  // Opens the file; a missing file is error 53, a file held exclusively elsewhere error 75.
+  explicit ReadOnlyXFile(const std::filesystem::path& path, std::source_location place = std::source_location::current());
+
+  XHeader read_header(std::source_location place = std::source_location::current()) const;
+  // Reads the whole file into memory, so that the chains are walked without further reads.
+  void load(std::source_location place = std::source_location::current());
+  // As XFile::read_occurrences; the lines are appended to `lines`, and the result is true when
+  // the chain is broken.
+  bool append_occurrences(int word_number, std::vector<std::int16_t>& lines) const;
+
+ private:
+  // Reads `length` bytes at `offset`; bytes past the end of the file read as zero bytes.
+  void read_at(std::uint64_t offset, std::uint8_t* out, std::size_t length, std::source_location place) const;
+  ReadOnlyFile file_;
+  std::uint64_t size_ = 0;
+  std::vector<std::uint8_t> bytes_;  // the whole file once loaded
+  bool loaded_ = false;
 };
 
 // G of a line and back: G = (page index - 1) * lines per page + line.

@@ -68,12 +68,12 @@ TEST(AutoSummaryScreen, AddAndDeleteEditTheListAndTwentyKeywordsRefuseAnother) {
   f.write_case({make_document(one_page())});
   f.keys.press_extended(scan::f1).type("Contract").press_character(keychar::enter);
   f.keys.press_extended(scan::f1).type("+bad").press_character(keychar::enter);  // beep, asked again
-  f.keys.type("yes").press_character(keychar::enter);
+  f.keys.type("sign").press_character(keychar::enter);
   f.keys.press_extended(scan::up).press_extended(scan::f1 + 1);  // delete keyword 1
   f.exit();
   f.run();
   ASSERT_EQ(f.block.keyword_count, 1);
-  EXPECT_EQ(f.block.keyword_texts[1], "yes");
+  EXPECT_EQ(f.block.keyword_texts[1], "sign");
   EXPECT_EQ(f.block.keyword_hit_lists[1].size(), 4u);  // one hit, searched at once
 
   AutoSummaryFixture g;

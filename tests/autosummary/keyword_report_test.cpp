@@ -13,10 +13,10 @@ PageLines sample_pages() {
   return {{
       "Q. Did you sign the contract?",
       "A. Yes.",
-      "Q. When?",
+      "Q. Whence?",
       "A. In May, [ sic ] I think.",
       "Q. Who else was there?",
-      "A. Nobody.",
+      "A. Napoleon.",
       "Q. And the contract was signed?",
       "A. Yes, the contract was signed.",
   }};
@@ -62,7 +62,7 @@ TEST(KeywordReport, DocByKeyPrintsTheCoverPageAndOneWindowPerHitOutsideEarlierWi
       "        [    1: 6]  Occ #  2 of 3 ",
       "  JONES              01/02/93",
       "",
-      " 6 A. Nobody. ",
+      " 6 A. Napoleon. ",
       " 7 Q. And the contract was signed? ",
       " 8 A. Yes, the contract was signed. ",
       "REPORT COMPLETED.",
@@ -75,13 +75,13 @@ TEST(KeywordReport, LineLimitZeroPrintsTheHitLineAloneWithoutKeywordOrOccurrence
   AutoSummaryFixture f;
   f.write_case({make_document(sample_pages())});
   f.set_case_settings(0, false);
-  f.set_keywords({"nobody"});
+  f.set_keywords({"napoleon"});
   f.print();
   f.exit();
   f.run();
   const std::vector<std::string> expected = {
       "JONES                 01/02/93   DOCUMENT # 1 ", std::string(65, '-'), std::string(33, ' ') + "- - - - -",
-      "        [    1: 6]", "", " 6 A. Nobody. ", "REPORT COMPLETED.", "\x0C",
+      "        [    1: 6]", "", " 6 A. Napoleon. ", "REPORT COMPLETED.", "\x0C",
   };
   EXPECT_EQ(report_body(f.printed()), expected);
 }
@@ -97,7 +97,7 @@ TEST(KeywordReport, QaContextPrintsFromTheQuestionToTheLineBeforeTheNextQuestion
   const auto body = report_body(f.printed());
   const std::vector<std::string> window(body.begin() + 6, body.end());
   const std::vector<std::string> expected = {
-      "", " 3 Q. When? ", " 4 A. In May, [sic] I think. ", "REPORT COMPLETED.", "\x0C",
+      "", " 3 Q. Whence? ", " 4 A. In May, [sic] I think. ", "REPORT COMPLETED.", "\x0C",
   };
   EXPECT_EQ(window, expected);
   EXPECT_EQ(body[4], "        [    1: 3]  Occ #  1 of 1 ");
@@ -175,7 +175,7 @@ TEST(KeywordReport, DocByPageMergesTheKeywordsInPageOrder) {
   AutoSummaryFixture f;
   f.write_case({make_document(sample_pages())});
   f.set_case_settings(0, false);
-  f.set_keywords({"nobody", "when"});
+  f.set_keywords({"napoleon", "whence"});
   f.choose_format(2);
   f.print();
   f.exit();
@@ -185,9 +185,9 @@ TEST(KeywordReport, DocByPageMergesTheKeywordsInPageOrder) {
   const auto body = report_body(lines);
   ASSERT_GE(body.size(), 10u);
   EXPECT_EQ(body[3], "        [    1: 3]");
-  EXPECT_EQ(body[5], " 3 Q. When? ");
+  EXPECT_EQ(body[5], " 3 Q. Whence? ");
   EXPECT_EQ(body[7], "        [    1: 6]");
-  EXPECT_EQ(body[9], " 6 A. Nobody. ");
+  EXPECT_EQ(body[9], " 6 A. Napoleon. ");
 }
 
 // Each passage of a page-ordered run is headed by the keywords that hit inside it: apart,
@@ -196,12 +196,12 @@ TEST(KeywordReport, DocByPagePassagesAreHeadedByTheKeywordsThatHitInThem) {
   struct Case {
     int line_limit;
     std::vector<std::string> headings;
-  } cases[] = {{1, {"when", "nobody"}}, {3, {"nobody", "when"}}};
+  } cases[] = {{1, {"whence", "napoleon"}}, {3, {"napoleon", "whence"}}};
   for (const Case& c : cases) {
     AutoSummaryFixture f;
     f.write_case({make_document(sample_pages())});
     f.set_case_settings(c.line_limit, false);
-    f.set_keywords({"nobody", "when"});
+    f.set_keywords({"napoleon", "whence"});
     f.choose_format(2);
     f.print();
     f.exit();

@@ -144,6 +144,32 @@ TEST_F(CaseFileTest, RemovingShiftsTheRestAndLeavesTheLastRecord) {
   EXPECT_EQ(read_case_header(file).next_serial(), 5);
 }
 
+// Adding many documents at once gives the file that adding them one at a time gives, byte for
+// byte: places, insert positions, serials, the header, and the left-over records covered.
+TEST_F(CaseFileTest, AddingManyAtOnceGivesTheFileOfAddingThemOneByOne) {
+  auto start = [&](const fs::path& path) {
+    RecordFile file(path, case_layout::record_length);
+    create_case_file(file, "T");
+    for (const char* w : {"ADAMS", "BROWN", "CLARK", "EVANS"}) add_document(file, document(w, 1), "T");
+    remove_document(file, 2);  // two left-over records behind the documents
+    remove_document(file, 1);
+    return file;
+  };
+  const std::vector<DocumentRecord> batch = {document("DAVIS", 2), document("AARON", 1), document("DAVIS", 1),
+                                             document("ZED", 3),   document("CLARK", 1, "CLARK1B"),
+                                             document("DAVIS", 10)};
+  RecordFile one_by_one = start(dir_ / "ONE.CAS");
+  for (const DocumentRecord& r : batch) add_document(one_by_one, r, "NEW TITLE");
+  RecordFile at_once = start(dir_ / "ALL.CAS");
+  std::vector<DocumentRecord> records = batch;
+  const std::vector<int> positions = add_documents(at_once, records, "NEW TITLE");
+  EXPECT_EQ(positions, (std::vector<int>{2, 1, 3, 6, 3, 6}));
+  EXPECT_EQ(records[1].serial(), 6);  // serials in the order of adding
+  EXPECT_EQ(read_file(dir_ / "ALL.CAS"), read_file(dir_ / "ONE.CAS"));
+  EXPECT_EQ(order(at_once), (std::vector<std::string>{"AARON 1", "CLARK 1", "CLARK 1", "DAVIS 1", "DAVIS 2", "DAVIS 10",
+                                                      "EVANS 1", "ZED 3"}));
+}
+
 TEST_F(CaseFileTest, AddingWritesTheTitleGivenIntoTheHeader) {
   RecordFile file = open();
   create_case_file(file, "OLD TITLE");

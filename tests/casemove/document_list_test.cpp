@@ -9,7 +9,7 @@
 
 #include "casefile/case_file.h"
 #include "casemove/command_line.h"
-#include "casemove/document_copy.h"
+#include "platform/document_copy.h"
 #include "casemove_test_fixture.h"
 
 namespace vbtx {

@@ -81,6 +81,20 @@ TEST_F(CaseSetupTest, EstablishRefusals) {
   EXPECT_EQ(files, (std::vector<std::string>{"TAKEN.DIX"}));
 }
 
+// The empty index that a `case new` stopped before its case file leaves is no case: a second
+// `case new` makes the case. An index with anything in it, or one beside a case file, is one.
+TEST_F(CaseSetupTest, AnEmptyIndexLeftByAStoppedEstablishIsMadeAgain) {
+  ASSERT_EQ(establish_case(dir.path(), "FIRST", "T").outcome, EstablishOutcome::created);
+  const std::string dic = read_file(dir / "FIRST.DIC"), dix = read_file(dir / "FIRST.DIX");
+  replace_file(dir / "SECOND.DIC", dic);
+  replace_file(dir / "SECOND.DIX", dix);
+  EXPECT_EQ(establish_case(dir.path(), "SECOND", "T").outcome, EstablishOutcome::created);
+  EXPECT_TRUE(file_exists(dir / "SECOND.CAS"));
+  replace_file(dir / "THIRD.DIC", dic);
+  replace_file(dir / "THIRD.CAS", read_file(dir / "FIRST.CAS"));
+  EXPECT_EQ(establish_case(dir.path(), "THIRD", "T").outcome, EstablishOutcome::already_exists);
+}
+
 TEST_F(CaseSetupTest, DocumentIdRules) {
   const struct {
     std::string id;

@@ -145,7 +145,8 @@ TEST_F(VbtxCommandTest, CaseIndexAndSearchFromNewCaseToHits) {
   };
   for (const auto& s : searches) {
     r = vbtx(s.args);
-    EXPECT_EQ(r.status, 0) << s.args[2] << ": " << r.err;
+    // As grep: 0 when there are hits, 1 when there are none.
+    EXPECT_EQ(r.status, s.lines.size() > 1 ? 0 : 1) << s.args[2] << ": " << r.err;
     EXPECT_EQ(r.lines(), s.lines) << s.args[2];
   }
 }
@@ -233,6 +234,47 @@ TEST_F(VbtxCommandTest, ACutHitListEndsWithThePlusMark) {
   EXPECT_EQ(lines.back(), "5000+ hits");
 }
 
+// For scripts: one record a hit with document, witness, volume, page, line and the line's
+// text, and the exit status of grep. A search needs no write access to the folder.
+TEST_F(VbtxCommandTest, SearchResultsForScriptsInTabSeparatedAndJsonForm) {
+  write_document_set(volume("JOHN \"JACK\" ADAMS", 10, {{"apple pear", "contract", "apple apple"}}), dir.path(), "ADAMS", 1);
+  write_document_set(volume("MARY BROWN", 1, {{"pear"}, {"apple"}}), dir.path(), "BROWN", 1);
+  ASSERT_EQ(vbtx({"case", "new", "SMITH", "SMITH V. JONES"}).status, 0);
+  ASSERT_EQ(vbtx({"case", "add", "SMITH", "ADAMS", "1"}).status, 0);
+  ASSERT_EQ(vbtx({"case", "add", "SMITH", "BROWN", "1"}).status, 0);
+  ASSERT_EQ(vbtx({"index", "SMITH"}).status, 0);
+
+  CommandRun r = vbtx({"search", "SMITH", "apple", "--format", "tsv"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{"1\tJOHN \"JACK\" ADAMS\t1\t10\t1\tapple pear",
+                                                 "1\tJOHN \"JACK\" ADAMS\t1\t10\t3\tapple apple",  // one hit a line
+                                                 "2\tMARY BROWN\t1\t2\t1\tapple"}));
+  r = vbtx({"search", "SMITH", "pear", "--format", "json", "--select", "1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "{\"hits\": [\n"
+            "  {\"document\": 1, \"witness\": \"JOHN \\\"JACK\\\" ADAMS\", \"volume\": 1, \"page\": 10, \"line\": 1, "
+            "\"text\": \"apple pear\"}\n"
+            "], \"hit_count\": 1, \"cut\": false}\n");
+  for (const char* format : {"text", "tsv", "json"}) {
+    r = vbtx({"search", "SMITH", "zebra", "--format", format});
+    EXPECT_EQ(r.status, 1) << format;
+  }
+  EXPECT_EQ(vbtx({"search", "SMITH", "zebra", "--format", "json"}).out, "{\"hits\": [], \"hit_count\": 0, \"cut\": false}\n");
+
+  // The same search in a folder where nothing may be written.
+  namespace fs = std::filesystem;
+  const std::string expected = vbtx({"search", "SMITH", "apple+pear"}).out;
+  for (const auto& f : fs::directory_iterator(dir.path())) fs::permissions(f.path(), fs::perms::owner_read);
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  r = vbtx({"search", "SMITH", "apple+pear"});
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  for (const auto& f : fs::directory_iterator(dir.path())) fs::permissions(f.path(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(r.err, "");
+}
+
 TEST_F(VbtxCommandTest, AnImportedTranscriptCanBeAddedIndexedAndSearched) {
   const std::string sample = std::string(VBTX_SOURCE_DIR) + "/samples/halvorsen-ackerly-vol1.txt";
   CommandRun r = vbtx({"import", sample, "--name", "ACKERLY", "--volume", "1", "--witness", "DESMOND ACKERLY",
@@ -294,6 +336,9 @@ TEST_F(VbtxCommandTest, BadInputIsRefusedWithAMessage) {
       {{"search", "SMITH", "apple", "--select", "2,2"}, 2, "vbtx search: --select names a document twice"},
       {{"search", "SMITH", "apple", "--select", "9"}, 2, "vbtx search: document 9 is not in case SMITH"},
       {{"search", "SMITH", "apple", "--frob"}, 2, "vbtx search: unknown option --frob"},
+      {{"search", "SMITH", "of"}, 2, "vbtx search: 'of' is a common word and is not indexed"},
+      {{"search", "SMITH", "The of"}, 2, "vbtx search: 'the' is a common word and is not indexed"},
+      {{"search", "SMITH", "apple", "--format", "xml"}, 2, "vbtx search: --format takes text, tsv or json"},
       // A case ID is a plain DOS name for every command: none reaches outside the directory.
       {{"case", "new", "../X", "TITLE"}, 2, "vbtx case: "},
       {{"case", "list", "../X"}, 2, "vbtx case: the case ID \"../X\" is not a case"},

@@ -119,7 +119,7 @@ TEST_F(CondensedTranscriptTest, WordIndexListsIndexedWordsAlphabeticallyWithEver
 
   const fs::path pdf = dir / "out.pdf";
   write_condensed_transcript(open(), pdf, {});
-  const std::string& text = testing::read_pdf(pdf).page_text.at(2);
+  const std::string text = testing::read_pdf(pdf).page_text.at(2);
   for (const char* expected : {"WORD INDEX", "alpha (2)", "10:1, 14:2", "zulu (1)", "16:5", "line15x3 (1)"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }

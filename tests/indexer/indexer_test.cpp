@@ -288,7 +288,9 @@ TEST_F(IndexerTest, ScatteredChainHeadsStayWholeAndAFailureRestoresThem) {
     const auto words = words_of(serial);
     ASSERT_EQ(merge_document(dic(), document("D" + std::to_string(serial), words), serial), 0) << serial;
     for (std::size_t k = 0; k < words.size(); ++k) expected[words[k]].insert({serial, 431 + static_cast<int>(k)});
-    if (serial % 20 == 0) ASSERT_EQ(index_contents(), expected) << "after document " << serial;
+    if (serial % 20 == 0) {
+      ASSERT_EQ(index_contents(), expected) << "after document " << serial;
+    }
   }
 
   // The heads the next document's words lie in: some close together, some far apart.

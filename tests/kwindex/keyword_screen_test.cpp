@@ -67,7 +67,7 @@ TEST_F(KeywordScreenTest, AddRefusesAndAsksAgain) {
   keys.press_extended(scan::f1).press_character(keychar::enter).type("*").press_character(keychar::enter);
   keys.type("+x").press_character(keychar::enter).type("^y").press_character(keychar::enter);
   long tones = 0;
-  keys.then([&] { tones = screen.tone_count(); }).type("ok").press_character(keychar::enter);
+  keys.then([&] { tones = screen.tone_count(); }).type("okra").press_character(keychar::enter);
   for (int i = 2; i <= 20; ++i) add_keywords({"w" + std::to_string(i)});
   keys.then([&] { tones = screen.tone_count(); }).press_extended(scan::f1).then([&] {
     EXPECT_EQ(screen.tone_count(), tones + 1);
@@ -76,12 +76,12 @@ TEST_F(KeywordScreenTest, AddRefusesAndAsksAgain) {
   KeywordIndex program(session);
   program.run();
   ASSERT_EQ(program.keywords().count(), 20);
-  EXPECT_EQ(program.keywords().entry(1).text, "ok");
+  EXPECT_EQ(program.keywords().entry(1).text, "okra");
   EXPECT_EQ(program.keywords().entry(20).text, "w20");
 }
 
 TEST_F(KeywordScreenTest, DeleteClearEditSaveAndLoad) {
-  add_keywords({"one", "two", "three"})
+  add_keywords({"uno", "two", "three"})
       .press_extended(scan::up)
       .press_extended(fkey(2))  // deletes "two"; "three" takes its place
       .press_extended(fkey(9))
@@ -103,7 +103,7 @@ TEST_F(KeywordScreenTest, DeleteClearEditSaveAndLoad) {
   KeywordIndex program(session);
   program.run();
   const KeywordListRecord saved = read_keyword_list_file(path("MYLIST.KWL"));
-  EXPECT_EQ(saved.texts, (std::vector<std::string>{"one", "3hree"}));
+  EXPECT_EQ(saved.texts, (std::vector<std::string>{"uno", "3hree"}));
   ASSERT_EQ(program.keywords().count(), 2);
   EXPECT_EQ(program.keywords().entry(2).text, "3hree");
 }

@@ -44,6 +44,24 @@ TEST_F(DosPathTest, NewNamesAreUpperCase) {
   EXPECT_EQ(paths().host("B:\\new\\file.txt"), root_ / "b" / "NEW" / "FILE.TXT");
 }
 
+TEST_F(DosPathTest, ProgramFilesAreFoundBelowTheProgramDirectoryAndDrivesAsEverywhere) {
+  const fs::path program = root_ / "b";
+  struct Case {
+    const char* dos_name;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"casedir\\smith.x2", program / "CaseDir" / "Smith.x2"},  // each part without regard to case
+      {"CASEDIR\\new.e2", program / "CaseDir" / "NEW.E2"},      // a new name in upper case
+      {"vbtx.ctl", program / "VBTX.CTL"},
+      {"casedir\\..\\..\\..\\vbtx.sel", program / "VBTX.SEL"},  // never above the program directory
+      {"B:\\CASEDIR\\SMITH.X2", program / "CaseDir" / "Smith.x2"},  // a drive of the settings
+      {"\\TMP", fs::path("/tmp")},                                  // the root of drive C:
+  };
+  for (const Case& c : cases) EXPECT_EQ(paths().program_file(program, c.dos_name), c.expected) << c.dos_name;
+  EXPECT_THROW(paths().program_file(program, "Q:\\X"), RunTimeError);  // a drive that is not mapped
+}
+
 TEST_F(DosPathTest, CurrentDriveIsRootUnlessMapped) {
   EXPECT_EQ(paths().host("C:\\TMP").string(), fs::path("/tmp").string());
   EXPECT_EQ(paths().host("\\TMP").string(), "/tmp");

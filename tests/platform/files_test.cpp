@@ -225,5 +225,14 @@ TEST_F(FilesTest, CommitTogetherPutsEveryFileInPlace) {
   EXPECT_EQ(read_file(file("S.T1")), std::string("\0\0t", 3));
 }
 
+TEST_F(FilesTest, StaleTemporariesOfATargetAreRemovedAndNothingElse) {
+  replace_file(file("C.DIC"), "dictionary");
+  replace_file(file("C.DIC.AB12CD.TMP~"), "left by a crash");
+  replace_file(file("C.DIX.AB12CD.TMP~"), "another target's");
+  replace_file(file("C.DIC.NOTE"), "the user's");
+  EXPECT_EQ(remove_stale_temporaries(file("C.DIC")), 1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"C.DIC", "C.DIC.NOTE", "C.DIX.AB12CD.TMP~"}));
+}
+
 }  // namespace
 }  // namespace vbtx

@@ -95,8 +95,11 @@ TEST(Cp437Test, BoxLinesArrowsAndCheckMarkAreTheRealCharacters) {
   EXPECT_EQ(cp437_to_utf8("\xC9\xCD\xBB\xBA\xC8\xBC"), "╔═╗║╚╝");
   EXPECT_EQ(cp437_to_utf8("\x10\x1A\xFB\x7F"), "►→√⌂");
   EXPECT_EQ(cp437_to_utf8("Az"), "Az");
-  for (int c = 1; c < 256; ++c)
-    if (c != 32) EXPECT_EQ(cp437_of(cp437_glyph(static_cast<std::uint8_t>(c))), c) << c;
+  for (int c = 1; c < 256; ++c) {
+    if (c != 32) {
+      EXPECT_EQ(cp437_of(cp437_glyph(static_cast<std::uint8_t>(c))), c) << c;
+    }
+  }
   EXPECT_EQ(utf8_to_cp437("╔é€\xff"), std::string("\xC9\x82??"));
 }
 

@@ -393,6 +393,7 @@ TEST(DamagedSelectionFile, ReaderEndsNormallyOrWithAFileError) {
       RecordFile file(dir / "VBTX.SEL", selection_file_record_length, RecordFile::Mode::input);
       SelectionList all = load_selection(file);
       SelectionList in_case = load_selection(file, 4);
+      EXPECT_GE(all.count(), 0);
       EXPECT_GE(in_case.count(), 0);
       EXPECT_LE(in_case.count(), 4);
     });

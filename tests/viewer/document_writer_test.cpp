@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_faults.h"
+
 #include <algorithm>
 
 #include "platform/byte_order.h"
@@ -177,17 +179,37 @@ TEST(DocumentWriter, RefusesWhatDoesNotFitAndLeavesNothingBehind) {
   }
 }
 
+// Every create, write and sync before the renames fails in turn: the old set is kept whole
+// and no temporary is left.
 TEST(DocumentWriter, AFailingWriteKeepsTheOldSet) {
   ScratchFolder dir;
   write_document_set(sample_image(), dir.path(), "SMITH", 2);
   const auto old_t = testing::read_bytes_file(dir / "SMITH.T2");
-  // A directory where a temporary file must go makes the second file fail.
-  std::filesystem::create_directory(dir / "SMITH.T2.TMP~");
   DocumentImage changed = sample_image();
   changed.pages.pop_back();
-  EXPECT_THROW(write_document_set(changed, dir.path(), "SMITH", 2), RunTimeError);
-  EXPECT_EQ(testing::read_bytes_file(dir / "SMITH.T2"), old_t);
-  EXPECT_FALSE(std::filesystem::exists(dir / "SMITH.X2.TMP~"));
+  for (long k = 1; k <= 12; ++k) {
+    {
+      auto fault = FaultInjection::fail_at(k, k % 2 ? ENOSPC : EIO);
+      EXPECT_THROW(write_document_set(changed, dir.path(), "SMITH", 2), RunTimeError) << k;
+    }
+    EXPECT_EQ(testing::read_bytes_file(dir / "SMITH.T2"), old_t) << k;
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      EXPECT_FALSE(e.path().string().ends_with(".TMP~")) << k << " " << e.path();
+      ++files;
+    }
+    EXPECT_EQ(files, 4u) << k;
+    EXPECT_EQ(Document::open(dir / "SMITH", 2).header().page_count(), 3) << k;
+  }
+}
+
+TEST(DocumentWriter, ALinkAtATargetIsReplacedNotWrittenThrough) {
+  ScratchFolder dir;
+  testing::write_bytes_file(dir / "VICTIM", {1, 2, 3});
+  std::filesystem::create_symlink(dir / "VICTIM", dir / "SMITH.X2");
+  write_document_set(sample_image(), dir.path(), "SMITH", 2);
+  EXPECT_EQ(testing::read_bytes_file(dir / "VICTIM"), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "SMITH.X2"));
   EXPECT_EQ(Document::open(dir / "SMITH", 2).header().page_count(), 3);
 }
 

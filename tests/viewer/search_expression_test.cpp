@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "viewer/common_words.h"
+
 namespace vbtx {
 namespace {
 
@@ -131,6 +137,52 @@ TEST(LetterSection, FirstCharacterLessNinetyFiveWithinOneToTwentyEight) {
   EXPECT_EQ(letter_section("Apple"), 1);
   EXPECT_EQ(letter_section("{x"), 28);
   EXPECT_EQ(letter_section("\xE9t\xE9"), 28);
+}
+
+// Common words are gaps: each dropped term adds its distance less one to the next kept term.
+TEST(CommonTerms, AreDroppedAndTheirDistanceCarriedToTheNextTerm) {
+  struct Case {
+    const char* typed;
+    const char* terms;
+  } cases[] = {
+      {"bill of lading", "0:=bill ; 3:=lading"},          // as bill^3^lading
+      {"bill^3^lading", "0:=bill ; 3:=lading"},
+      {"bill of the lading", "0:=bill ; 4:=lading"},      // two gaps of one word each
+      {"bill^5^of^3^lading", "0:=bill ; 7:=lading"},
+      {"of lading", "0:=lading"},                         // the next term becomes the first
+      {"bill of", "0:=bill"},
+      {"Bill OF Lading", "0:=bill ; 3:=lading"},          // compared without regard to case
+      {"bill of+cargo lading", "0:=bill ; 2:=of|=cargo ; 2:=lading"},  // not every alternative common
+      {"bill of* lading", "0:=bill ; 2:pof ; 2:=lading"},  // a wildcard is never common
+      {"\\-t\\n bill of lading", "0:=bill ; 2:=of ; 2:=lading"},  // annotations only: kept
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(picture(without_common_terms(parse_search_expression(c.typed))), c.terms) << c.typed;
+}
+
+TEST(CommonTerms, AKeywordOfCommonWordsOnlyIsRefusedNamingTheFirst) {
+  struct Case {
+    const char* typed;
+    std::optional<std::string> word;
+  } cases[] = {
+      {"of", "of"},         {"OF", "of"},          {"of the", "of"},     {"the+of", "the"},
+      {"of lading", {}},    {"of*", {}},           {"zebra", {}},        {"\\-t\\n of", {}},
+      {"", {}},             {"\\m", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(only_common_words(parse_search_expression(c.typed)), c.word) << c.typed;
+  EXPECT_EQ(common_word_message("of"), "'of' is a common word and is not indexed");
+}
+
+TEST(CommonWords, TheListIsInByteOrderAndLooksUpWithoutRegardToCase) {
+  const auto& words = common_words();
+  EXPECT_TRUE(std::is_sorted(words.begin(), words.end()));
+  EXPECT_EQ(std::adjacent_find(words.begin(), words.end()), words.end());
+  for (auto w : words) EXPECT_TRUE(is_common_word(w)) << w;
+  EXPECT_TRUE(is_common_word("The"));
+  EXPECT_TRUE(is_common_word("DON'T"));
+  EXPECT_FALSE(is_common_word("lading"));
+  EXPECT_FALSE(is_common_word("th"));
+  EXPECT_FALSE(is_common_word(""));
 }
 
 }  // namespace

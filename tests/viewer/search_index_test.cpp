@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "casefile/case_file.h"
 #include "indexer/indexer.h"
 #include "casefile/master_index.h"
@@ -79,7 +84,7 @@ void expect_same(const SearchIndexTest::Both& b, const std::string& text) {
 
 TEST_F(SearchIndexTest, SameResultsWithTheIndexOnAndOff) {
   for (const char* text : {"zebra", "zeb*", "zebra*<zebras>", "*ebra*", "*bu", "apple^2^zebra", "zebra+cow",
-                           "apple pie", "nothing", "apple"}) {
+                           "apple pie", "absent", "apple"}) {
     auto b = search_both(text);
     expect_same(b, text);
     EXPECT_TRUE(b.with_index.used_master_index) << text;
@@ -154,6 +159,53 @@ TEST_F(SearchIndexTest, IndexIsConsultedFromFivePercentOfTheCase) {
   auto off = search_both("\\#zebra");
   EXPECT_FALSE(off.with_index.used_master_index);
   expect_same(off, "\\#zebra");
+}
+
+// The gap rule gives the same lists with the index on and off ("the" is a common word).
+TEST_F(SearchIndexTest, PhrasesWithCommonWordsGiveTheSameResultsWithTheIndexOnAndOff) {
+  for (const char* text : {"the zebra ran", "horse the ran", "apple the the zebras", "zebra the+horse ran"}) {
+    auto b = search_both(text);
+    expect_same(b, text);
+    EXPECT_TRUE(b.with_index.used_master_index) << text;
+  }
+  EXPECT_EQ(search_both("the zebra ran").on.hit_count(), 2);
+}
+
+// A search reads and writes nothing but what it reads: in a folder where nothing may be
+// written it finds what it finds elsewhere, and no file of the folder is created or changed.
+TEST_F(SearchIndexTest, ASearchInAReadOnlyFolderWorksAndChangesNothing) {
+  namespace fs = std::filesystem;
+  {  // one document without an annotation file, one with a note
+    auto scope = case_search_scope(dir_, "TRIAL");
+    fs::remove(document_file_path(scope.documents[4].base, 'E', scope.documents[4].volume));
+    AnnotationFile e(document_file_path(scope.documents[9].base, 'E', scope.documents[9].volume));
+    ASSERT_EQ(e.add_annotation(at(2, 1), AnnotationType::note, "a zebra, says the witness"), AnnotationOutcome::done);
+  }
+  std::vector<std::pair<std::string, Both>> writable;
+  const char* texts[] = {"zebra", "zeb*", "*o*", "apple pie", "\\n zebra"};
+  for (const char* text : texts) writable.emplace_back(text, search_both(text));
+
+  auto snapshot = [&] {
+    std::vector<std::string> files;
+    for (const auto& f : fs::directory_iterator(dir_))
+      files.push_back(f.path().filename().string() + " " + std::to_string(fs::file_size(f.path())) + " " +
+                      std::to_string(fs::last_write_time(f.path()).time_since_epoch().count()));
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const auto before = snapshot();
+  for (const auto& f : fs::directory_iterator(dir_)) fs::permissions(f.path(), fs::perms::owner_read | fs::perms::group_read);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  for (const auto& [text, expected] : writable) {
+    auto b = search_both(text);
+    expect_same(b, text);
+    EXPECT_EQ(b.on.hit_list, expected.on.hit_list) << text;
+    EXPECT_EQ(b.with_index.failed_documents, expected.with_index.failed_documents) << text;
+    EXPECT_EQ(b.without_index.failed_documents, expected.without_index.failed_documents) << text;
+  }
+  fs::permissions(dir_, fs::perms::owner_all);
+  EXPECT_EQ(snapshot(), before);
+  for (const auto& f : fs::directory_iterator(dir_)) fs::permissions(f.path(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(SearchIndexTest, DamagedIndexMeansEveryDocumentIsSearched) {

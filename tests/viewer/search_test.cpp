@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <fstream>
@@ -81,9 +82,9 @@ TEST_F(SearchTest, ExpressionsFindTheirLines) {
     std::vector<std::int16_t> lines;
   } cases[] = {
       {"CONTRACT", {at(1, 1), at(2, 1)}},  // capitals find the lower-case word only
-      {"contract*", {at(1, 1), at(1, 2), at(1, 2), at(2, 1)}},  // contracts and contractor both on line 2
+      {"contract*", {at(1, 1), at(1, 2), at(2, 1)}},  // contracts and contractor: line 2 is one hit
       {"*tract", {at(1, 1), at(1, 3), at(2, 1)}},
-      {"*tract*", {at(1, 1), at(1, 2), at(1, 2), at(1, 3), at(2, 1)}},
+      {"*tract*", {at(1, 1), at(1, 2), at(1, 3), at(2, 1)}},
       {"contract*<contractor>", {at(1, 1), at(1, 2), at(2, 1)}},
       {"car+truck", {at(1, 4), at(1, 5), at(1, 6), at(1, 9)}},
       {"red^3^truck", {at(1, 5)}},   // line 9 lies 5 lines away
@@ -224,6 +225,90 @@ TEST_F(SearchTest, HitListIsCutAtFiveThousandWithTheCutMark) {
   EXPECT_TRUE(reversed.cut_mark);
 }
 
+// A line is one hit: several matching words on it, or a text hit and an annotation of it, give
+// one hit, so the count and the cut at 5000 count lines.
+TEST_F(SearchTest, ALineIsOneHitHoweverManyOfItsWordsAndAnnotationsMatch) {
+  testing::PageLines pages(130, std::vector<std::string>(25, "cohen trump"));  // 3250 lines
+  write_document_set(make_image(pages, "PAIRS"), dir_, "PAIRS", 1);
+  {
+    AnnotationFile e(document_file_path(dir_ / "PAIRS", 'E', 1));
+    ASSERT_EQ(e.add_annotation(at(1, 1), AnnotationType::note, "cohen again"), AnnotationOutcome::done);
+  }
+  auto scope = scope_of({document(1, "PAIRS")});
+  for (const char* text : {"cohen+trump", "\\n cohen", "cohen^1^trump", "c*+t*", "*o*"}) {
+    auto e = search(text, scope);
+    EXPECT_EQ(e.hit_count(), 3250) << text;
+    EXPECT_FALSE(e.cut_mark) << text;
+    EXPECT_EQ(std::adjacent_find(e.hit_list.begin(), e.hit_list.end()), e.hit_list.end()) << text;
+  }
+}
+
+// The cut counts lines across documents read on several threads: 20 documents of 300 lines,
+// two matching words a line, are cut after the 5000th line, in document order.
+TEST_F(SearchTest, TheCutCountsLinesAcrossDocumentsReadOnSeveralThreads) {
+  std::vector<SearchDocument> documents;
+  for (int k = 1; k <= 20; ++k) {
+    const std::string name = "PART" + std::to_string(k);
+    write_document_set(make_image(testing::PageLines(12, std::vector<std::string>(25, "cohen trump")), name), dir_,
+                       name, 1);
+    documents.push_back(document(k, name));
+  }
+  auto e = search("cohen+trump", scope_of(documents));
+  EXPECT_TRUE(e.cut_mark);
+  ASSERT_EQ(e.hit_count(), 5000);
+  EXPECT_EQ(e.hit_list[299], (Hit{1, at(12, 25)}));
+  EXPECT_EQ(e.hit_list.back(), (Hit{17, at(8, 25)}));  // 16 whole documents and 200 lines
+  EXPECT_EQ(e.word_list.size(), 40u);                   // every document names its two words
+}
+
+// Common words have no occurrences. Inside a phrase or a distance search one is a gap that
+// widens the distance to the next word; alone it finds nothing and the report names it.
+TEST_F(SearchTest, ACommonWordInAPhraseIsAGap) {
+  write_document_set(make_image({{"bill of lading", "bill", "of", "lading", "", "", "bill", "", "", "", "lading"}},
+                                "CARGO"),
+                     dir_, "CARGO", 1);
+  auto scope = scope_of({document(1, "CARGO")});
+  struct Case {
+    const char* expression;
+    std::vector<std::int16_t> lines;
+  } cases[] = {
+      {"bill^3^lading", {at(1, 1), at(1, 4)}},
+      {"bill of lading", {at(1, 1), at(1, 4)}},  // as bill^3^lading
+      {"bill lading", {at(1, 1)}},               // within two lines
+      {"bill of the lading", {at(1, 1), at(1, 4)}},
+      {"of lading", {at(1, 1), at(1, 4), at(1, 11)}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lines_of(search(c.expression, scope)), c.lines) << c.expression;
+  SearchReport report;
+  auto alone = search("of", scope, &report);
+  EXPECT_TRUE(alone.hit_list.empty());
+  EXPECT_EQ(report.common_word, "of");
+}
+
+// An annotation text is cut into words as the importer cuts the text, so the words of a text
+// keep "-" and "'" between letters and ":" "," "." "/" between digits in an annotation too.
+TEST_F(SearchTest, AnnotationWordsAreCutAsTheTextIsCut) {
+  {
+    AnnotationFile e(document_file_path(dir_ / "SMITH", 'E', 1));
+    ASSERT_EQ(e.add_annotation(at(1, 3), AnnotationType::cross_reference, "C-Span clip at 9:21, see Mar-a-Lago."),
+              AnnotationOutcome::done);
+    ASSERT_EQ(e.add_annotation(at(1, 5), AnnotationType::note, "didn't pay $5,000 on 4/30/24 (see 12.5)"),
+              AnnotationOutcome::done);
+  }
+  struct Case {
+    const char* expression;
+    bool found;
+  } cases[] = {
+      {"\\-t\\x c-span", true},     {"\\-t\\x 9:21", true},    {"\\-t\\x mar-a-lago", true},
+      {"\\-t\\x MAR-A-LAGO", true}, {"\\-t\\x clip", true},    {"\\-t\\x *span", true},
+      {"\\-t\\x span", false},      {"\\-t\\x lago", false},   {"\\-t\\x 21", false},
+      {"\\-t\\n didn't", true},     {"\\-t\\n 5,000", true},   {"\\-t\\n 4/30/24", true},
+      {"\\-t\\n 12.5", true},       {"\\-t\\n didn", false},   {"\\-t\\n 000", false},
+  };
+  auto scope = scope_of({document(1, "SMITH")});
+  for (const auto& c : cases) EXPECT_EQ(!search(c.expression, scope).hit_list.empty(), c.found) << c.expression;
+}
+
 TEST_F(SearchTest, AnnotationSwitchesAddTheLinesOfMatchingAnnotations) {
   {
     AnnotationFile e(document_file_path(dir_ / "SMITH", 'E', 1));
@@ -245,8 +330,9 @@ TEST_F(SearchTest, AnnotationSwitchesAddTheLinesOfMatchingAnnotations) {
       {"\\-t\\n contract zebra", {}},
       {"\\-t\\n contract<contract>", {}},
       {"\\-t\\i contract", {}},                         // the note is not an issue
-      {"\\-t\\i truck", {at(1, 9)}},                    // "-" separates words
-      {"\\-t\\n\\i contract+damages", {at(1, 6), at(1, 9)}},
+      {"\\-t\\i truck", {}},                           // "-" between letters stays in the word
+      {"\\-t\\i truck-damages", {at(1, 9)}},
+      {"\\-t\\n\\i contract+truck*", {at(1, 6), at(1, 9)}},
       {"\\-t\\x exhibit 5", {at(1, 7)}},
       {"\\-t\\m anything", {at(2, 1)}},                 // every marker
   };

@@ -211,3 +211,60 @@ TEST(GlobalLine, PageAndLineOfG) {
 
 }  // namespace
 }  // namespace vbtx
+
+namespace vbtx {
+namespace {
+
+// Case maintenance's corrections write their texts and keep every other byte of the header:
+// the lines per page, the last text record, the 5-digit page fields and the page table.
+using testing::read_bytes_file;
+using testing::write_bytes_file;
+
+TEST(XHeaderCorrections, WriteTheirFieldsAndKeepTheRestOfTheFile) {
+  ScratchFolder dir;
+  const auto path = dir / "DEPO.X1";
+  std::vector<std::uint8_t> original = header_bytes("   1", "  40", "00001", "00040", 25);
+  const char* texts[] = {"ACME REPORTING", "SMITH V. JONES", "JOHN SMITH", "03/04/24", "MARY LOU"};
+  const std::size_t offsets[] = {x_file::firm_offset, x_file::case_name_offset, x_file::witness_offset,
+                                 x_file::date_offset, x_file::reporter_offset};
+  for (int i = 0; i < 5; ++i) std::memcpy(&original[offsets[i]], texts[i], std::strlen(texts[i]));
+  original.resize(x_file::header_length + 3 * x_file::record_length, 0x5A);  // a chain area
+  write_bytes_file(path, original);
+
+  struct Case {
+    const char* name;
+    std::function<void(XFile&)> correct;
+    std::size_t offset;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"firm", [](XFile& x) { x.write_reporting_firm("NEW FIRM"); }, 0, "NEW FIRM" + std::string(20, ' ')},
+      {"case name", [](XFile& x) { x.write_case_name("A CASE NAME LONGER THAN TWENTY-SIX"); }, 28,
+       "A CASE NAME LONGER THAN TW  "},
+      {"witness and date", [](XFile& x) { x.write_witness_and_date("Jane Doe", "12/31/99"); }, 56,
+       "Jane Doe          12/31/99"},
+      {"reporter and pages", [](XFile& x) { x.write_reporter_and_page_texts("PAT", "   2", "  41"); }, 84,
+       "PAT                  2  41"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_bytes_file(path, original);
+    {
+      XFile x(path);
+      c.correct(x);
+    }
+    std::vector<std::uint8_t> expected = original;
+    std::memcpy(&expected[c.offset], c.written.data(), c.written.size());
+    EXPECT_EQ(read_bytes_file(path), expected);
+  }
+  XFile x(path);
+  const XHeader h = x.read_header();
+  EXPECT_EQ(h.reporter, "PAT");
+  EXPECT_EQ(h.first_page, 2);
+  EXPECT_EQ(h.last_page, 41);
+  EXPECT_EQ(h.lines_per_page, 25);
+  EXPECT_EQ(h.last_text_record, 40);
+}
+
+}  // namespace
+}  // namespace vbtx

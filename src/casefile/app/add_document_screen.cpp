@@ -249,36 +249,28 @@ void CaseMaintenance::add_document() {
           const InformationItem& where = items[item - 1];
           screen_.put_text(where.row, value_column, std::string(26, ' '), normal());
           const FieldResult typed = read_field(where.row, value_column, where.width, false, false, false);
-          // Written back at once: the .X keeps the bytes of each record that are not changed.
-          RecordFile x(x_path, x_file::record_length);
-          auto write_text = [&](long record, std::size_t width, std::string_view text, bool blank_tail) {
-            auto bytes = x.read(record);
-            const std::string field = padded(std::string(text), width);
-            std::copy(field.begin(), field.end(), bytes.begin());
-            if (blank_tail) bytes[26] = bytes[27] = ' ';
-            x.write(record, bytes);
-          };
+          // Written back into the .X at once.
+          XFile x(x_path);
           switch (item) {
             case 1:
               info.case_name = typed.text;
-              write_text(2, 26, info.case_name, true);
+              x.write_case_name(info.case_name);
               break;
             case 2:
             case 3:
               (item == 2 ? info.witness : info.date) = typed.text;
-              write_text(3, 26, padded(info.witness, 18) + padded(info.date, 8), false);
+              x.write_witness_and_date(info.witness, info.date);
               break;
             case 4:
               info.reporter = typed.text;
-              write_text(4, 26, padded(info.reporter, 18) + padded(info.first_page_text, 4) +
-                                    padded(info.last_page_text, 4), false);
+              x.write_reporter_and_page_texts(info.reporter, info.first_page_text, info.last_page_text);
               break;
             default:
               info.firm = typed.text;
-              write_text(1, 26, info.firm, true);
+              x.write_reporting_firm(info.firm);
               break;
           }
-          x.close();
+          x.file().close();
           screen_.put_text(where.row, value_column, padded(value_of(item), 26), normal());
         }
         screen_.put_text(24, 1, std::string(screen_columns, ' '), normal());

@@ -9,6 +9,7 @@
 #include "casesetup/case_setup.h"
 #include "casefile/master_index.h"
 #include "platform/dos_path.h"
+#include "platform/error_log.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "selection/selection_file.h"
@@ -84,7 +85,7 @@ CaseMaintenance::CaseMaintenance(Session& session, const CaseMaintenanceOptions&
 }
 
 std::filesystem::path CaseMaintenance::file(std::string_view dos_name) const {
-  return program_file_path(s_.program_directory, dos_name);
+  return s_.dos.program_file(s_.program_directory, dos_name);
 }
 
 void CaseMaintenance::clear_screen() {
@@ -327,7 +328,7 @@ Chain CaseMaintenanceProgram::run(Session& session) {
     return Chain::to(name());
   } catch (const RunTimeError& e) {
     try {
-      return program.report_error(e.number(), e.place());
+      return program.report_error(e.number(), report_place(e));
     } catch (const RunTimeError&) {
       return Chain::to(name());
     }

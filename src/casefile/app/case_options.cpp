@@ -4,9 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <optional>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "casefile/app/case_maintenance.h"
 #include "casefile/app/case_maintenance_texts.h"
@@ -16,13 +13,12 @@
 #include "filescan/filescan.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/run_time_error.h"
 #include "platform/terminal.h"
 #include "screen/pick_list.h"
 #include "setup/app/set_up_utility.h"
 #include "setup/control_file.h"
-
-extern char** environ;
 
 namespace vbtx {
 
@@ -264,50 +260,24 @@ void CaseMaintenance::run_shell() {
   if (s_.settings) {
     if (auto value = s_.settings("SHELL"); value && !value->empty()) shell = *value;
   }
-  std::vector<char*> argv{shell.data(), nullptr};
-  int started = 0;
-  {
+  const std::optional<std::filesystem::path> program = find_program(shell, s_.settings);
+  bool started = false;
+  if (program) {
     std::optional<TerminalHandover> handover;
     if (s_.terminal) {
       handover.emplace(*s_.terminal);
       for (const char* line : lines) std::printf("%s\n", line);
       std::fflush(stdout);
     }
-    // While the shell runs, an interrupt or quit typed at the keyboard is the shell's: this
-    // program ignores both (as a caller of system() does), and the shell gets them with
-    // their default actions.
-    struct sigaction ignore {}, previous_interrupt {}, previous_quit {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &previous_interrupt);
-    sigaction(SIGQUIT, &ignore, &previous_quit);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGQUIT);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!start_directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, start_directory.c_str());
-    pid_t child = 0;
-    started = posix_spawnp(&child, shell.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (started == 0) {
-      int status = 0;
-      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
-    sigaction(SIGINT, &previous_interrupt, nullptr);
-    sigaction(SIGQUIT, &previous_quit, nullptr);
+    ChildOptions options;
+    options.directory = start_directory;
+    options.keyboard_signals_to_child = true;
+    started = run_child(*program, {shell}, options).started();
   }
   if (!directory.empty()) std::filesystem::current_path(directory, ec);
   if (s_.terminal) s_.terminal->redraw_all();
   clear_screen();
-  if (started != 0) message_and_wait("The shell " + shell + " cannot be started.  Press ENTER to Continue.");
+  if (!started) message_and_wait("The shell " + shell + " cannot be started.  Press ENTER to Continue.");
 }
 
 }  // namespace vbtx

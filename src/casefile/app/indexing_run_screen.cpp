@@ -1,12 +1,11 @@
 // F4, the indexing run: its notice and question, the line shown for each document while the
 // indexer merges it, and the message of an indexer failure.
 
-#include <sys/statvfs.h>
-
 #include "casefile/app/case_maintenance.h"
 #include "casefile/app/case_maintenance_texts.h"
 #include "casefile/master_index_lock.h"
 #include "indexer/indexer.h"
+#include "platform/disk.h"
 #include "platform/run_time_error.h"
 #include "platform/terminal.h"
 
@@ -34,9 +33,8 @@ bool writes_failed(int code) {
 
 // Whether the file system of `directory` has no room left for an ordinary user.
 bool no_room_left(const std::filesystem::path& directory) {
-  struct statvfs info {};
-  if (::statvfs(directory.c_str(), &info) != 0) return false;
-  return info.f_bavail == 0;
+  const std::optional<std::uint64_t> free = free_space(directory);
+  return free && *free == 0;
 }
 
 }  // namespace

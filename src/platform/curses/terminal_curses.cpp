@@ -104,7 +104,24 @@ bool has_capability(const char* name) {
 
 }  // namespace
 
-struct Terminal::Backend {
+// The terminal on ncursesw.
+class CursesTerminal final : public Terminal {
+ public:
+  CursesTerminal();
+  ~CursesTerminal() override;
+  void present() override;
+  void redraw_all() override;
+  Key read_key(std::chrono::milliseconds wait) override;
+  ShiftState shift_state() override;
+  void suspend() override;
+  void resume() override;
+
+ private:
+  struct Backend;
+  std::unique_ptr<Backend> backend_;
+};
+
+struct CursesTerminal::Backend {
   KeyFlavour flavour = KeyFlavour::xterm;
   std::string input;  // bytes read but not yet translated
   std::string typed;  // folded characters of typed or pasted text not yet handed out
@@ -164,12 +181,12 @@ std::unique_ptr<Terminal> Terminal::open() {
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0)
     throw TerminalUnavailable("the screen needs a terminal type: set TERM (for example TERM=xterm-256color)");
-  std::unique_ptr<Terminal> t(new Terminal());
+  std::unique_ptr<CursesTerminal> t(new CursesTerminal());
   t->terminal_type_ = term;
   return t;
 }
 
-Terminal::Terminal() : backend_(std::make_unique<Backend>()) {
+CursesTerminal::CursesTerminal() : backend_(std::make_unique<Backend>()) {
   Backend& b = *backend_;
   std::setlocale(LC_ALL, "");
   b.utf8 = MB_CUR_MAX > 1;
@@ -261,7 +278,7 @@ Terminal::Terminal() : backend_(std::make_unique<Backend>()) {
   present();
 }
 
-Terminal::~Terminal() {
+CursesTerminal::~CursesTerminal() {
   Backend& b = *backend_;
   if (suspended_) {
     suspended_ = false;
@@ -288,14 +305,9 @@ Terminal::~Terminal() {
   signal_state.open.store(false);
 }
 
-void Terminal::redraw_all() { backend_->all_dirty = true; }
+void CursesTerminal::redraw_all() { backend_->all_dirty = true; }
 
-void Terminal::set_closing_line(int row, std::string text) {
-  closing_row_ = std::clamp(row, 1, screen_rows);
-  closing_line_ = std::move(text);
-}
-
-void Terminal::present() {
+void CursesTerminal::present() {
   Backend& b = *backend_;
   if (suspended_) return;
   if (signal_state.resized.exchange(false)) {
@@ -379,7 +391,7 @@ constexpr int sequence_wait_ms = 30;
 
 }  // namespace
 
-Key Terminal::read_key(std::chrono::milliseconds wait) {
+Key CursesTerminal::read_key(std::chrono::milliseconds wait) {
   Backend& b = *backend_;
   present();
   if (!b.typed.empty()) {
@@ -434,7 +446,7 @@ Key Terminal::read_key(std::chrono::milliseconds wait) {
   return key;
 }
 
-ShiftState Terminal::shift_state() {
+ShiftState CursesTerminal::shift_state() {
 #ifdef VBTX_HAVE_TIOCLINUX
   if (linux_console_) {
     char request = TIOCL_GETSHIFTSTATE;
@@ -444,7 +456,7 @@ ShiftState Terminal::shift_state() {
   return ShiftState::unknown;
 }
 
-void Terminal::suspend() {
+void CursesTerminal::suspend() {
   if (suspended_) return;
   Backend& b = *backend_;
   if (b.cursor_style) putp(tigetstr("Se"));
@@ -459,7 +471,7 @@ void Terminal::suspend() {
   suspended_ = true;
 }
 
-void Terminal::resume() {
+void CursesTerminal::resume() {
   if (!suspended_) return;
   suspended_ = false;
   signal_state.open.store(true);

@@ -1,10 +1,10 @@
 #include "printing/app/print_queue_program.h"
 
 #include <string>
-#include <unistd.h>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/disk.h"
 #include "platform/files.h"
 #include "platform/printer_stream.h"
 #include "platform/print_queue.h"
@@ -145,7 +145,7 @@ class BackgroundPrinting {
     }
     const auto [on, off] = print_codes();
     const std::string pdf_path =
-        (std::filesystem::temp_directory_path() / ("vbtx-queue-" + std::to_string(::getpid()) + ".pdf")).string();
+        temporary_file_path("vbtx-queue-", ".pdf").string();
     struct Remove {
       std::string path;
       ~Remove() { std::filesystem::remove(path); }

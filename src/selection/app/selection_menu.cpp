@@ -7,6 +7,7 @@
 #include "casefile/master_index.h"
 #include "platform/console.h"
 #include "platform/byte_order.h"
+#include "platform/error_log.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "platform/screen.h"
@@ -495,7 +496,7 @@ Chain SelectionMenuProgram::run(Session& session) {
     return SelectionMenu(session).run();
   } catch (const RunTimeError& e) {
     Screen& screen = session.screen;
-    const std::string line = selection_error_line(e.number(), e.place());
+    const std::string line = selection_error_line(e.number(), report_place(e));
     std::string row(line);
     row.resize(screen_columns, ' ');
     screen.put_text(25, 1, row, session.block.normal_colours.attribute());

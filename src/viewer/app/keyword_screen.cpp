@@ -112,6 +112,7 @@ void Viewer::add_word_command() {
       tone();
       continue;
     }
+    if (refuse_common_keyword(session_.screen, *text, colour(ColourElement::master_keyword).attribute())) continue;
     const int previous = keywords_.current();
     if (add_keyword(*text)) {
       for (int i = 1; i <= keywords_.count(); ++i) draw_keyword_row(i);
@@ -224,6 +225,7 @@ void Viewer::edit_keyword_command() {
       tone();
       continue;
     }
+    if (refuse_common_keyword(session_.screen, *text, colour(ColourElement::master_keyword).attribute())) continue;
     keywords_.entry(number).text = text->substr(0, max_keyword_text);
     search_entry(number);
     for (int i = 1; i <= max_keywords; ++i) draw_keyword_row(i);

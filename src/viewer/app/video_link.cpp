@@ -1,49 +1,20 @@
 // The video link of the text screen: VID.CFG decides whether video is offered, and F4 starts
 // the outside video program with an argument vector (never through a shell).
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
-#include <string_view>
 #include <optional>
 
+#include "platform/process.h"
 #include "platform/record_file.h"
 #include "platform/terminal.h"
 #include "viewer/app/viewer.h"
 #include "viewer/app/viewer_layout.h"
-
-extern char** environ;
 
 namespace vbtx {
 
 namespace {
 
 constexpr std::size_t video_record_length = 220;
-
-// The file a program name stands for: the name itself when it holds a "/", otherwise the
-// first executable file of that name in the directories of PATH. Nothing when there is none,
-// so that a missing program is known before the terminal is handed over.
-std::optional<std::string> executable_path(const std::string& program) {
-  if (program.empty()) return std::nullopt;
-  if (program.find('/') != std::string::npos) {
-    if (::access(program.c_str(), X_OK) == 0) return program;
-    return std::nullopt;
-  }
-  const char* path = std::getenv("PATH");
-  std::string_view directories = path ? path : "/usr/local/bin:/usr/bin:/bin";
-  while (true) {
-    const std::size_t colon = directories.find(':');
-    std::string directory(directories.substr(0, colon));
-    if (directory.empty()) directory = ".";
-    const std::string candidate = directory + "/" + program;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    if (colon == std::string_view::npos) return std::nullopt;
-    directories.remove_prefix(colon + 1);
-  }
-}
 
 }  // namespace
 
@@ -84,21 +55,14 @@ void Viewer::run_video(bool final_call) {
       arguments.push_back(std::to_string(value));
     }
   }
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const std::optional<std::string> file = executable_path(program);
+  // The program is looked up before the terminal is handed over, so that a missing one is
+  // told on the screen.
+  const std::optional<std::filesystem::path> file = find_program(program, session_.settings);
   int started = ENOENT;
   if (file) {
     std::optional<TerminalHandover> handover;
     if (session_.terminal) handover.emplace(*session_.terminal);
-    pid_t child = 0;
-    started = posix_spawn(&child, file->c_str(), nullptr, nullptr, argv.data(), environ);
-    if (started == 0) {
-      int status = 0;
-      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
+    started = run_child(*file, arguments).start_error;
   }
   if (started != 0) {
     // A program that cannot be started is told on row 25 and changes nothing else: the call

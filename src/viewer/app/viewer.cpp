@@ -1,6 +1,7 @@
 #include "viewer/app/viewer.h"
 
 #include "casefile/case_file.h"
+#include "platform/error_log.h"
 #include "platform/run_time_error.h"
 #include "selection/hand_over_block.h"
 #include "viewer/app/viewer_error_report.h"
@@ -129,7 +130,7 @@ Chain Viewer::run() {
     } catch (const RunTimeError& error) {
       keywords_to_block();
       s.set_colour(colour(ColourElement::master_keyword));
-      show_message(viewer_error_line(error.number(), error.place()), colour(ColourElement::master_keyword));
+      show_message(viewer_error_line(error.number(), report_place(error)), colour(ColourElement::master_keyword));
       s.tone();
       const Key key = Console(s, session_.keyboard).wait_key();
       if (key.is_character(keychar::esc)) {

@@ -31,7 +31,7 @@
 #include "selection/hand_over_block.h"
 #include "selection/session.h"
 #include "setup/colour_pair.h"
-#include "viewer/app/memory_headroom.h"
+#include "platform/memory_headroom.h"
 #include "viewer/app/note_buffer.h"
 #include "viewer/app/viewer_strips.h"
 #include "viewer/document_set.h"

@@ -44,6 +44,16 @@ bool Viewer::load_document(int position) {
   session_.dictionary_segment = std::make_shared<const Dictionary>(document_->dictionary());
   has_video_ = has_video_material(base, volume);
   document_changed();
+  // Annotations whose line the document does not have cannot be shown on a line; the viewer
+  // says so rather than hide them (the reports and searches list them).
+  if (const auto unplaced = document_->unplaced_annotations().size(); unplaced > 0) {
+    show_message(" " + std::to_string(unplaced) + (unplaced == 1 ? " annotation is" : " annotations are") +
+                     " on no line of this document.  Press Enter to Continue.  ",
+                 colour(ColourElement::master_keyword));
+    session_.screen.tone();
+    field_.strip_number = -1;
+    wait_for_command_key(console_, field_, true, false);
+  }
   return true;
 }
 

@@ -36,6 +36,32 @@ TEST(KeywordScreen, DeletingTheCurrentOfFiveKeepsItsNumberAndSaveRefusesADot) {
   EXPECT_TRUE(std::filesystem::exists(f.path("MYLIST.KWL")));
 }
 
+// A keyword of common words only can find nothing: Add Wrd refuses it with the tone and says
+// why on the message line, and asks again; a phrase with a common word inside is taken.
+TEST(KeywordScreen, AKeywordOfCommonWordsOnlyIsRefusedWithTheToneAndTheMessage) {
+  ViewerFixture f;
+  f.write_case({make_image({{"bill of lading"}})});
+  long tones = 0;
+  f.keys.press_extended(scan::shift_f1 + 1)
+      .press_extended(scan::f1)
+      .type("bill of lading")
+      .press_character(keychar::enter)
+      .then([&] { tones = f.screen.tone_count(); })
+      .press_extended(scan::f1)
+      .type("of the")
+      .press_character(keychar::enter)
+      .then([&] {
+        EXPECT_EQ(f.screen.tone_count(), tones + 1);
+        EXPECT_EQ(f.text(25, 14, 40), "'of' is a common word and is not indexed") << screen_dump(f.screen);
+      })
+      .press_character(keychar::esc);
+  f.quit();
+  f.run();
+  EXPECT_EQ(f.block.keyword_count, 1);
+  EXPECT_EQ(f.block.keyword_texts[1], "bill of lading");
+  EXPECT_EQ(f.block.keyword_hit_lists[1].size(), 4u);  // one hit
+}
+
 // A list whose first record claims a text longer than the 44 characters it holds is loaded
 // with that text cut to 44; the viewer goes on.
 TEST(KeywordScreen, LoadingAListWithAnOverlongTextLengthCutsItToTheField) {
@@ -120,7 +146,7 @@ TEST(DictionaryScreen, SelectLeavesTheResultListStanding) {
   ViewerFixture f;
   f.write_case({make_image({{"hear hearing heard hears hearty hearth"}})});
   f.keys.press_extended(scan::shift_f1 + 1);
-  for (const char* word : {"one", "two", "three"}) f.keys.press_extended(scan::f1).type(word).press_character(keychar::enter);
+  for (const char* word : {"alpha", "bravo", "charlie"}) f.keys.press_extended(scan::f1).type(word).press_character(keychar::enter);
   std::vector<std::string> before;
   f.keys.press_extended(scan::shift_f1 + 2)
       .press_extended(scan::f1)

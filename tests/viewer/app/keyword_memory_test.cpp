@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "viewer/app/memory_headroom.h"
+#include "platform/memory_headroom.h"
 #include "viewer/app/viewer_fixture.h"
 
 namespace vbtx::testing {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "viewer/annotation_file.h"
+
 #include "viewer/app/viewer_fixture.h"
 #include "platform/files.h"
 #include "viewer/text_file.h"
@@ -143,6 +145,22 @@ TEST_F(TextScreenTest, MissingDictionaryShowsCantLoadAndTheOtherDocumentStays) {
   f.run();
 }
 
+TEST_F(TextScreenTest, AnAnnotationOnNoLineOfTheDocumentIsReportedOnLoading) {
+  f.write_case({make_image(two_pages(), "FIRST"), make_image(two_pages(), "SECOND")});
+  {
+    AnnotationFile e(f.path("DOC2.E1"));
+    ASSERT_EQ(e.add_annotation(stored_line(99), AnnotationType::note, "a note of a lost line"), AnnotationOutcome::done);
+  }
+  f.keys.press_extended(scan::shift_f1 + 7)  // Shift+F8: next document
+      .then([&] {
+        EXPECT_EQ(f.text(25, 1, 73), " 1 annotation is on no line of this document.  Press Enter to Continue.  ");
+      })
+      .press_character(keychar::enter)
+      .then([&] { EXPECT_EQ(f.text(1, 44, 6), "SECOND"); });
+  f.quit();
+  f.run();
+}
+
 TEST_F(TextScreenTest, MissingTextFileGoesToTheErrorReportAndEscAborts) {
   f.write_case({make_image(two_pages())});
   std::filesystem::remove(f.path("DOC1.T1"));
@@ -161,7 +179,8 @@ TEST_F(TextScreenTest, MissingTextFileGoesToTheErrorReportAndEscAborts) {
 TEST_F(TextScreenTest, DigitsAndCtrlPageKeysChooseTheKeywordAndResetTheConcordance) {
   f.write_case({make_image(two_pages())});
   f.keys.press_extended(scan::shift_f1 + 1);
-  for (const char* word : {"witness", "then", "contract", "more", "second", "last", "here", "nothing", "left",
+  // Keywords 2, 4, 6, 7 and 8 match nothing (common words would be refused).
+  for (const char* word : {"witness", "thence", "contract", "moor", "second", "lasting", "hereby", "naught", "left",
                            "page", "signed", "line"}) {
     f.keys.press_extended(scan::f1).type(word).press_character(keychar::enter);
   }
@@ -181,7 +200,7 @@ TEST_F(TextScreenTest, DigitsAndCtrlPageKeysChooseTheKeywordAndResetTheConcordan
       .press_extended(scan::ctrl_right)
       .then([&] { EXPECT_EQ(f.attribute(20, 11), master_colours.attribute()); })
       .press_extended(scan::ctrl_page_down)
-      .then(current_is("more"))
+      .then(current_is("moor"))
       .press_extended(scan::ctrl_page_up)
       .then(current_is("contract"))
       .then([&] {

@@ -161,13 +161,11 @@ TEST(VideoLink, PlainProgramNameIsLookedUpInPath) {
   write_video_material(f);
   write_fake_video_program(f);
   f.settings_map["VBTX_VIDEO"] = "fakevideo";
-  const char* old_path = std::getenv("PATH");
-  const std::string saved = old_path ? old_path : "";
-  ::setenv("PATH", (f.directory.string() + ":" + saved).c_str(), 1);
+  // The program is found on the PATH of the session's settings.
+  f.settings_map["PATH"] = "/nonexistent:" + f.directory.string();
   f.keys.press_extended(scan::f1 + 3);
   f.quit();
   f.run();
-  ::setenv("PATH", saved.c_str(), 1);
   const std::vector<std::string> calls = read_text_lines(f.path("ARGS.TXT"));
   ASSERT_EQ(calls.size(), 2u);  // F4 and the final call when the viewer ends
   EXPECT_EQ(calls[0].substr(0, 2), "12");

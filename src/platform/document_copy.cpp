@@ -1,4 +1,4 @@
-#include "casemove/document_copy.h"
+#include "platform/document_copy.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -80,14 +80,24 @@ bool same_file_contents(const std::filesystem::path& a, const std::filesystem::p
   }
 }
 
+void discard_new_file(int fd, const std::filesystem::path& path) {
+  ::close(fd);
+  ::unlink(path.c_str());
+}
+
 CopyResult copy_document_file(const std::filesystem::path& source, const std::filesystem::path& destination,
                               CopyBuffers& buffers, const CreateNewFile& create) {
   Descriptor in(open_for_reading(source));
   if (!in.ok()) return CopyResult::source_not_opened;
   // A copy made whole by an earlier run that was stopped before it could use it.
-  struct stat st {};
-  if (::lstat(destination.c_str(), &st) == 0)
+  struct stat st {}, source_st {};
+  if (::lstat(destination.c_str(), &st) == 0) {
+    // The document is already where it is to go: there is nothing to copy, and nothing may
+    // be deleted as its source.
+    if (::fstat(in.get(), &source_st) == 0 && source_st.st_dev == st.st_dev && source_st.st_ino == st.st_ino)
+      return CopyResult::same_file;
     return same_file_contents(source, destination, buffers) ? CopyResult::copied_before : CopyResult::destination_exists;
+  }
   const std::filesystem::path temporary = temporary_path_for(destination);
   Descriptor out(create(temporary));
   if (!out.ok()) return errno == EEXIST ? CopyResult::destination_exists : CopyResult::destination_not_created;

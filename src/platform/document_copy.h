@@ -30,10 +30,13 @@ struct CopyBuffers {
 // descriptor, or -1 with errno set (EEXIST when something of that name is already there).
 using CreateNewFile = std::function<int(const std::filesystem::path& path)>;
 int create_new_file(const std::filesystem::path& path);
+// Closes a descriptor that a CreateNewFile gave and removes the file it made.
+void discard_new_file(int fd, const std::filesystem::path& path);
 
 enum class CopyResult {
   copied,
   copied_before,           // the destination was already there, identical to the source
+  same_file,               // the destination is the source itself: nothing to copy
   source_not_opened,       // the source cannot be opened for reading
   destination_exists,      // nothing was written
   destination_not_created,

@@ -1,4 +1,4 @@
-#include "viewer/app/memory_headroom.h"
+#include "platform/memory_headroom.h"
 
 #include <sys/resource.h>
 #include <unistd.h>

@@ -1,6 +1,8 @@
-#include "importer/common_words.h"
+#include "viewer/common_words.h"
 
-namespace vbtx::importer {
+#include <algorithm>
+
+namespace vbtx {
 
 const std::array<std::string_view, common_word_count>& common_words() {
   static constexpr std::array<std::string_view, common_word_count> words = {
@@ -46,4 +48,13 @@ const std::array<std::string_view, common_word_count>& common_words() {
   return words;
 }
 
-}  // namespace vbtx::importer
+bool is_common_word(std::string_view word) {
+  const auto& words = common_words();
+  // The list is in byte order; a word is compared with its letters A-Z taken as a-z.
+  std::string lower(word);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return std::binary_search(words.begin(), words.end(), std::string_view(lower));
+}
+
+}  // namespace vbtx
