@@ -26,7 +26,7 @@ test: deps
 
 # The demo needs only the vbtx program, not the tests.
 demo: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target vbtx
+	cmake --build $(BUILD) -j $(JOBS) --target vbtx vbtx-suite
 	rm -rf $(BUILD)/demo
 	$(BUILD)/src/cli/vbtx demo $(BUILD)/demo
 	cd $(BUILD)/demo && ../src/cli/vbtx
@@ -40,12 +40,12 @@ bench: deps
 # Installs the programs and manual pages under PREFIX (default /usr/local), below DESTDIR
 # when it is set (a staging folder).
 install: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target vbtx vbtx-set filescan idxpurge casemove manual_pages
+	cmake --build $(BUILD) -j $(JOBS) --target vbtx vbtx-suite vbtx-pdf-text vbtx-set filescan idxpurge casemove manual_pages
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # Builds the Debian package verbatrix-kq_<version>_<architecture>.deb into $(BUILD)/.
 package: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target vbtx vbtx-set filescan idxpurge casemove manual_pages
+	cmake --build $(BUILD) -j $(JOBS) --target vbtx vbtx-suite vbtx-pdf-text vbtx-set filescan idxpurge casemove manual_pages
 	cd $(BUILD) && cpack -G DEB
 
 clean:

@@ -21,7 +21,7 @@
 #include "selection/hand_over_block.h"
 #include "selection/session.h"
 #include "viewer/annotation_file.h"
-#include "viewer/app/note_text.h"
+#include "viewer/note_text.h"
 #include "viewer/app/viewer.h"
 #include "viewer/document_set.h"
 #include "viewer/search_scope.h"

@@ -12,6 +12,8 @@ include(GNUInstallDirs)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 install(TARGETS vbtx vbtx-set filescan idxpurge casemove RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The suite, keytest and condensed transcripts: vbtx hands them to this program.
+install(TARGETS vbtx-suite RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/verbatrix-kq)
 # The PDF reader that vbtx import loads when it meets a PDF transcript.
 install(TARGETS vbtx-pdf-text LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vbtx)
 

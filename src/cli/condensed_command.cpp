@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/suite_commands.h"
 #include "cli/volume_argument.h"
 #include "condensed/condensed_transcript.h"
 #include "platform/cp437.h"
@@ -96,8 +97,7 @@ int run_condensed(const std::vector<std::string>& args) {
   return 0;
 }
 
-const CommandRegistration registration{"condensed", "write a condensed transcript with its word index as a PDF",
-                                       run_condensed};
+const CommandRegistration registration{"condensed", condensed_summary, run_condensed};
 
 }  // namespace
 }  // namespace vbtx::cli

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/suite_commands.h"
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "screen/edit_field.h"
@@ -173,7 +174,7 @@ int run_keytest(const std::vector<std::string>& args) {
   return KeyTest(*terminal).run();
 }
 
-const CommandRegistration registration("keytest", "show what the terminal sends for each key", run_keytest);
+const CommandRegistration registration("keytest", keytest_summary, run_keytest);
 
 }  // namespace
 }  // namespace vbtx::cli

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/suite_commands.h"
 #include "platform/dos_path.h"
 #include "platform/error_log.h"
 #include "platform/run_time_error.h"
@@ -73,7 +74,7 @@ int run_suite(const std::vector<std::string>& args) {
   return message.empty() && missing.empty() ? 0 : 1;
 }
 
-const CommandRegistration registration(suite_command, "the Verbatrix KQ suite", run_suite);
+const CommandRegistration registration(suite_command, suite_summary, run_suite);
 
 }  // namespace
 

@@ -3,23 +3,31 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <memory>
 #include <mutex>
 
 #include "importer/import_options.h"
 #include "importer/pdf_module/pdf_text_module.h"
+#include "platform/process.h"
 
 namespace vbtx::importer {
 
 namespace {
 
-// The module is looked for where an installation puts it, then in the build folder it was
-// built in; never along a path the user's environment could point elsewhere.
+// The module is looked for where an installation puts it beside the running program (so a
+// package or a staged installation finds its own), where the configured installation puts
+// it, then in the build folder it was built in; never along a path the user's environment
+// could point elsewhere.
 VbtxPdfTextFunction load_pdf_reader() {
   static std::once_flag once;
   static VbtxPdfTextFunction function = nullptr;
   std::call_once(once, [] {
-    for (const char* path : {VBTX_PDF_MODULE_INSTALLED, VBTX_PDF_MODULE_BUILT}) {
+    const std::filesystem::path beside =
+        own_executable().parent_path() / VBTX_PDF_MODULE_FROM_BINDIR / "vbtx-pdf-text.so";
+    const std::string beside_text = beside.lexically_normal().string();
+    for (const char* path : {beside_text.c_str(), VBTX_PDF_MODULE_INSTALLED, VBTX_PDF_MODULE_BUILT}) {
       void* module = ::dlopen(path, RTLD_NOW | RTLD_LOCAL);
       if (!module) continue;
       function = reinterpret_cast<VbtxPdfTextFunction>(::dlsym(module, "vbtx_pdf_text"));

@@ -52,4 +52,11 @@ struct ChildOutcome {
 ChildOutcome run_child(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                        const ChildOptions& options = {});
 
+// The path of the executable this process runs (as the kernel gives it); empty when unknown.
+std::filesystem::path own_executable();
+
+// Replaces this process by `program` with `arguments` (argument 0 first) and the same
+// environment, standard streams and terminal. Returns only when that fails, with the errno.
+int replace_process(const std::filesystem::path& program, const std::vector<std::string>& arguments);
+
 }  // namespace vbtx

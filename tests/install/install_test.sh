@@ -26,6 +26,9 @@ cd "$stage"
 cd "$stage/demo"
 listing=$("$bin/vbtx" case list HALVORSN)
 echo "$listing" | grep -q "Halvorsen v. Brightwater" || { echo "demo case listing: $listing"; exit 1; }
+# The installed vbtx finds the suite program it hands the suite, keytest and condensed to.
+"$bin/vbtx" condensed ACKERLY 1 --pdf "$stage/ackerly.pdf" 2>/dev/null || { echo "installed vbtx condensed failed"; exit 1; }
+head -c 5 "$stage/ackerly.pdf" | grep -q '%PDF-' || { echo "no PDF from the installed vbtx condensed"; exit 1; }
 hits=$("$bin/vbtx" search HALVORSN 'lading' | tail -1)
 case "$hits" in
   0\ hits*|"") echo "no hits on the demo case: $hits"; exit 1 ;;
