@@ -39,8 +39,13 @@ int byte_compare(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-// Number of document records the file holds behind the header.
-long records_behind_header(const RecordFile& file) { return std::max(0L, file.record_count() - 1); }
+// The whole document records behind the header. A record cut short at the end of the file
+// (a copy broken off, a disk error) holds no serial, no marker and no flag, so it is no
+// document; every program writes whole records.
+long records_behind_header(const RecordFile& file) {
+  const auto whole_records = static_cast<long>(file.size_bytes() / case_layout::record_length);
+  return std::max(0L, whole_records - 1);
+}
 
 std::string switch_text(bool on) { return on ? "ON " : "OFF"; }
 

@@ -241,7 +241,18 @@ int run_annotations(const std::vector<std::string>& args) {
     } catch (const RunTimeError&) {
     }
     try {
-      AnnotationFile file(document_file_path(base, document_file::e, volume));
+      const fs::path e_path = document_file_path(base, document_file::e, volume);
+      AnnotationFile file(e_path);
+      // A file without the tag is damaged or foreign: what its chains seem to hold is no
+      // listing of the document's annotations.
+      if (!file.has_format_tag()) {
+        std::fprintf(stderr,
+                     "vbtx annotations: document %d (%s, volume %d): %s is not an annotation file (it lacks the "
+                     "\"%s\" tag)\n",
+                     n, record.base_name().c_str(), volume, e_path.filename().c_str(), annotation_file::format_tag);
+        status = 2;
+        continue;
+      }
       for (AnnotationType type : kinds)
         for (AnnotationEntry& e : file.list_annotations(type)) entries.push_back(std::move(e));
     } catch (const RunTimeError& e) {

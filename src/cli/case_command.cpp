@@ -130,6 +130,9 @@ int case_add(const fs::path& directory, const std::vector<std::string>& args) {
   const auto volume = parse_volume_argument(args[2]);
   if (!volume) return bad_input("VOL # is a numeric value from 1-99.");
   const AddResult r = add_document_to_case(directory, args[0], args[1], *volume);
+  // The screen's "File not found" says which file it looked for, as the other commands do.
+  if (r.outcome == AddOutcome::file_not_found)
+    return bad_input(r.message + " - " + upper_case(args[1]) + ".X" + std::to_string(*volume));
   if (r.outcome != AddOutcome::added) return bad_input(r.message);
   std::printf("%s\n", r.message.c_str());
   return 0;

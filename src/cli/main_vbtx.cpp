@@ -21,8 +21,11 @@ void print_help() {
   std::printf("Commands:\n");
   auto commands = vbtx::cli::registered_commands();
   std::sort(commands.begin(), commands.end(), [](auto& a, auto& b) { return a.name < b.name; });
+  // The summaries start in one column, one blank after the longest name.
+  int width = 0;
+  for (const auto& c : commands) width = std::max(width, static_cast<int>(c.name.size()));
   for (const auto& c : commands)
-    if (!c.name.empty()) std::printf("  %-10s %s\n", c.name.c_str(), c.summary.c_str());
+    if (!c.name.empty()) std::printf("  %-*s %s\n", width, c.name.c_str(), c.summary.c_str());
   std::printf("\n`vbtx COMMAND --help` tells more about a command.\n");
 }
 

@@ -291,6 +291,29 @@ TEST_F(CaseFileTest, EmptyOrTruncatedFilesReadAsEmptyCases) {
   EXPECT_EQ(read_case_header(file).document_count(), 0);
 }
 
+// A case file cut inside a document record (a copy broken off, a disk error): the part of a
+// record is no document, so no listing shows it and no indexing run merges it under serial 0;
+// the next addition writes whole records over it.
+TEST_F(CaseFileTest, ARecordCutShortAtTheEndIsNoDocument) {
+  {
+    RecordFile file = open();
+    create_case_file(file, "T");
+    add_document(file, document("A", 1), "T");
+    add_document(file, document("B", 1), "T");
+  }
+  for (std::uint64_t cut : {2 * case_layout::record_length + 44, 3 * case_layout::record_length - 1}) {
+    std::filesystem::resize_file(path_, cut);
+    RecordFile file = open();
+    EXPECT_EQ(read_case_header(file).document_count(), 1) << cut;
+    EXPECT_THROW(read_document(file, 2), RunTimeError) << cut;
+    EXPECT_EQ(find_serial(file, 0), 0) << cut;
+  }
+  RecordFile file = open();
+  add_document(file, document("C", 1), "T");
+  EXPECT_EQ(order(file), (std::vector<std::string>{"A 1", "C 1"}));
+  EXPECT_EQ(file.size_bytes(), 3 * case_layout::record_length);
+}
+
 // Foreign files of random bytes and odd lengths: every operation stays within the file.
 TEST_F(CaseFileTest, ForeignBytesNeverLeadOutsideTheFile) {
   std::mt19937 random(20240611);

@@ -107,6 +107,19 @@ TEST_F(ExchangeFormatsTest, AnnotationsListingRefusesBadInputAndSaysWhenThereAre
   EXPECT_EQ(none.out, "[]\n");
 }
 
+// An annotation file that is not one (cut before its tag, overwritten) is named on standard
+// error and the listing ends with status 2, never as a case without annotations.
+TEST_F(ExchangeFormatsTest, AnAnnotationFileWithoutItsTagIsAnErrorNotAnEmptyListing) {
+  const std::string annotations = read_file(dir / "DEPO.E1");
+  for (const std::string& damaged : {annotations.substr(0, 10), std::string(annotations.size(), 'x')}) {
+    write_file(dir / "DEPO.E1", damaged);
+    const CommandRun r = vbtx({"annotations", "TRIAL"});
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_EQ(r.err, "vbtx annotations: document 1 (DEPO, volume 1): DEPO.E1 is not an annotation file (it lacks "
+                     "the \"V3.0\" tag)\n");
+  }
+}
+
 TEST_F(ExchangeFormatsTest, ExportShowsAnnotationsUnderTheirLinesAndEndsPagesWithFormFeeds) {
   CommandRun r = vbtx({"export", "DEPO", "1", "--with-annotations", "--form-feeds"});
   ASSERT_EQ(r.status, 0) << r.err;

@@ -319,7 +319,7 @@ TEST_F(VbtxCommandTest, BadInputIsRefusedWithAMessage) {
       {{"case", "add", "SMITH", "ADAMS", "x"}, 2, "vbtx case: VOL # is a numeric value from 1-99."},
       {{"case", "add", "SMITH", "ADAMS"}, 2, "`case add` takes an ID, a document ID and a volume."},
       {{"case", "add", "SMITH", "ADAMS", "1"}, 2, "vbtx case: This Document ID is already in this case file."},
-      {{"case", "add", "SMITH", "NOBODY", "1"}, 2, "vbtx case: File not found"},
+      {{"case", "add", "SMITH", "NOBODY", "1"}, 2, "vbtx case: File not found - NOBODY.X1\n"},
       {{"case", "add", "SMITH", "AD AMS", "1"}, 2, "vbtx case: Document ID may be 1-8 characters in length."},
       {{"case", "add", "JONES", "ADAMS", "1"}, 2, "vbtx case: Case file JONES not found."},
       {{"case", "add", "SMITH", "--all", "NO-SUCH-DIR"}, 2, "is not a directory."},
@@ -440,6 +440,33 @@ TEST_F(VbtxCommandTest, HelpGoesToStandardOutputWithStatusZero) {
     EXPECT_EQ(r.status, 0) << command;
     EXPECT_EQ(r.out.rfind("Usage: vbtx " + std::string(command), 0), 0u) << command << ": " << r.out;
     EXPECT_EQ(r.err, "") << command;
+  }
+}
+
+// The command list of `vbtx --help`: every summary starts in one column, and every command
+// listed answers --help with its own usage.
+TEST_F(VbtxCommandTest, TheCommandListLinesUpAndEveryCommandListedHasItsHelp) {
+  const CommandRun help = vbtx({"--help"});
+  ASSERT_EQ(help.status, 0);
+  const auto lines = help.lines();
+  const auto first = std::find(lines.begin(), lines.end(), "Commands:");
+  ASSERT_NE(first, lines.end());
+  std::vector<std::string> names;
+  std::size_t summary_column = 0;
+  for (auto line = first + 1; line != lines.end() && !line->empty(); ++line) {
+    ASSERT_EQ(line->rfind("  ", 0), 0u) << *line;
+    const std::size_t name_end = line->find(' ', 2);
+    ASSERT_NE(name_end, std::string::npos) << *line;
+    names.push_back(line->substr(2, name_end - 2));
+    const std::size_t column = line->find_first_not_of(' ', name_end);
+    if (summary_column == 0) summary_column = column;
+    EXPECT_EQ(column, summary_column) << *line;
+  }
+  EXPECT_GE(names.size(), 9u);
+  for (const auto& name : names) {
+    const CommandRun r = vbtx({name, "--help"});
+    EXPECT_EQ(r.status, 0) << name;
+    EXPECT_EQ(r.out.rfind("Usage: vbtx " + name, 0), 0u) << name << ": " << r.out;
   }
 }
 

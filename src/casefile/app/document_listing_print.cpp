@@ -8,9 +8,12 @@
 #include "casefile/app/case_maintenance_texts.h"
 #include "casefile/app/document_listing_report.h"
 #include "casesetup/case_setup.h"
+#include "platform/cp437.h"
+#include "platform/print_queue.h"
 #include "platform/printer_stream.h"
 #include "platform/run_time_error.h"
 #include "platform/terminal.h"
+#include "printing/printed_output.h"
 
 namespace vbtx {
 
@@ -61,6 +64,7 @@ void CaseMaintenance::print_listing() {
   std::unique_ptr<PrinterStream> printer;
   try {
     printer = std::make_unique<PrinterStream>(s_.settings);
+    prepare_printer(*printer, s_.settings, "VBTX DOCUMENT LISTING " + block_.case_title);
   } catch (const RunTimeError&) {
     message_and_wait(printer_not_available_message);
     return;
@@ -95,13 +99,19 @@ void CaseMaintenance::print_listing() {
     printer->write("\f");
     printer->close();
   } catch (const RunTimeError& e) {
+    // A printer is known to be missing only when the first byte goes out (the job of a CUPS
+    // destination, a printer file or command): that is a failed write too.
     const int n = e.number();
-    if (n != err::device_timeout && n != err::device_fault && n != err::out_of_paper && n != err::device_io_error)
+    if (n != err::device_timeout && n != err::device_fault && n != err::out_of_paper && n != err::device_io_error &&
+        n != err::device_unavailable)
       throw;
+    const auto* unavailable = dynamic_cast<const PrinterUnavailable*>(&e);
+    const std::string reason = unavailable ? unavailable->reason() : std::string(e.what());
     clear_screen();
     screen_.put_text(12, 22, "       PRINTER NOT INSTALLED", normal());
     screen_.put_text(14, 22, "EXIT VERBATRIX KQ TO INSTALL PRINTER ", normal());
     screen_.put_text(16, 22, "     Press any key to continue ", normal());
+    screen_.put_text(25, 1, utf8_to_cp437(reason).substr(0, 80), normal());
     screen_.tone();
     console_.wait_key();
     printer.reset();

@@ -232,6 +232,35 @@ TEST_F(DocumentListTest, APrinterWriteThatFailsShowsPrinterNotInstalledAndRestar
   EXPECT_EQ(documents().size(), 3u);
 }
 
+// A PDF printer draws the listing as the report programs draw theirs.
+TEST_F(DocumentListTest, APdfPrinterGetsTheListingAsAPdf) {
+  cases(3);
+  settings_map["VBTX_PRINTER"] = "pdf:" + path("LISTING.PDF").string();
+  keys.press_extended(f(3)).press_extended(f(7));
+  keys.idle(3);  // the looks at the keyboard after each printed line
+  keys.then([&] { EXPECT_EQ(at(4, 10, 7), "  SMITH") << screen_dump(screen); });  // back to the menu
+  leave();
+  EXPECT_EQ(run(), Chain::to("VBTX008")) << screen_dump(screen);
+  ASSERT_TRUE(file_exists(path("LISTING.PDF")));
+  EXPECT_EQ(read_file(path("LISTING.PDF")).substr(0, 5), "%PDF-");
+}
+
+// A printer that is known to be missing only when the first byte goes out (a CUPS destination
+// or a printer file that cannot be opened) is not installed, with the reason on row 25.
+TEST_F(DocumentListTest, APrinterThatFailsAtTheFirstByteShowsPrinterNotInstalledWithTheReason) {
+  cases(3);
+  std::filesystem::create_directory(path("FOLDER"));
+  settings_map["VBTX_PRINTER"] = "file:" + path("FOLDER").string();
+  keys.press_extended(f(3)).press_extended(f(7));
+  keys.then([&] {
+    EXPECT_EQ(at(12, 22, 28), "       PRINTER NOT INSTALLED") << screen_dump(screen);
+    EXPECT_TRUE(row_contains(25, "FOLDER")) << row(25);
+  });
+  keys.press_character('x');
+  EXPECT_EQ(run(), Chain::to("VBTX007")) << screen_dump(screen);
+  EXPECT_EQ(documents().size(), 3u);
+}
+
 TEST_F(DocumentListTest, AReadOnlyCaseFileIsListedButNotChanged) {
   if (::geteuid() == 0) GTEST_SKIP() << "file modes do not bind the super-user";
   cases(3);
