@@ -30,9 +30,9 @@ constexpr int stamp_version = 2;
 
 std::string stamp_text(const CorpusShape& s) {
   std::ostringstream out;
-  out << "corpus " << stamp_version << " volumes " << s.volumes << " pages " << s.pages << " lines "
-      << s.lines_per_page << " core " << s.core_words << " own " << s.own_words << " vocabulary " << s.vocabulary
-      << " seed " << s.seed << "\n";
+  out << "corpus " << stamp_version << " volumes " << s.volumes << " pages " << s.pages << " lines " << s.lines_per_page
+      << " core " << s.core_words << " own " << s.own_words << " vocabulary " << s.vocabulary << " seed " << s.seed
+      << "\n";
   return out.str();
 }
 
@@ -44,8 +44,8 @@ const std::vector<std::string>& vocabulary(const CorpusShape& shape) {
   static int made_for = -1;
   std::lock_guard<std::mutex> hold(lock);
   if (made_for == shape.vocabulary) return words;
-  static const char* onsets[] = {"b", "c", "d", "f", "g", "h", "j", "k", "l", "m", "n", "p", "r", "s", "t", "v",
-                                 "w", "br", "cl", "dr", "fl", "gr", "pl", "st", "tr", "sh", "ch"};
+  static const char* onsets[] = {"b", "c", "d", "f",  "g",  "h",  "j",  "k",  "l",  "m",  "n",  "p",  "r", "s",
+                                 "t", "v", "w", "br", "cl", "dr", "fl", "gr", "pl", "st", "tr", "sh", "ch"};
   static const char* vowels[] = {"a", "e", "i", "o", "u", "ai", "ea", "ou"};
   static const char* codas[] = {"", "", "", "n", "r", "s", "t", "l", "nd", "st"};
   std::set<std::string> taken;
@@ -109,7 +109,8 @@ DocumentImage make_volume(const CorpusShape& shape, int index) {
   for (int i = 0; i < shape.core_words; ++i) ranks.push_back(i);
   std::set<int> own;
   while (static_cast<int>(own.size()) < shape.own_words)
-    own.insert(shape.core_words + static_cast<int>(random() % static_cast<unsigned>(shape.vocabulary - shape.core_words)));
+    own.insert(shape.core_words +
+               static_cast<int>(random() % static_cast<unsigned>(shape.vocabulary - shape.core_words)));
   std::vector<int> own_ranks(own.begin(), own.end());
   std::shuffle(own_ranks.begin(), own_ranks.end(), random);
   ranks.insert(ranks.end(), own_ranks.begin(), own_ranks.end());
@@ -139,7 +140,8 @@ DocumentImage make_volume(const CorpusShape& shape, int index) {
   std::vector<std::pair<int, int>> rare_places;  // page, line
   if (rare)
     for (int k = 0; k < 3; ++k)
-      rare_places.emplace_back(static_cast<int>(random() % shape.pages), static_cast<int>(random() % shape.lines_per_page));
+      rare_places.emplace_back(static_cast<int>(random() % shape.pages),
+                               static_cast<int>(random() % shape.lines_per_page));
 
   const int mid_page = static_cast<int>(random() % shape.pages);
   const int mid_line = static_cast<int>(random() % shape.lines_per_page);

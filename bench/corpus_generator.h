@@ -29,9 +29,9 @@ struct CorpusShape {
   int volumes = 1000;
   int pages = 200;
   int lines_per_page = 25;
-  int core_words = 1500;    // shared by every volume
-  int own_words = 1500;     // drawn per volume from the rest of the vocabulary
-  int vocabulary = 12000;   // all the words there are
+  int core_words = 1500;   // shared by every volume
+  int own_words = 1500;    // drawn per volume from the rest of the vocabulary
+  int vocabulary = 12000;  // all the words there are
   unsigned seed = 1993;
 };
 
@@ -43,12 +43,12 @@ inline constexpr const char* mid_word = "boxcar";  // no generated word holds an
 inline bool has_mid_word(int index) { return index % 10 < 7; }
 
 struct Corpus {
-  std::filesystem::path directory;        // program directory: BENCH.CAS and the document sets
-  std::filesystem::path text_directory;   // the exported text, one .TXT file per volume
+  std::filesystem::path directory;       // program directory: BENCH.CAS and the document sets
+  std::filesystem::path text_directory;  // the exported text, one .TXT file per volume
   int volumes = 0;
-  std::vector<int> rare_volumes;          // document numbers that hold the rare word
-  std::string frequent_1, frequent_2;     // the two most frequent words of the vocabulary
-  bool generated = false;                 // false when the kept corpus was used
+  std::vector<int> rare_volumes;       // document numbers that hold the rare word
+  std::string frequent_1, frequent_2;  // the two most frequent words of the vocabulary
+  bool generated = false;              // false when the kept corpus was used
 };
 
 // The base name of volume `index` (0-based): "BV0001" and so on, volume 1 each; its witness

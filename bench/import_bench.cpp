@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <string>
 
+#include "corpus_generator.h"
 #include "importer/sample_case.h"
 #include "importer/transcript_parser.h"
 #include "importer/volume_import.h"
-#include "corpus_generator.h"
 #include "platform/files.h"
 
 namespace {
@@ -59,7 +59,9 @@ void BM_ImportTranscriptFile500Pages(benchmark::State& state) {
   state.counters["pages"] = 500;
   fs::remove_all(dir);
 }
-BENCHMARK(BM_ImportTranscriptFile500Pages)->Unit(benchmark::kMillisecond)->Name("in-process/ImportTranscriptFile500Pages");
+BENCHMARK(BM_ImportTranscriptFile500Pages)
+    ->Unit(benchmark::kMillisecond)
+    ->Name("in-process/ImportTranscriptFile500Pages");
 
 }  // namespace
 

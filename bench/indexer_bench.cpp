@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "casefile/case_file.h"
-#include "indexer/indexer.h"
 #include "casefile/master_index.h"
 #include "corpus_generator.h"
+#include "indexer/indexer.h"
 #include "platform/record_file.h"
 
 namespace {
@@ -37,8 +37,8 @@ struct RunFigures {
   double user_s = 0;
   double system_s = 0;
   long page_faults = 0;  // minor faults: memory the program touched afresh
-  double first_ms = 0;  // mean time per document over the first tenth of the run
-  double last_ms = 0;   // ... and over the last tenth
+  double first_ms = 0;   // mean time per document over the first tenth of the run
+  double last_ms = 0;    // ... and over the last tenth
   int indexed = 0;
   int error_code = 0;
 };
@@ -118,9 +118,10 @@ int main(int argc, char** argv) {
     const RunFigures& f = all[all.size() / 2];
     const auto dic_size = fs::file_size(vbtx::master_dictionary_path(corpus.directory, vbtx::bench::case_id));
     const auto dix_size = fs::file_size(vbtx::master_index_path(corpus.directory, vbtx::bench::case_id));
-    std::printf("indexing all volumes from an empty index: %.2f s (target < 10 s; median of %d), "
-                "%.2f s in the program, %.2f s in the system, %ld page faults\n",
-                f.wall_s, runs, f.user_s, f.system_s, f.page_faults);
+    std::printf(
+        "indexing all volumes from an empty index: %.2f s (target < 10 s; median of %d), "
+        "%.2f s in the program, %.2f s in the system, %ld page faults\n",
+        f.wall_s, runs, f.user_s, f.system_s, f.page_faults);
     std::printf("per document: %.2f ms over the first tenth, %.2f ms over the last tenth\n", f.first_ms, f.last_ms);
     std::printf("%d documents indexed, error code %d; .DIC %ju bytes, .DIX %ju bytes\n", f.indexed, f.error_code,
                 static_cast<std::uintmax_t>(dic_size), static_cast<std::uintmax_t>(dix_size));

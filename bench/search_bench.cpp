@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "casefile/case_file.h"
-#include "indexer/indexer.h"
 #include "casefile/master_index.h"
 #include "corpus_generator.h"
+#include "indexer/indexer.h"
 #include "platform/record_file.h"
 #include "viewer/search.h"
 #include "viewer/search_scope.h"
@@ -155,8 +155,10 @@ int main(int argc, char** argv) {
   if (!corpus_dir) corpus_dir = fs::path(VBTX_BINARY_DIR) / "bench" / ("corpus-" + std::to_string(shape.volumes));
 
   try {
-    std::printf("In-process search benchmark (search_keyword, scope built before the clock starts): %d volumes of %d pages x %d lines, corpus in %s\n", shape.volumes, shape.pages,
-                shape.lines_per_page, corpus_dir->c_str());
+    std::printf(
+        "In-process search benchmark (search_keyword, scope built before the clock starts): %d volumes of %d pages x "
+        "%d lines, corpus in %s\n",
+        shape.volumes, shape.pages, shape.lines_per_page, corpus_dir->c_str());
     auto start = Clock::now();
     auto corpus = vbtx::bench::make_corpus(*corpus_dir, shape);
     std::printf("corpus %s in %.1f s\n", corpus.generated ? "generated" : "kept from an earlier run",
@@ -175,9 +177,10 @@ int main(int argc, char** argv) {
       double index_s = milliseconds_since(start) / 1000;
       auto dic_size = fs::file_size(vbtx::master_dictionary_path(corpus.directory, vbtx::bench::case_id));
       auto dix_size = fs::file_size(vbtx::master_index_path(corpus.directory, vbtx::bench::case_id));
-      std::printf("%-44s %8.2f s   (target < 10 s)  %d documents indexed, error code %d; .DIC %ju bytes, .DIX %ju bytes\n",
-                  "indexing all volumes from an empty index", index_s, run.indexed, run.error_code,
-                  static_cast<std::uintmax_t>(dic_size), static_cast<std::uintmax_t>(dix_size));
+      std::printf(
+          "%-44s %8.2f s   (target < 10 s)  %d documents indexed, error code %d; .DIC %ju bytes, .DIX %ju bytes\n",
+          "indexing all volumes from an empty index", index_s, run.indexed, run.error_code,
+          static_cast<std::uintmax_t>(dic_size), static_cast<std::uintmax_t>(dix_size));
     }
     auto all = vbtx::case_search_scope(corpus.directory, vbtx::bench::case_id);
     auto no_index = all;
@@ -210,8 +213,10 @@ int main(int argc, char** argv) {
     long rg1_lines = count_lines(out);
     double rg2 = median_ms(5, [&] { status = run_program(*rg, prefix_args, out); });
     long rg2_lines = count_lines(out);
-    std::printf("%-44s %8.3f ms  %ld lines; in-process ours / ripgrep process = %.4f (not a like-for-like figure: see search_processes.sh)\n",
-                "ripgrep, query 1 over the exported text", rg1, rg1_lines, q1.ms / rg1);
+    std::printf(
+        "%-44s %8.3f ms  %ld lines; in-process ours / ripgrep process = %.4f (not a like-for-like figure: see "
+        "search_processes.sh)\n",
+        "ripgrep, query 1 over the exported text", rg1, rg1_lines, q1.ms / rg1);
     std::printf("%-44s %8.3f ms  %ld lines; in-process ours / ripgrep process = %.4f\n",
                 "ripgrep, query 2 over the 25 volumes", rg2, rg2_lines, q2.ms / rg2);
     (void)status;

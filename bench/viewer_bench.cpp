@@ -21,9 +21,9 @@
 #include "selection/hand_over_block.h"
 #include "selection/session.h"
 #include "viewer/annotation_file.h"
-#include "viewer/note_text.h"
 #include "viewer/app/viewer.h"
 #include "viewer/document_set.h"
+#include "viewer/note_text.h"
 #include "viewer/search_scope.h"
 
 namespace vbtx {
@@ -101,15 +101,13 @@ struct DemoViewer {
                           wrap_note_for_storage("The witness placed the inspection at the trailer.\r\n"
                                                 "Compare the dispatch log of October 4th, which puts it at "
                                                 "the marine office, and the pilot's statement."));
-      add_line_annotation(document.annotation_file(), document.text_file(), x, g + 15,
-                          AnnotationType::cross_reference, "EXHIBIT 14, PAGE 3");
+      add_line_annotation(document.annotation_file(), document.text_file(), x, g + 15, AnnotationType::cross_reference,
+                          "EXHIBIT 14, PAGE 3");
     }
 
-    session = std::make_unique<Session>(Session{block, channels, screen, keys, dos,
-                                                [](const std::string&) -> std::optional<std::string> {
-                                                  return std::nullopt;
-                                                },
-                                                directory});
+    session = std::make_unique<Session>(
+        Session{block, channels, screen, keys, dos,
+                [](const std::string&) -> std::optional<std::string> { return std::nullopt; }, directory});
     viewer = std::make_unique<Viewer>(*session);
     ViewerTestAccess::start(*viewer);
     if (!ViewerTestAccess::add_keyword(*viewer, "container"))

@@ -37,9 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vbtx::load_selection(f, 4);
         break;
       }
-      case 3:
-        vbtx::read_keyword_list_file(path);
-        break;
+      case 3: vbtx::read_keyword_list_file(path); break;
       default:
         for (const auto& e : vbtx::read_bx_list(path)) vbtx::entry_base_name(e);
     }

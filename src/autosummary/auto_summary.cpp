@@ -11,19 +11,18 @@
 #include "platform/run_time_error.h"
 #include "printing/error_line.h"
 #include "screen/pick_list.h"
+#include "screen/text_columns.h"
 #include "selection/hand_over_block.h"
 #include "selection/keyword_hand_over.h"
 #include "selection/selected_document.h"
 #include "viewer/keyword_list_editing.h"
 #include "viewer/search_scope.h"
-#include "screen/text_columns.h"
 
 namespace vbtx {
 
 namespace {
 
-constexpr const char* strip_text =
-    "1=AddWrd 2=Delete 3=Clear 4=Load 5=Save 6=ChgDv 7=PrtRp 8=ChgFmt 9=Edit 10=Exit ";
+constexpr const char* strip_text = "1=AddWrd 2=Delete 3=Clear 4=Load 5=Save 6=ChgDv 7=PrtRp 8=ChgFmt 9=Edit 10=Exit ";
 
 }  // namespace
 
@@ -212,9 +211,7 @@ Chain AutoSummary::main_loop() {
       case key_state::f4:
       case key_state::f5:
       case key_state::f9: editor_.handle_key(key); break;
-      case key_state::f6:
-        channel_->change_destination();
-        break;
+      case key_state::f6: channel_->change_destination(); break;
       case key_state::f7:
         session_.screen.put_text(25, 51, "PrtRp", colour(ColourElement::master_keyword).attribute());
         print_report();
@@ -260,7 +257,8 @@ void AutoSummary::format_menu() {
   }
   if (chosen == 7) {
     for (;;) {
-      s.put_text(25, 1, padded("Enter new value for Line Limit.", 80), colour(ColourElement::master_keyword).attribute());
+      s.put_text(25, 1, padded("Enter new value for Line Limit.", 80),
+                 colour(ColourElement::master_keyword).attribute());
       const std::optional<std::string> text = read_field(12, 74, 2, {}, false, true);
       if (!text) return;
       if (text->empty() || text->find_first_not_of("0123456789") != std::string::npos) continue;

@@ -147,7 +147,8 @@ bool AutoSummary::print_summary(SummaryFormat format, SummaryWorkFile& work) {
       const long printed_page = place.page_index + header.first_page - 1;
       const std::string reference = "[" + right_aligned(printed_page, 5) + ":" + right_aligned(place.line, 2) + "]";
       std::string title = heading.title;
-      if (format == SummaryFormat::page) title = annotations->find_annotation(position.line, AnnotationType::issue).text;
+      if (format == SummaryFormat::page)
+        title = annotations->find_annotation(position.line, AnnotationType::issue).text;
       const FoundAnnotation note = annotations->find_annotation(position.line, AnnotationType::note);
       if (!note.found()) continue;
       out.check_page(5);
@@ -215,9 +216,10 @@ bool AutoSummary::cited_passage(const std::string& note_line, const OpenDocument
   PassageOptions options;
   options.summary_mode = true;
   const PassageDocument text{tokens, opened->header().x, opened->dictionary(), opened->annotation_file()};
-  const std::int16_t last_key =
-      key_of_place(passage.last_page - header.first_page + 1, static_cast<int>(passage.last_line), header.lines_per_page);
-  const PassageEnd end = print_passage(*sink_, text, passage.first_page, static_cast<int>(passage.first_line), last_key, options);
+  const std::int16_t last_key = key_of_place(passage.last_page - header.first_page + 1,
+                                             static_cast<int>(passage.last_line), header.lines_per_page);
+  const PassageEnd end =
+      print_passage(*sink_, text, passage.first_page, static_cast<int>(passage.first_line), last_key, options);
   citing_ = false;
   c.write(c.print_off_codes);
   c.write_line();

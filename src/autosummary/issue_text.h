@@ -17,7 +17,7 @@ bool issue_pattern_of(std::string_view keyword, std::string& pattern);
 
 // A pattern prepared once per keyword for matching issue texts.
 struct IssuePattern {
-  std::string text;  // upper case, stars removed, a space in front unless it began with "*"
+  std::string text;       // upper case, stars removed, a space in front unless it began with "*"
   bool open_end = false;  // the pattern ended with "*": any character may follow it
 };
 IssuePattern prepare_issue_pattern(std::string_view pattern);
@@ -31,8 +31,8 @@ bool issue_matches(const IssuePattern& pattern, std::string_view issue_text);
 // The date found in an issue text.
 struct IssueDate {
   bool found = false;
-  std::string key;     // YYMMDD
-  std::string text;    // the text with the date removed
+  std::string key;   // YYMMDD
+  std::string text;  // the text with the date removed
 };
 
 // Normalises the text (leading spaces removed, runs of spaces made single, a-z as A-Z) and

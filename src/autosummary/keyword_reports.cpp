@@ -142,8 +142,8 @@ void AutoSummary::too_many_message(const OpenDocument& document, const std::stri
 bool AutoSummary::print_hit(const OpenDocument& document, const std::string& keyword, const KeywordSearch& search,
                             std::size_t index) {
   const DocumentHeader& header = document.document->header();
-  const std::optional<HitWindow> window = hit_window(document.tokens, header.x, search.entries[index],
-                                                     search.hit_words, line_limit_, qa_context_);
+  const std::optional<HitWindow> window =
+      hit_window(document.tokens, header.x, search.entries[index], search.hit_words, line_limit_, qa_context_);
   if (!window || window->last_key <= last_window_end_) return true;
   const long first_page = window->first_page_index + header.first_page - 1;
   ReportSink& out = *sink_;
@@ -171,9 +171,8 @@ bool AutoSummary::print_hit(const OpenDocument& document, const std::string& key
     const long first_key = (window->first_page_index - 1) * lines_per_page + window->first_line - 32000;
     heading.clear();
     for (const auto& [text, entries] : search.keyword_entries) {
-      const bool inside = std::any_of(entries.begin(), entries.end(), [&](std::int16_t e) {
-        return e >= first_key && e <= window->last_key;
-      });
+      const bool inside = std::any_of(entries.begin(), entries.end(),
+                                      [&](std::int16_t e) { return e >= first_key && e <= window->last_key; });
       if (inside) heading.push_back(text);
     }
   }
@@ -187,7 +186,8 @@ bool AutoSummary::print_hit(const OpenDocument& document, const std::string& key
         ++out.line_count();
       }
     }
-    std::string place = out.margin(8) + "[" + right_aligned(first_page, 5) + ":" + right_aligned(window->first_line, 2) + "]";
+    std::string place =
+        out.margin(8) + "[" + right_aligned(first_page, 5) + ":" + right_aligned(window->first_line, 2) + "]";
     if (line_limit_ == 0) {
       out.write_line(place);
       ++out.line_count();

@@ -50,7 +50,7 @@ struct WorkRecord {
 
 // A group of positions printed under one title.
 struct SummaryGroup {
-  std::string key;  // the key of the group's first record
+  std::string key;                         // the key of the group's first record
   std::vector<SummaryPosition> positions;  // sorted by document, then line
 };
 

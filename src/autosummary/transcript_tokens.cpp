@@ -77,8 +77,7 @@ std::optional<HitWindow> hit_window(const TranscriptTokens& text, const XHeader&
 
   // Forward within the hit line to the first hit word or the end of the line; one back.
   std::size_t k = *hit_line + 1;
-  while (k < t.size() && !is_hit_word(t[k]) && !is_numbered_line(t[k].value) &&
-         t[k].value != report_token::page_start)
+  while (k < t.size() && !is_hit_word(t[k]) && !is_numbered_line(t[k].value) && t[k].value != report_token::page_start)
     ++k;
   const std::size_t h = k - 1;
 
@@ -129,7 +128,7 @@ std::optional<HitWindow> hit_window(const TranscriptTokens& text, const XHeader&
   // Forward for the window's end.
   page = start_page;
   long last_page = start_page;
-  int last_line = start_line;    // the line of the last line start met
+  int last_line = start_line;     // the line of the last line start met
   long before_page = start_page;  // the line before it
   int before_line = start_line;
   int after_hit = 0;

@@ -15,7 +15,7 @@ namespace vbtx {
 
 // Token values the reports test for.
 namespace report_token {
-inline constexpr int marker_slot = -1;  // the token after a page-start token
+inline constexpr int marker_slot = -1;     // the token after a page-start token
 inline constexpr int question = 'q' - 31;  // the question designator: the character q
 inline constexpr int open_bracket = '[' - 31;
 inline constexpr int first_numbered_line = 97;
@@ -37,7 +37,9 @@ struct TranscriptTokens {
 
   std::size_t size() const { return tokens.size(); }
   // The index of the first token of record `record` (from 1).
-  static std::size_t record_start(long record) { return static_cast<std::size_t>(record - 1) * text_file::tokens_per_record; }
+  static std::size_t record_start(long record) {
+    return static_cast<std::size_t>(record - 1) * text_file::tokens_per_record;
+  }
 };
 
 // Reads records 1 to the last text record of the open .T file.

@@ -1,8 +1,8 @@
 #include "casefile/case_file.h"
 
 #include <algorithm>
-#include <set>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "platform/byte_order.h"
@@ -130,9 +130,7 @@ std::string DocumentRecord::drive() const { return get_text(bytes_.data() + D::d
 void DocumentRecord::set_drive(std::string_view drive) { put_text(bytes_.data() + D::drive, D::drive_width, drive); }
 std::string DocumentRecord::name() const { return get_trimmed_text(bytes_.data() + D::name, D::name_width); }
 void DocumentRecord::set_name(std::string_view name) { put_text(bytes_.data() + D::name, D::name_width, name); }
-std::string DocumentRecord::volume_text() const {
-  return get_trimmed_text(bytes_.data() + D::volume, D::volume_width);
-}
+std::string DocumentRecord::volume_text() const { return get_trimmed_text(bytes_.data() + D::volume, D::volume_width); }
 int DocumentRecord::volume() const {
   return static_cast<int>(text_value(get_text(bytes_.data() + D::volume, D::volume_width)));
 }
@@ -208,8 +206,10 @@ CaseHeader read_case_header(const RecordFile& file) {
   CaseHeader header(file.read(1));
   const long present = records_behind_header(file);
   const int count = header.document_count();
-  if (count < 0) header.set_document_count(0);
-  else if (count > present) header.set_document_count(static_cast<int>(present));
+  if (count < 0)
+    header.set_document_count(0);
+  else if (count > present)
+    header.set_document_count(static_cast<int>(present));
   return header;
 }
 

@@ -20,9 +20,8 @@ inline constexpr std::size_t window_switches = 102, window_switches_width = 6;
 inline constexpr std::size_t next_serial = 108, next_serial_width = 2;
 inline constexpr std::size_t format_marker = 110, format_marker_width = 2;
 inline constexpr std::size_t unused_2 = 112, unused_2_width = 16;
-static_assert(document_count_width + qa_context_flag_width + format_stamp_width + line_limit_width +
-                  unused_1_width + case_title_width + window_switches_width + next_serial_width +
-                  format_marker_width + unused_2_width ==
+static_assert(document_count_width + qa_context_flag_width + format_stamp_width + line_limit_width + unused_1_width +
+                  case_title_width + window_switches_width + next_serial_width + format_marker_width + unused_2_width ==
               record_length);
 static_assert(unused_2 + unused_2_width == record_length);
 }  // namespace header
@@ -47,9 +46,9 @@ inline constexpr std::size_t serial = 108, serial_width = 2;
 inline constexpr std::size_t master_index_flag = 110, master_index_flag_width = 2;
 inline constexpr std::size_t unused = 112, unused_width = 16;
 static_assert(insert_position_width + drive_width + name_width + volume_width + witness_width + date_width +
-                  first_page_text_width + last_page_text_width + reporter_width + firm_width +
-                  first_page_width + last_page_width + space_width + availability_width + serial_width +
-                  master_index_flag_width + unused_width ==
+                  first_page_text_width + last_page_text_width + reporter_width + firm_width + first_page_width +
+                  last_page_width + space_width + availability_width + serial_width + master_index_flag_width +
+                  unused_width ==
               record_length);
 static_assert(unused + unused_width == record_length);
 }  // namespace document

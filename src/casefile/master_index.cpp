@@ -80,7 +80,8 @@ std::array<std::uint8_t, 2 * layout::record_length> encode_header_records(const 
   return both;
 }
 
-MasterIndexHeader decode_header_records(std::span<const std::uint8_t> record_1, std::span<const std::uint8_t> record_2) {
+MasterIndexHeader decode_header_records(std::span<const std::uint8_t> record_1,
+                                        std::span<const std::uint8_t> record_2) {
   MasterIndexHeader h;
   if (record_1.size() < layout::record_length || record_2.size() < layout::record_length)
     throw RunTimeError(err::bad_record_length);
@@ -120,11 +121,11 @@ MasterIndexHeader read_master_index_header(const RecordFile& index, std::source_
 MasterIndexHeader open_master_index(RecordFile& dictionary_channel, RecordFile& index_channel,
                                     const fs::path& directory, std::string_view case_id, std::source_location place) {
   dictionary_channel.close();
-  dictionary_channel = RecordFile(master_dictionary_path(directory, case_id), layout::block_length,
-                                  RecordFile::Mode::random, place);
+  dictionary_channel =
+      RecordFile(master_dictionary_path(directory, case_id), layout::block_length, RecordFile::Mode::random, place);
   index_channel.close();
-  index_channel = RecordFile(master_index_path(directory, case_id), layout::record_length, RecordFile::Mode::random,
-                             place);
+  index_channel =
+      RecordFile(master_index_path(directory, case_id), layout::record_length, RecordFile::Mode::random, place);
   return read_master_index_header(index_channel, place);
 }
 
@@ -135,8 +136,9 @@ bool scan_dictionary_block(std::span<const std::uint8_t> block, const std::funct
     const auto* start = static_cast<const std::uint8_t*>(std::memchr(block.data() + i, layout::entry_start, n - i));
     if (start == nullptr) break;
     const std::size_t text = static_cast<std::size_t>(start - block.data()) + 1;
-    const auto* end = text < n ? static_cast<const std::uint8_t*>(std::memchr(block.data() + text, layout::text_end, n - text))
-                               : nullptr;
+    const auto* end =
+        text < n ? static_cast<const std::uint8_t*>(std::memchr(block.data() + text, layout::text_end, n - text))
+                 : nullptr;
     MasterEntry entry;
     if (end == nullptr) {
       entry.word = std::string_view(reinterpret_cast<const char*>(block.data() + text), n - text);
@@ -145,7 +147,8 @@ bool scan_dictionary_block(std::span<const std::uint8_t> block, const std::funct
     }
     const std::size_t text_end = static_cast<std::size_t>(end - block.data());
     // A second byte 254 before the byte 255 starts a new entry: the first one has no end.
-    const auto* restart = static_cast<const std::uint8_t*>(std::memchr(block.data() + text, layout::entry_start, text_end - text));
+    const auto* restart =
+        static_cast<const std::uint8_t*>(std::memchr(block.data() + text, layout::entry_start, text_end - text));
     if (restart != nullptr) {
       entry.word = std::string_view(reinterpret_cast<const char*>(block.data() + text),
                                     static_cast<std::size_t>(restart - (block.data() + text)));
@@ -244,8 +247,7 @@ BlockRange MasterIndexReader::word_blocks(std::string_view word) const {
   return BlockRange{entry(g - 1), entry(g + 1)};
 }
 
-void MasterIndexReader::for_each_entry(BlockRange range,
-                                       const std::function<bool(std::string_view, double)>& visit,
+void MasterIndexReader::for_each_entry(BlockRange range, const std::function<bool(std::string_view, double)>& visit,
                                        std::source_location place) const {
   const long first = std::max<long>(range.first, 1);
   const long last = std::min(range.last, blocks_in_use_);
@@ -286,7 +288,8 @@ void MasterIndexReader::for_each_posting(double first_record, const std::functio
   long r = checked(first_record);
   std::array<std::uint8_t, layout::record_length> record;
   for (long visited = 0;; ++visited) {
-    if (visited >= records) throw RunTimeError(err::bad_record_number, place, "master case index: postings chain loops");
+    if (visited >= records)
+      throw RunTimeError(err::bad_record_number, place, "master case index: postings chain loops");
     read_index_record(r, record, place);
     for (int i = 0; i < layout::postings::items_per_record; ++i) {
       const std::uint8_t* item = record.data() + i * layout::postings::item_width;

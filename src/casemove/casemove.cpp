@@ -90,8 +90,11 @@ bool destination_text_allowed(std::string_view destination) {
 class CaseMover {
  public:
   CaseMover(Console& console, const CasemoveOptions& options)
-      : console_(console), screen_(console.screen()), options_(options),
-        case_name_(case_file_display_name(options.case_file_name)), current_(current_directory(options.dos)) {
+      : console_(console),
+        screen_(console.screen()),
+        options_(options),
+        case_name_(case_file_display_name(options.case_file_name)),
+        current_(current_directory(options.dos)) {
     keys_.entry_colours = casemove_colours::normal;
     keys_.normal_colours = casemove_colours::normal;
     keys_.show_strip = [this](int strip_number) { draw_casemove_strip(screen_, strip_number == 0); };
@@ -252,7 +255,8 @@ class CaseMover {
       for (int n = 1; n <= documents; ++n) {
         DocumentEntry entry = make_document_entry(read_document(file_, n), current_);
         measure_document_files(entry, options_.dos);
-        if (static_cast<std::size_t>(n - 1) < entries_.size()) entry.selected = entries_[static_cast<std::size_t>(n - 1)].selected;
+        if (static_cast<std::size_t>(n - 1) < entries_.size())
+          entry.selected = entries_[static_cast<std::size_t>(n - 1)].selected;
         fresh.push_back(std::move(entry));
       }
     } catch (const RunTimeError&) {
@@ -580,8 +584,6 @@ class CaseMover {
 
 }  // namespace
 
-CasemoveEnd run_casemove(Console& console, const CasemoveOptions& options) {
-  return CaseMover(console, options).run();
-}
+CasemoveEnd run_casemove(Console& console, const CasemoveOptions& options) { return CaseMover(console, options).run(); }
 
 }  // namespace vbtx

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/document_copy.h"
 #include "platform/console.h"
+#include "platform/document_copy.h"
 #include "platform/dos_path.h"
 
 namespace vbtx {
@@ -28,8 +28,8 @@ struct CasemoveOptions {
 };
 
 enum class CasemoveEnd {
-  exited,               // F10
-  case_file_error,      // the case file could not be opened, read or updated
+  exited,           // F10
+  case_file_error,  // the case file could not be opened, read or updated
 };
 
 // Runs the program on `console` until the user leaves it or a case file error ends it; the

@@ -23,9 +23,15 @@ const Placed introduction_lines[] = {
 };
 
 const Placed main_screen_heads[] = {
-    {4, 5, "Case file: "}, {7, 5, "No:"},           {7, 10, "Document"},
-    {7, 20, "Volume"},     {7, 30, "Drive"},        {7, 37, "Path"},
-    {7, 52, "Size (KB)"},  {20, 3, "Destination: "}, {20, 47, "Total size selected (KB): "},
+    {4, 5, "Case file: "},
+    {7, 5, "No:"},
+    {7, 10, "Document"},
+    {7, 20, "Volume"},
+    {7, 30, "Drive"},
+    {7, 37, "Path"},
+    {7, 52, "Size (KB)"},
+    {20, 3, "Destination: "},
+    {20, 47, "Total size selected (KB): "},
 };
 
 const Placed help_lines[] = {

@@ -11,10 +11,10 @@ namespace vbtx {
 
 // The program's fixed colours.
 namespace casemove_colours {
-inline constexpr ColourPair normal{7, 0};   // list, messages, boxes
-inline constexpr ColourPair title{15, 0};   // the titles in the top box
-inline constexpr ColourPair strip{0, 3};    // both key strips
-inline constexpr ColourPair field{15, 1};   // the entry fields of the message line
+inline constexpr ColourPair normal{7, 0};  // list, messages, boxes
+inline constexpr ColourPair title{15, 0};  // the titles in the top box
+inline constexpr ColourPair strip{0, 3};   // both key strips
+inline constexpr ColourPair field{15, 1};  // the entry fields of the message line
 }  // namespace casemove_colours
 
 // The list area: documents on rows 8 to 19, twelve to a screen.

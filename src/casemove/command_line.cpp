@@ -11,7 +11,8 @@ std::optional<std::string> case_file_argument(std::string_view argument) {
   if (argument.empty()) return std::nullopt;
   std::string name(argument);
   const auto cut = name.find_last_of("\\/:");
-  const std::string_view file = cut == std::string::npos ? std::string_view(name) : std::string_view(name).substr(cut + 1);
+  const std::string_view file =
+      cut == std::string::npos ? std::string_view(name) : std::string_view(name).substr(cut + 1);
   if (file.find('.') == std::string_view::npos) name += case_file_extension;
   return name;
 }

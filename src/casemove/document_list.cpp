@@ -1,12 +1,11 @@
 #include "casemove/document_list.h"
 
-
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
-#include "platform/run_time_error.h"
 #include "platform/disk.h"
+#include "platform/run_time_error.h"
 #include "viewer/document_names.h"
 
 namespace vbtx {
@@ -16,7 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool has_drive(std::string_view text) {
-  return text.size() >= 2 && text[1] == ':' && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
+  return text.size() >= 2 && text[1] == ':' &&
+         ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
 }
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }

@@ -38,11 +38,11 @@ CurrentDirectory current_directory(const DosPath& dos);
 
 struct DocumentEntry {
   bool selected = false;
-  std::string id;            // the name field after its last "\" or ":"
-  int volume = 0;            // the numeric value of the volume field
+  std::string id;  // the name field after its last "\" or ":"
+  int volume = 0;  // the numeric value of the volume field
   char drive_letter = 'C';
-  std::string path;          // always ends with "\"
-  std::uint64_t size = 0;    // bytes of the .T, .D, .X and .E files found
+  std::string path;            // always ends with "\"
+  std::uint64_t size = 0;      // bytes of the .T, .D, .X and .E files found
   bool files_missing = false;  // one of those four cannot be found
 
   // The record's own DOS base name (drive and name up to the first blank) and the volume

@@ -107,7 +107,8 @@ EstablishResult establish_case(const fs::path& program_directory, std::string_vi
 
   // The test file shows that a file of that name can be made.
   const std::string test_name = case_id + ".TMP";
-  if (!is_8_3_name(test_name)) return refuse(EstablishOutcome::invalid_file_name, "Valid characters are: A-Z, a-z, 0-9 and -");
+  if (!is_8_3_name(test_name))
+    return refuse(EstablishOutcome::invalid_file_name, "Valid characters are: A-Z, a-z, 0-9 and -");
   try {
     const fs::path test_path = in_directory(program_directory, test_name);
     RecordFile test(test_path, case_layout::record_length);
@@ -118,9 +119,9 @@ EstablishResult establish_case(const fs::path& program_directory, std::string_vi
     // (write-protected, read-only, full) is said as it is.
     if (e.number() == err::bad_file_name)
       return refuse(EstablishOutcome::invalid_file_name, "Valid characters are: A-Z, a-z, 0-9 and -");
-    return refuse(EstablishOutcome::cannot_create,
-                  "The case files cannot be made in " + shown_folder(program_directory) + ": " +
-                      dos_error_text(e.number()));
+    return refuse(
+        EstablishOutcome::cannot_create,
+        "The case files cannot be made in " + shown_folder(program_directory) + ": " + dos_error_text(e.number()));
   }
   if (case_id_taken(program_directory, case_id))
     return refuse(EstablishOutcome::already_exists, "This CASE ID already exists");
@@ -182,8 +183,8 @@ EliminateOutcome eliminate_case(const fs::path& program_directory, std::string_v
   const std::string id = upper_letters(case_id);
   bool complete = true;
   std::vector<std::pair<fs::path, RecordFile>> held;
-  for (const char* extension : {case_file_extension, master_index_layout::dictionary_extension,
-                                master_index_layout::index_extension}) {
+  for (const char* extension :
+       {case_file_extension, master_index_layout::dictionary_extension, master_index_layout::index_extension}) {
     const auto path = find_case_blind(program_directory, id + extension);
     if (!path) {
       complete = false;
@@ -422,10 +423,11 @@ std::vector<AddResult> add_documents_to_case(const fs::path& program_directory, 
   // document the case holds (add_documents looks again under the lock, for other spellings too).
   std::set<std::string> present;
   {
-    const std::vector<std::uint8_t> bytes =
-        case_file.read_bytes(case_layout::record_length, static_cast<std::size_t>(header.document_count()) * case_layout::record_length);
+    const std::vector<std::uint8_t> bytes = case_file.read_bytes(
+        case_layout::record_length, static_cast<std::size_t>(header.document_count()) * case_layout::record_length);
     for (std::size_t at = 0; at + case_layout::record_length <= bytes.size(); at += case_layout::record_length)
-      present.insert(DocumentRecord(std::span<const std::uint8_t>(bytes.data() + at, case_layout::record_length)).document_file('X'));
+      present.insert(DocumentRecord(std::span<const std::uint8_t>(bytes.data() + at, case_layout::record_length))
+                         .document_file('X'));
   }
   std::vector<DocumentRecord> records;
   std::vector<std::size_t> taken;  // the index into `documents` of each record
@@ -448,8 +450,10 @@ std::vector<AddResult> add_documents_to_case(const fs::path& program_directory, 
   // case file names the documents.
   empty_selection_file(program_directory);
   AnnotationPaths annotation_paths;
-  for (std::size_t k = 0; k < records.size(); ++k) prepare_annotation_file(annotation_paths.beside(x_files[k], records[k]));
-  const std::vector<int> positions = add_documents(case_file, records, header.case_title(), host_file_keys(program_directory));
+  for (std::size_t k = 0; k < records.size(); ++k)
+    prepare_annotation_file(annotation_paths.beside(x_files[k], records[k]));
+  const std::vector<int> positions =
+      add_documents(case_file, records, header.case_title(), host_file_keys(program_directory));
   case_file.close();
   for (std::size_t k = 0; k < records.size(); ++k) {
     AddResult& r = results[taken[k]];
@@ -481,8 +485,8 @@ std::string document_listing_line(int number, const DocumentRecord& record) {
   }
   std::string n = std::to_string(number);
   if (n.size() < 5) n.insert(0, 5 - n.size(), ' ');
-  return n + " " + fit(record.witness(), 18) + " " + fit(record.volume_text(), 2) + "  " + fit(record.date(), 8) + "  " +
-         fit(first, 5) + " to " + fit(last, 5) + "   " + (record.master_index_flag() != 1 ? "*" : " ") +
+  return n + " " + fit(record.witness(), 18) + " " + fit(record.volume_text(), 2) + "  " + fit(record.date(), 8) +
+         "  " + fit(first, 5) + " to " + fit(last, 5) + "   " + (record.master_index_flag() != 1 ? "*" : " ") +
          fit(record.drive(), 2) + fit(record.name(), 18);
 }
 
@@ -491,7 +495,8 @@ std::vector<std::string> document_listing(const RecordFile& case_file) {
   const FileLock reading(case_file, LockRegion::update, LockKind::shared);
   std::vector<std::string> lines;
   const CaseHeader header = read_case_header(case_file);
-  for (int i = 1; i <= header.document_count(); ++i) lines.push_back(document_listing_line(i, read_document(case_file, i)));
+  for (int i = 1; i <= header.document_count(); ++i)
+    lines.push_back(document_listing_line(i, read_document(case_file, i)));
   return lines;
 }
 

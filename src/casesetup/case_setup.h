@@ -37,10 +37,10 @@ bool case_id_taken(const std::filesystem::path& program_directory, std::string_v
 
 struct EstablishResult {
   EstablishOutcome outcome = EstablishOutcome::created;
-  std::string case_id;  // in upper case
-  std::string message;  // the message line's text for the outcome
-  CaseHeader header;                // the header read back (created only)
-  MasterIndexHeader index_header;   // records 1 and 2 read back (created only)
+  std::string case_id;             // in upper case
+  std::string message;             // the message line's text for the outcome
+  CaseHeader header;               // the header read back (created only)
+  MasterIndexHeader index_header;  // records 1 and 2 read back (created only)
 };
 
 // Establishes case `id` with `title`: the ID is turned into upper case and checked, the test

@@ -17,8 +17,8 @@
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
 #include "viewer/annotation_file.h"
-#include "viewer/note_text.h"
 #include "viewer/document_names.h"
+#include "viewer/note_text.h"
 #include "viewer/search_scope.h"
 #include "viewer/x_file.h"
 
@@ -62,7 +62,7 @@ struct Row {
   std::optional<long> page;  // nothing when the document header cannot be read
   int line = 0;              // the line of the page, or the line of the document without a page
   AnnotationType kind = AnnotationType::note;
-  std::string text;          // UTF-8, line breaks as "\n"
+  std::string text;  // UTF-8, line breaks as "\n"
 };
 
 // The text of an entry as a reader expects it: a note without the soft breaks of its storage
@@ -108,11 +108,16 @@ std::string csv_field(const std::string& text) {
 std::string tsv_field(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\\') out += "\\\\";
-    else if (c == '\r') out += "\\r";
-    else out.push_back(c);
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else if (c == '\\')
+      out += "\\\\";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out.push_back(c);
   }
   return out;
 }
@@ -150,7 +155,8 @@ void write_rows(std::FILE* out, const std::vector<Row>& rows, const std::string&
     std::fputs("[", out);
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const Row& r = rows[i];
-      std::fprintf(out, "%s\n  {\"document\": %d, \"name\": %s, \"witness\": %s, \"volume\": %d, \"page\": %s, "
+      std::fprintf(out,
+                   "%s\n  {\"document\": %d, \"name\": %s, \"witness\": %s, \"volume\": %d, \"page\": %s, "
                    "\"line\": %d, \"kind\": \"%s\", \"text\": %s}",
                    i ? "," : "", r.document, json_string(r.name).c_str(), json_string(r.witness).c_str(), r.volume,
                    r.page ? std::to_string(*r.page).c_str() : "null", r.line, kind_name(r.kind),
@@ -188,8 +194,7 @@ int run_annotations(const std::vector<std::string>& args) {
       if (a == "--dir") {
         directory = value;
       } else if (a == "--format") {
-        if (value != "csv" && value != "tsv" && value != "json")
-          return bad_input("--format is csv, tsv or json");
+        if (value != "csv" && value != "tsv" && value != "json") return bad_input("--format is csv, tsv or json");
         format = value;
       } else {
         std::size_t from = 0;
@@ -198,11 +203,16 @@ int run_annotations(const std::vector<std::string>& args) {
           if (comma == std::string::npos) comma = value.size();
           const std::string part = value.substr(from, comma - from);
           from = comma + 1;
-          if (part == "xref") kinds.insert(AnnotationType::cross_reference);
-          else if (part == "issue") kinds.insert(AnnotationType::issue);
-          else if (part == "note") kinds.insert(AnnotationType::note);
-          else if (part == "marker") kinds.insert(AnnotationType::marker);
-          else return bad_input("--kind takes xref, issue, note and marker, separated by commas");
+          if (part == "xref")
+            kinds.insert(AnnotationType::cross_reference);
+          else if (part == "issue")
+            kinds.insert(AnnotationType::issue);
+          else if (part == "note")
+            kinds.insert(AnnotationType::note);
+          else if (part == "marker")
+            kinds.insert(AnnotationType::marker);
+          else
+            return bad_input("--kind takes xref, issue, note and marker, separated by commas");
         }
       }
     } else if (!a.empty() && a[0] == '-') {

@@ -86,8 +86,8 @@ int run_condensed(const std::vector<std::string>& args) {
   try {
     const Document document = Document::open(directory / positional[0], *volume);
     const CondensedResult r = write_condensed_transcript(document, *pdf_file, options);
-    std::fprintf(stderr, "%s: %d sheets (%d transcript pages, %d words in the index%s)\n",
-                 pdf_file->string().c_str(), r.sheets, r.pages, r.index_words,
+    std::fprintf(stderr, "%s: %d sheets (%d transcript pages, %d words in the index%s)\n", pdf_file->string().c_str(),
+                 r.sheets, r.pages, r.index_words,
                  options.annotations ? (", " + std::to_string(r.annotations) + " annotations").c_str() : "");
   } catch (const RunTimeError& e) {
     std::fprintf(stderr, "vbtx condensed: %s: %s%s%s\n", positional[0].c_str(), dos_error_text(e.number()).c_str(),

@@ -14,8 +14,8 @@
 #include "platform/cp437.h"
 #include "platform/run_time_error.h"
 #include "viewer/annotation_file.h"
-#include "viewer/note_text.h"
 #include "viewer/document_names.h"
+#include "viewer/note_text.h"
 #include "viewer/x_file.h"
 
 namespace vbtx::cli {

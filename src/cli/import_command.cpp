@@ -3,7 +3,6 @@
 // .Dv and an empty .Ev. Several files are converted at the same time on all cores, each into
 // the document named after its file.
 
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,11 +16,11 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "platform/standard_streams.h"
 #include "importer/transliteration.h"
 #include "importer/volume_import.h"
 #include "platform/dos_path.h"
 #include "platform/run_time_error.h"
+#include "platform/standard_streams.h"
 
 namespace vbtx::cli {
 namespace {
@@ -102,7 +101,7 @@ struct FileOutcome {
   std::string out, err;
   bool refused = false;  // the file was refused or its volume not written
   int pages = 0;
-  int status = 0;        // for a single file: 0, 1 or 2
+  int status = 0;  // for a single file: 0, 1 or 2
 };
 
 void append(std::string& to, const std::string& line) { to += line + "\n"; }
@@ -196,9 +195,8 @@ int import_many(const std::vector<std::string>& files, int volume, const importe
     if (!fresh) {
       skip[i] = true;
       outcomes[i].refused = true;
-      append(outcomes[i].err, "vbtx import: " + files[i] + ": its document name " + names[i] +
-                                  " is that of " + files[at->second] +
-                                  " as well. Import it alone with --name. Nothing was written.");
+      append(outcomes[i].err, "vbtx import: " + files[i] + ": its document name " + names[i] + " is that of " +
+                                  files[at->second] + " as well. Import it alone with --name. Nothing was written.");
     }
   }
   // The output folder is read once for all the files (names sorted as the importer looks
@@ -289,8 +287,10 @@ int run_import(const std::vector<std::string>& args) {
     std::string* value;
     std::size_t width;
   };
-  const TextOption text_options[] = {{"--witness", &options.witness, 18},     {"--date", &options.date, 8},
-                                     {"--reporter", &options.reporter, 18},   {"--firm", &options.firm, 26},
+  const TextOption text_options[] = {{"--witness", &options.witness, 18},
+                                     {"--date", &options.date, 8},
+                                     {"--reporter", &options.reporter, 18},
+                                     {"--firm", &options.firm, 26},
                                      {"--case-name", &options.case_name, 26}};
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -321,11 +321,16 @@ int run_import(const std::vector<std::string>& args) {
     } else if (a == "--name" || a == "--volume" || a == "--first-page" || a == "--out" || a == "--dir") {
       auto v = value();
       if (!v) return bad_input(a + " needs a value");
-      if (a == "--name") name = *v;
-      else if (a == "--volume") volume_text = *v;
-      else if (a == "--first-page") first_page_text = *v;
-      else if (a == "--out") out = *v;
-      else options.program_directory = *v;
+      if (a == "--name")
+        name = *v;
+      else if (a == "--volume")
+        volume_text = *v;
+      else if (a == "--first-page")
+        first_page_text = *v;
+      else if (a == "--out")
+        out = *v;
+      else
+        options.program_directory = *v;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       return bad_input("unknown option " + a + " (vbtx import --help)");
     } else {
@@ -349,8 +354,10 @@ int run_import(const std::vector<std::string>& args) {
     options.first_page = *p;
   }
   if (files.size() > 1) {
-    if (name) return bad_input("--name names one document: give one file, or leave --name out to name each "
-                               "document after its file");
+    if (name)
+      return bad_input(
+          "--name names one document: give one file, or leave --name out to name each "
+          "document after its file");
     return import_many(files, volume, options, out);
   }
   if (!name) {

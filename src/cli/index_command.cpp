@@ -9,8 +9,8 @@
 
 #include "casefile/master_index_lock.h"
 #include "cli/case_id_rule.h"
-#include "indexer/indexer.h"
 #include "cli/command.h"
+#include "indexer/indexer.h"
 #include "platform/dos_path.h"
 
 namespace vbtx::cli {

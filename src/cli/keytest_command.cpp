@@ -44,11 +44,16 @@ std::string readable_bytes(const std::string& raw) {
   std::string out;
   for (unsigned char c : raw) {
     if (!out.empty()) out += ' ';
-    if (c == 27) out += "ESC";
-    else if (c < 32) out += "^" + std::string(1, static_cast<char>(c + 64));
-    else if (c == 127) out += "DEL";
-    else if (c < 127) out += static_cast<char>(c);
-    else out += "\xFE";  // a byte above 127: part of a UTF-8 character
+    if (c == 27)
+      out += "ESC";
+    else if (c < 32)
+      out += "^" + std::string(1, static_cast<char>(c + 64));
+    else if (c == 127)
+      out += "DEL";
+    else if (c < 127)
+      out += static_cast<char>(c);
+    else
+      out += "\xFE";  // a byte above 127: part of a UTF-8 character
   }
   return out;
 }
@@ -112,9 +117,9 @@ class KeyTest {
     screen_.clear(text_attribute);
     line(1, " VBTX KEYTEST: press keys to see what this terminal sends. Esc twice leaves.", title_attribute);
     line(2, " Terminal type: " + terminal_.terminal_type(), text_attribute);
-    line(3, terminal_.shift_state_known()
-                ? " Shift keys: read from the console."
-                : " Shift keys: cannot be read here; F12 shows the main-menu strip instead.",
+    line(3,
+         terminal_.shift_state_known() ? " Shift keys: read from the console."
+                                       : " Shift keys: cannot be read here; F12 shows the main-menu strip instead.",
          text_attribute);
     line(5, " Key #0", value_attribute);
     line(history_top - 1, "   #  key state        raw bytes                      Shift", text_attribute);
@@ -130,7 +135,7 @@ class KeyTest {
       counted.code = static_cast<std::uint8_t>(key.code + scan::shift_f1 - scan::f1);
     strip_pending_ = strip_key && !strip_pending_;
     KeyState state = key_state_of(counted);
-    std::string state_text = strip_key ? "Shift-strip key"
+    std::string state_text = strip_key   ? "Shift-strip key"
                              : state < 0 ? "none"
                                          : std::to_string(state) + " " + key_state_name(state);
     ShiftState shift = key.shift != ShiftState::unknown ? key.shift : terminal_.shift_state();

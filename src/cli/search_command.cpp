@@ -95,8 +95,8 @@ class LineTexts {
     try {
       const XHeader h = ReadOnlyXFile(document_file_path(d.base, document_file::x, d.volume)).read_header();
       const Dictionary dictionary = load_dictionary(document_file_path(d.base, document_file::d, d.volume));
-      const TextFile text = TextFile::open_for_reading(document_file_path(d.base, document_file::t, d.volume),
-                                                       h.last_text_record);
+      const TextFile text =
+          TextFile::open_for_reading(document_file_path(d.base, document_file::t, d.volume), h.last_text_record);
       for (long index = 1; index <= h.page_count(); ++index) {
         const PageText page = text.read_page(h.page_table[static_cast<std::size_t>(index - 1)]);
         for (const DisplayLine& line : page.lines) {
@@ -178,14 +178,17 @@ int print_hits(const std::string& format, const KeywordEntry& entry, const Searc
       std::printf("%d\t%s\t%d\t%ld\t%d\t%s\n", d.number, tsv_field(d.witness).c_str(), d.volume, page, line,
                   tsv_field(texts.text_of(d, g)).c_str());
     } else {
-      std::printf("%s\n  {\"document\": %d, \"witness\": %s, \"volume\": %d, \"page\": %ld, \"line\": %d, \"text\": %s}",
-                  first ? "" : ",", d.number, json_string(d.witness).c_str(), d.volume, page, line,
-                  json_string(texts.text_of(d, g)).c_str());
+      std::printf(
+          "%s\n  {\"document\": %d, \"witness\": %s, \"volume\": %d, \"page\": %ld, \"line\": %d, \"text\": %s}",
+          first ? "" : ",", d.number, json_string(d.witness).c_str(), d.volume, page, line,
+          json_string(texts.text_of(d, g)).c_str());
     }
     first = false;
   }
   if (format == "text") std::printf("%d%s hits\n", entry.hit_count(), entry.cut_mark ? "+" : "");
-  if (json) std::printf("%s], \"hit_count\": %d, \"cut\": %s}\n", first ? "" : "\n", entry.hit_count(), entry.cut_mark ? "true" : "false");
+  if (json)
+    std::printf("%s], \"hit_count\": %d, \"cut\": %s}\n", first ? "" : "\n", entry.hit_count(),
+                entry.cut_mark ? "true" : "false");
   return entry.hit_list.empty() ? 1 : 0;
 }
 
@@ -208,8 +211,7 @@ int run_search(const std::vector<std::string>& args) {
       if (a == "--dir") {
         directory = value;
       } else if (a == "--format") {
-        if (value != "text" && value != "tsv" && value != "json")
-          return bad_input("--format takes text, tsv or json");
+        if (value != "text" && value != "tsv" && value != "json") return bad_input("--format takes text, tsv or json");
         format = value;
       } else {
         selection = parse_numbers(value);
@@ -245,7 +247,8 @@ int run_search(const std::vector<std::string>& args) {
   } catch (const NoSuchDocument& e) {
     return bad_input(e.what());
   } catch (const RunTimeError& e) {
-    if (e.number() == err::file_not_found) return bad_input("there is no case " + case_id + " in " + directory.string());
+    if (e.number() == err::file_not_found)
+      return bad_input("there is no case " + case_id + " in " + directory.string());
     throw;
   }
   if (!use_index) {

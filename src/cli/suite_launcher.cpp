@@ -33,8 +33,8 @@ int run_in_suite_program(const char* command, const std::vector<std::string>& ar
     if (!fs::is_regular_file(place, ec)) continue;
     error = replace_process(place, argv);
   }
-  std::fprintf(stderr, "vbtx: %s cannot be started (%s); it belongs beside vbtx (%s) or in %s.\n",
-               suite_program_name, std::strerror(error), places[0].string().c_str(),
+  std::fprintf(stderr, "vbtx: %s cannot be started (%s); it belongs beside vbtx (%s) or in %s.\n", suite_program_name,
+               std::strerror(error), places[0].string().c_str(),
                places[1].lexically_normal().parent_path().string().c_str());
   return 1;
 }

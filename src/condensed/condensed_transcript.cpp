@@ -9,8 +9,8 @@
 #include "condensed/word_index.h"
 #include "importer/document_export.h"
 #include "viewer/annotation_file.h"
-#include "viewer/note_text.h"
 #include "viewer/document_set.h"
+#include "viewer/note_text.h"
 #include "viewer/x_file.h"
 
 namespace vbtx {
@@ -21,9 +21,9 @@ namespace {
 constexpr double margin = 36;
 constexpr double head_height = 26;  // title line and rule
 constexpr double foot_height = 20;
-constexpr double gap = 12;          // between the frames of a sheet
-constexpr double label_height = 11; // the page number above a frame
-constexpr double padding = 4;       // inside a frame
+constexpr double gap = 12;           // between the frames of a sheet
+constexpr double label_height = 11;  // the page number above a frame
+constexpr double padding = 4;        // inside a frame
 constexpr double line_spacing = 1.18;
 constexpr double largest_text = 11;
 constexpr double index_text = 7.5;
@@ -31,8 +31,8 @@ constexpr int index_columns = 4;
 constexpr double appendix_text = 8.5;
 
 struct Row {
-  std::string text;  // the line number in two columns, a blank and the text
-  std::string marks; // the annotation mark of the margin, "[XI]", or empty
+  std::string text;   // the line number in two columns, a blank and the text
+  std::string marks;  // the annotation mark of the margin, "[XI]", or empty
 };
 
 struct TranscriptPage {
@@ -69,8 +69,8 @@ char kind_letter(AnnotationType type) {
 LineAnnotations read_line_annotations(const Document& document) {
   LineAnnotations result;
   const AnnotationFile& file = document.annotation_file();
-  for (AnnotationType type : {AnnotationType::cross_reference, AnnotationType::issue, AnnotationType::note,
-                              AnnotationType::marker}) {
+  for (AnnotationType type :
+       {AnnotationType::cross_reference, AnnotationType::issue, AnnotationType::note, AnnotationType::marker}) {
     for (const AnnotationEntry& e : file.list_annotations(type)) {
       const int g = line_of_stored(e.stored_line);
       result.entries.push_back({g, type, e.text});
@@ -157,14 +157,13 @@ std::vector<Line> index_lines(const std::vector<WordIndexEntry>& entries, std::s
   return lines;
 }
 
-std::vector<Line> appendix_lines(const LineAnnotations& annotations, const DocumentHeader& header,
-                                 std::size_t width) {
+std::vector<Line> appendix_lines(const LineAnnotations& annotations, const DocumentHeader& header, std::size_t width) {
   std::vector<Line> lines;
   for (const auto& e : annotations.entries) {
     const PageLine pl = page_line_of(e.g, header.lines_per_page);
     const std::string place = std::to_string(header.first_page + pl.page_index - 1) + ":" + std::to_string(pl.line);
-    const std::string head = place + std::string(place.size() < 9 ? 9 - place.size() : 1, ' ') + "[" +
-                             kind_letter(e.type) + "] ";
+    const std::string head =
+        place + std::string(place.size() < 9 ? 9 - place.size() : 1, ' ') + "[" + kind_letter(e.type) + "] ";
     std::vector<std::string> text_lines =
         e.type == AnnotationType::note ? note_display_lines(e.text) : std::vector<std::string>{e.text};
     if (text_lines.empty()) text_lines.push_back("");
@@ -221,7 +220,8 @@ CondensedResult write_condensed_transcript(const Document& document, const std::
   LineAnnotations annotations;
   if (options.annotations) annotations = read_line_annotations(document);
   const std::vector<TranscriptPage> pages = read_pages(document, options.annotations ? &annotations : nullptr);
-  const std::vector<WordIndexEntry> words = options.word_index ? document_word_index(document) : std::vector<WordIndexEntry>{};
+  const std::vector<WordIndexEntry> words =
+      options.word_index ? document_word_index(document) : std::vector<WordIndexEntry>{};
 
   pdf::PdfWriter pdf(pdf_file, options.sheet);
   const double em = pdf.character_width(1.0);  // advance of one character per point of size
@@ -247,8 +247,8 @@ CondensedResult write_condensed_transcript(const Document& document, const std::
   const double by_height = (frame_height - 2 * padding) / (line_spacing * static_cast<double>(fullest));
   const double text_size = std::min({by_width, by_height, largest_text});
   // The lines are spread over the height of the frame, as far as twice the text size apart.
-  const double step = std::min((frame_height - 2 * padding - text_size * 0.3) / static_cast<double>(fullest),
-                               2 * text_size);
+  const double step =
+      std::min((frame_height - 2 * padding - text_size * 0.3) / static_cast<double>(fullest), 2 * text_size);
 
   // Word index and appendix, laid out in lines before anything is drawn so that every foot
   // can say how many sheets there are.
@@ -264,7 +264,8 @@ CondensedResult write_condensed_transcript(const Document& document, const std::
       options.annotations ? appendix_lines(annotations, header, appendix_chars) : std::vector<Line>{};
   const double appendix_step = appendix_text * line_spacing;
   const int appendix_rows = std::max(1, static_cast<int>((area_bottom - area_top - 18) / appendix_step));
-  const int appendix_sheets = options.annotations ? std::max(1, ceil_div(static_cast<int>(appendix.size()), appendix_rows)) : 0;
+  const int appendix_sheets =
+      options.annotations ? std::max(1, ceil_div(static_cast<int>(appendix.size()), appendix_rows)) : 0;
 
   CondensedResult result;
   result.pages = static_cast<int>(pages.size());

@@ -19,12 +19,12 @@ namespace vbtx {
 class Document;
 
 struct CondensedOptions {
-  int pages_per_sheet = 4;   // 4 (two columns of two), 2 (one above the other) or 1
+  int pages_per_sheet = 4;  // 4 (two columns of two), 2 (one above the other) or 1
   bool word_index = true;
   // Annotated lines marked in the frame's margin ([X] cross-reference, [I] issue, [N] note;
   // several kinds as [XIN]) and an appendix of every annotation in page order.
   bool annotations = false;
-  std::string title;          // code page 437; the document's case name when empty
+  std::string title;  // code page 437; the document's case name when empty
   pdf::PageSize sheet = pdf::us_letter;
 };
 
@@ -33,9 +33,9 @@ struct CondensedResult {
   int transcript_sheets = 0;  // ceil(pages with text / pages per sheet)
   int index_sheets = 0;
   int appendix_sheets = 0;
-  int pages = 0;              // transcript pages drawn
+  int pages = 0;  // transcript pages drawn
   int index_words = 0;
-  int annotations = 0;        // listed in the appendix
+  int annotations = 0;  // listed in the appendix
 };
 
 // Writes the condensed transcript of `document` to `pdf_file` (see pdf_writer.h for how the

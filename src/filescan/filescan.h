@@ -66,7 +66,6 @@ std::string filescan(const DosPath& paths, std::string_view pattern);
 
 // Runs FILESCAN with its output into `listing` (BX.LST of the current directory by default),
 // replacing the file as a whole. This is what the suite calls instead of a command shell.
-void write_bx_list(const DosPath& paths, std::string_view pattern,
-                   const std::filesystem::path& listing = bx_list_name);
+void write_bx_list(const DosPath& paths, std::string_view pattern, const std::filesystem::path& listing = bx_list_name);
 
 }  // namespace vbtx

@@ -95,11 +95,11 @@ PurgeOutcome run_idxpurge(PurgeTerminal& terminal, const fs::path& program_direc
     bool exists = false;
     // A name that holds a path separator names no case of this directory.
     if (name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos) try {
-      RecordFile probe(case_path, case_layout::record_length, RecordFile::Mode::input);
-      probe.close();
-      exists = true;
-    } catch (const RunTimeError&) {
-    }
+        RecordFile probe(case_path, case_layout::record_length, RecordFile::Mode::input);
+        probe.close();
+        exists = true;
+      } catch (const RunTimeError&) {
+      }
     if (!exists) {
       terminal.print_line("");
       terminal.print_line("Case file " + upper_case(name) + ".CAS not found.  Press any key to continue.");

@@ -22,9 +22,9 @@ std::vector<LostAnnotation> apply_annotation_flags(std::vector<std::uint8_t>& te
   if (entries.empty()) return {};
   const long lines_per_page = image.lines_per_page;
   const long page_count = static_cast<long>(image.pages.size());
-  std::map<long, int> flags;                   // global line -> flag digit
+  std::map<long, int> flags;                           // global line -> flag digit
   std::map<long, std::vector<AnnotationType>> wanted;  // global line -> its text entries
-  std::set<long> marked_pages;                 // page index (1-based)
+  std::set<long> marked_pages;                         // page index (1-based)
   std::vector<LostAnnotation> lost;
   auto place_of = [&](long global, AnnotationType type) {
     const long index = (global - 1) / lines_per_page + 1;
@@ -38,8 +38,10 @@ std::vector<LostAnnotation> apply_annotation_flags(std::vector<std::uint8_t>& te
     }
     if (e.type == AnnotationType::marker) {
       const long index = (global - 1) / lines_per_page + 1;
-      if (index <= page_count) marked_pages.insert(index);
-      else lost.push_back(place_of(global, e.type));
+      if (index <= page_count)
+        marked_pages.insert(index);
+      else
+        lost.push_back(place_of(global, e.type));
       continue;
     }
     flags[global] |= annotation_line_flag(e.type);

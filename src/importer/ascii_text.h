@@ -8,9 +8,9 @@
 namespace vbtx::importer {
 
 struct AsciiLine {
-  std::string text;           // only the characters 32 to 126
-  bool typographic = false;   // curly quotes, dashes, ellipses or accented letters were replaced
-  bool unknown = false;       // a character without an ASCII form became "?"
+  std::string text;          // only the characters 32 to 126
+  bool typographic = false;  // curly quotes, dashes, ellipses or accented letters were replaced
+  bool unknown = false;      // a character without an ASCII form became "?"
 };
 
 // Curly quotes become straight quotes; a single dash of any kind between two letters or digits

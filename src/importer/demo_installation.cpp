@@ -3,12 +3,12 @@
 #include <system_error>
 
 #include "casesetup/case_setup.h"
-#include "indexer/indexer.h"
 #include "importer/help_page_text.h"
 #include "importer/sample_case.h"
-#include "platform/files.h"
 #include "importer/volume_import.h"
+#include "indexer/indexer.h"
 #include "platform/dos_path.h"
+#include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "setup/control_file.h"
 #include "viewer/document_names.h"
@@ -57,8 +57,8 @@ DemoInstallation make_demo_installation(const std::filesystem::path& directory) 
   }
   const IndexingRunResult run = index_case(directory, result.case_id);
   if (run.error_code != 0)
-    throw DemoRefused("indexing document " + std::to_string(run.failed_document) + " failed: " +
-                      std::string(indexer_error_message(run.error_code)));
+    throw DemoRefused("indexing document " + std::to_string(run.failed_document) +
+                      " failed: " + std::string(indexer_error_message(run.error_code)));
   replace_file(directory / "HELP.DAT", help_page_text());
   return result;
 }

@@ -26,8 +26,8 @@ class DemoRefused : public std::runtime_error {
 // signed VBTX.CTL with the default colours; the sample volumes imported there; the sample case
 // established (its .CAS, with the empty master index .DIC and .DIX) and every volume added to
 // it in case order, with its annotation file prepared; the control file naming the sample case
-// as the current case; the case indexed into its master index; the help page HELP.DAT. A folder that already holds VBTX.CTL or a file of the sample case is
-// refused with DemoRefused. Failures of the files are RunTimeError.
+// as the current case; the case indexed into its master index; the help page HELP.DAT. A folder that already holds
+// VBTX.CTL or a file of the sample case is refused with DemoRefused. Failures of the files are RunTimeError.
 DemoInstallation make_demo_installation(const std::filesystem::path& directory);
 
 }  // namespace vbtx::importer

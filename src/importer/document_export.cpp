@@ -15,7 +15,10 @@ bool is_character(const Token& t) {
 
 // Punctuation that closes up to the token before it, and punctuation that the next token
 // closes up to.
-bool closes_up(char c) { return c == ',' || c == '.' || c == ';' || c == ':' || c == '!' || c == '?' || c == ')' || c == ']' || c == '}' || c == '%'; }
+bool closes_up(char c) {
+  return c == ',' || c == '.' || c == ';' || c == ':' || c == '!' || c == '?' || c == ')' || c == ']' || c == '}' ||
+         c == '%';
+}
 bool opens(char c) { return c == '(' || c == '[' || c == '{' || c == '$'; }
 
 // The tokens of a line with the spacing of the source: one blank between tokens, except that
@@ -46,8 +49,10 @@ std::string transcript_line_text(const DisplayLine& line, const Dictionary& dict
       if (c == '"') {
         const bool opening = i == 0 || (i + 1 < count && quotes % 2 == 0);
         quotes = opening ? 1 : 0;
-        if (opening) glue_next = true;
-        else glue = true;
+        if (opening)
+          glue_next = true;
+        else
+          glue = true;
       }
       if (!glue && !out.empty()) out.push_back(' ');
       out += apply_token_digit(std::string(1, c), t.digit);

@@ -59,8 +59,10 @@ void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<Imag
       const char ch = p[j];
       bool take = is_alnum(ch);
       if (!take && j + 1 < n && j > i) {
-        if (ch == '\'' || ch == '-') take = is_alnum(p[j - 1]) && is_alnum(p[j + 1]);
-        else if (ch == ':' || ch == ',' || ch == '.' || ch == '/') take = is_digit(p[j - 1]) && is_digit(p[j + 1]);
+        if (ch == '\'' || ch == '-')
+          take = is_alnum(p[j - 1]) && is_alnum(p[j + 1]);
+        else if (ch == ':' || ch == ',' || ch == '.' || ch == '/')
+          take = is_digit(p[j - 1]) && is_digit(p[j + 1]);
       }
       if (!take) break;
       const char low = lower(ch);

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "importer/import_options.h"
 #include "importer/pdf_module/pdf_text_module.h"
@@ -53,12 +53,14 @@ std::string pdf_transcript_text(std::string_view bytes) {
   switch (result) {
     case vbtx_pdf_ok: return std::string(text, size);
     case vbtx_pdf_encrypted:
-      throw TranscriptRefused("This PDF is encrypted: it opens only with a password, so its text cannot be read. "
-                              "Ask the reporting firm for a copy without a password, or its plain-text version.");
+      throw TranscriptRefused(
+          "This PDF is encrypted: it opens only with a password, so its text cannot be read. "
+          "Ask the reporting firm for a copy without a password, or its plain-text version.");
     case vbtx_pdf_no_text: throw TranscriptRefused("This PDF has no text to import (it is a scanned image).");
     default:
-      throw TranscriptRefused("the PDF cannot be read (it is damaged or not a PDF). Ask the reporting firm for the "
-                              "transcript again, or import its plain-text version.");
+      throw TranscriptRefused(
+          "the PDF cannot be read (it is damaged or not a PDF). Ask the reporting firm for the "
+          "transcript again, or import its plain-text version.");
   }
 }
 

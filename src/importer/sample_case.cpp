@@ -25,27 +25,34 @@ class Random {
   }
   int below(int n) { return static_cast<int>(next() % static_cast<unsigned>(n)); }
   template <std::size_t N>
-  std::string_view pick(const std::array<std::string_view, N>& a) { return a[static_cast<std::size_t>(below(N))]; }
+  std::string_view pick(const std::array<std::string_view, N>& a) {
+    return a[static_cast<std::size_t>(below(N))];
+  }
 
  private:
   std::uint32_t state_;
 };
 
 constexpr std::array<std::string_view, 10> people = {
-    "Mr. Okonkwo", "Ms. Lindqvist", "Dana Reyes-Whitcombe", "the dispatcher", "Captain Aldous Ferrante",
-    "Mr. Tsai", "the harbor pilot", "Ms. Quarles", "the night foreman", "Mr. Baptiste"};
+    "Mr. Okonkwo", "Ms. Lindqvist",    "Dana Reyes-Whitcombe", "the dispatcher",    "Captain Aldous Ferrante",
+    "Mr. Tsai",    "the harbor pilot", "Ms. Quarles",          "the night foreman", "Mr. Baptiste"};
 constexpr std::array<std::string_view, 12> things = {
-    "bill of lading", "cargo manifest", "mooring lines", "crane log", "weather advisory", "insurance binder",
-    "maintenance schedule", "container seals", "inspection report", "berth assignment", "fuel invoices",
-    "radio log"};
-constexpr std::array<std::string_view, 8> places = {
-    "Pier 9 office", "loading dock", "terminal gate", "wheelhouse", "marine office in Port Ardley",
-    "warehouse on Sedge Street", "north berth", "dispatch trailer"};
+    "bill of lading",    "cargo manifest",   "mooring lines",        "crane log",
+    "weather advisory",  "insurance binder", "maintenance schedule", "container seals",
+    "inspection report", "berth assignment", "fuel invoices",        "radio log"};
+constexpr std::array<std::string_view, 8> places = {"Pier 9 office",
+                                                    "loading dock",
+                                                    "terminal gate",
+                                                    "wheelhouse",
+                                                    "marine office in Port Ardley",
+                                                    "warehouse on Sedge Street",
+                                                    "north berth",
+                                                    "dispatch trailer"};
 constexpr std::array<std::string_view, 8> dates = {
     "October 3rd, 2021", "the morning of October 4th", "late September", "the 14th of November",
-    "that Friday", "the week before the storm", "January 2022", "the night of the collision"};
-constexpr std::array<std::string_view, 8> verbs = {"review", "sign", "receive", "inspect", "discuss",
-                                                   "approve", "send", "see"};
+    "that Friday",       "the week before the storm",  "January 2022",   "the night of the collision"};
+constexpr std::array<std::string_view, 8> verbs = {"review",  "sign",    "receive", "inspect",
+                                                   "discuss", "approve", "send",    "see"};
 
 std::string fill(std::string_view pattern, Random& r) {
   std::string out;
@@ -56,36 +63,42 @@ std::string fill(std::string_view pattern, Random& r) {
     }
     std::size_t end = pattern.find('}', i);
     std::string_view slot = pattern.substr(i + 1, end - i - 1);
-    if (slot == "person") out += r.pick(people);
-    else if (slot == "thing") out += r.pick(things);
-    else if (slot == "place") out += r.pick(places);
-    else if (slot == "date") out += r.pick(dates);
-    else if (slot == "verb") out += r.pick(verbs);
-    else if (slot == "hour") out += std::to_string(1 + r.below(11)) + ":" + std::to_string(10 + r.below(50));
-    else if (slot == "money") out += "$" + std::to_string(2 + r.below(80)) + "," + std::to_string(100 + r.below(900));
+    if (slot == "person")
+      out += r.pick(people);
+    else if (slot == "thing")
+      out += r.pick(things);
+    else if (slot == "place")
+      out += r.pick(places);
+    else if (slot == "date")
+      out += r.pick(dates);
+    else if (slot == "verb")
+      out += r.pick(verbs);
+    else if (slot == "hour")
+      out += std::to_string(1 + r.below(11)) + ":" + std::to_string(10 + r.below(50));
+    else if (slot == "money")
+      out += "$" + std::to_string(2 + r.below(80)) + "," + std::to_string(100 + r.below(900));
     i = end;
   }
   if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 32);
   return out;
 }
 
-constexpr std::array<std::string_view, 16> questions = {
-    "Did you {verb} the {thing} on {date}?",
-    "When did you first {verb} the {thing}?",
-    "What did {person} tell you about the {thing}?",
-    "Who else was present at the {place} that day?",
-    "Can you describe for the jury what the {thing} showed?",
-    "How long had you worked at the {place} by {date}?",
-    "Where were you at about {hour} that evening?",
-    "Is it your testimony that {person} never saw the {thing}?",
-    "And after that conversation, what did you do?",
-    "Did anyone ask you to change the {thing}?",
-    "How much was the invoice for the repairs, if you know?",
-    "Were you aware of any problem with the {thing} before {date}?",
-    "What is your understanding of why the {thing} was not signed?",
-    "Did you keep any notes of your calls with {person}?",
-    "Was that the usual practice at the {place}?",
-    "Had you ever spoken with {person} before {date}?"};
+constexpr std::array<std::string_view, 16> questions = {"Did you {verb} the {thing} on {date}?",
+                                                        "When did you first {verb} the {thing}?",
+                                                        "What did {person} tell you about the {thing}?",
+                                                        "Who else was present at the {place} that day?",
+                                                        "Can you describe for the jury what the {thing} showed?",
+                                                        "How long had you worked at the {place} by {date}?",
+                                                        "Where were you at about {hour} that evening?",
+                                                        "Is it your testimony that {person} never saw the {thing}?",
+                                                        "And after that conversation, what did you do?",
+                                                        "Did anyone ask you to change the {thing}?",
+                                                        "How much was the invoice for the repairs, if you know?",
+                                                        "Were you aware of any problem with the {thing} before {date}?",
+                                                        "What is your understanding of why the {thing} was not signed?",
+                                                        "Did you keep any notes of your calls with {person}?",
+                                                        "Was that the usual practice at the {place}?",
+                                                        "Had you ever spoken with {person} before {date}?"};
 constexpr std::array<std::string_view, 16> answers = {
     "Yes.",
     "No.",
@@ -103,11 +116,14 @@ constexpr std::array<std::string_view, 16> answers = {
     "No. I never saw it until my lawyer showed it to me.",
     "Probably. I would not have done it otherwise.",
     "I don't know what you mean by that."};
-constexpr std::array<std::string_view, 8> objections = {
-    "Objection to the form of the question.", "Objection. Calls for speculation.",
-    "Objection. Asked and answered.", "Objection; foundation.", "Objection. Compound.",
-    "I'll object to the form. You can answer.", "Objection. Mischaracterizes the testimony.",
-    "Objection, vague as to time."};
+constexpr std::array<std::string_view, 8> objections = {"Objection to the form of the question.",
+                                                        "Objection. Calls for speculation.",
+                                                        "Objection. Asked and answered.",
+                                                        "Objection; foundation.",
+                                                        "Objection. Compound.",
+                                                        "I'll object to the form. You can answer.",
+                                                        "Objection. Mischaracterizes the testimony.",
+                                                        "Objection, vague as to time."};
 constexpr std::array<std::string_view, 10> arguments = {
     "Your Honor, the {thing} was produced to us only last week, and it goes to the heart of the claim.",
     "The record is clear that {person} was told about the {thing} on {date}.",
@@ -119,10 +135,14 @@ constexpr std::array<std::string_view, 10> arguments = {
     "We would ask for a short continuance so that the {thing} can be authenticated.",
     "That is a question for the jury, not for a motion in limine.",
     "The plaintiffs rely on the {thing}, and nothing more, and that is not enough."};
-constexpr std::array<std::string_view, 8> rulings = {
-    "All right. I'll hear from the other side.", "The objection is overruled.", "Sustained.",
-    "I'll take that under advisement.", "Go ahead, counsel.", "Let's keep this moving, please.",
-    "I have read the papers. Anything new?", "The motion is granted in part and denied in part."};
+constexpr std::array<std::string_view, 8> rulings = {"All right. I'll hear from the other side.",
+                                                     "The objection is overruled.",
+                                                     "Sustained.",
+                                                     "I'll take that under advisement.",
+                                                     "Go ahead, counsel.",
+                                                     "Let's keep this moving, please.",
+                                                     "I have read the papers. Anything new?",
+                                                     "The motion is granted in part and denied in part."};
 
 // Cuts a paragraph into lines of at most text_width characters.
 std::vector<std::string> wrap(const std::string& paragraph, std::size_t first_indent, std::size_t indent) {
@@ -159,7 +179,9 @@ struct Writer {
   explicit Writer(const TranscriptPlan& p) : plan(p), random(p.seed), exhibit(p.first_exhibit) {}
 
   void add(const std::vector<std::string>& more) { lines.insert(lines.end(), more.begin(), more.end()); }
-  void paragraph(const std::string& text, std::size_t first = 10, std::size_t rest = 5) { add(wrap(text, first, rest)); }
+  void paragraph(const std::string& text, std::size_t first = 10, std::size_t rest = 5) {
+    add(wrap(text, first, rest));
+  }
   void q(const std::string& text) { add(wrap("Q.   " + text, 5, 5)); }
   void a(const std::string& text) { add(wrap("A.   " + text, 5, 5)); }
   void speaker(const std::string& who, const std::string& text) { paragraph(who + ": " + text); }
@@ -219,7 +241,8 @@ struct Writer {
   void exhibit_marked() {
     paragraph("(Exhibit " + std::to_string(exhibit) + " was marked for identification.)", 10, 10);
     q("I'm handing you what has been marked as Exhibit " + std::to_string(exhibit) + ". Do you recognize it?");
-    a(fill(random.below(2) ? "Yes. That's the {thing} from the {place}." : "I think so. It looks like the {thing}.", random));
+    a(fill(random.below(2) ? "Yes. That's the {thing} from the {place}." : "I think so. It looks like the {thing}.",
+           random));
     ++exhibit;
   }
 
@@ -284,7 +307,8 @@ struct Writer {
         speaker(lawyer, fill(random.pick(answers), random));
       } else if (roll < 84) {
         speaker(lawyer, "Your Honor, may I approach? I'm handing up Exhibit " + std::to_string(exhibit) + ".");
-        speaker("THE COURT", "You may. Exhibit " + std::to_string(exhibit) + " is received for purposes of this motion.");
+        speaker("THE COURT",
+                "You may. Exhibit " + std::to_string(exhibit) + " is received for purposes of this motion.");
         paragraph("(Exhibit " + std::to_string(exhibit) + " was received.)", 10, 10);
         ++exhibit;
       } else if (roll < 88) {
@@ -307,11 +331,12 @@ struct Writer {
     while (lines.size() % lines_per_page) blank();
     centred("REPORTER'S CERTIFICATE");
     blank();
-    paragraph("I, RUTH VANDERMEER, a Certified Shorthand Reporter of the State of Columbia, do hereby "
-              "certify that the foregoing proceedings were taken down by me in shorthand at the time and "
-              "place therein set forth and thereafter transcribed under my direction; that the foregoing "
-              "is a full, true and correct transcript of my shorthand notes so taken.",
-              10, 5);
+    paragraph(
+        "I, RUTH VANDERMEER, a Certified Shorthand Reporter of the State of Columbia, do hereby "
+        "certify that the foregoing proceedings were taken down by me in shorthand at the time and "
+        "place therein set forth and thereafter transcribed under my direction; that the foregoing "
+        "is a full, true and correct transcript of my shorthand notes so taken.",
+        10, 5);
     blank();
     paragraph("I further certify that I am neither counsel for nor related to any party to said action.", 10, 5);
     blank();
@@ -336,8 +361,10 @@ std::string generate_transcript(const TranscriptPlan& plan) {
     w.hearing_body(body_end);
   // Close the body at a page end, then the certificate page.
   w.lines.resize(std::min(w.lines.size(), body_end));
-  if (plan.kind == ProceedingKind::deposition) w.lines.back() = "          (Whereupon, the deposition was concluded.)";
-  else w.lines.back() = "          (Whereupon, the proceedings were adjourned.)";
+  if (plan.kind == ProceedingKind::deposition)
+    w.lines.back() = "          (Whereupon, the deposition was concluded.)";
+  else
+    w.lines.back() = "          (Whereupon, the proceedings were adjourned.)";
   w.certificate();
   w.lines.resize(static_cast<std::size_t>(plan.pages) * lines_per_page);
 
@@ -353,7 +380,7 @@ std::string generate_transcript(const TranscriptPlan& plan) {
     }
     out += buf;
     std::string heading = plan.kind == ProceedingKind::deposition ? "   " + plan.header_name + " - " + plan.date_words
-                                                                   : "   HEARING - " + plan.date_words;
+                                                                  : "   HEARING - " + plan.date_words;
     out += heading + "\n\n";
     for (int line = 1; line <= lines_per_page; ++line) {
       const std::string& text = w.lines[static_cast<std::size_t>((page - 1) * lines_per_page + line - 1)];
@@ -400,8 +427,8 @@ std::vector<SampleVolume> sample_volumes() {
        "March 5, 2024", "03/05/24", 41, 19, 12, false);
   make("halvorsen-ackerly-vol1.txt", "ACKERLY", 1, ProceedingKind::deposition, "DESMOND ACKERLY", "ACKERLY",
        "April 9, 2024", "04/09/24", 42, 31, 21, false);
-  make("halvorsen-hearing-vol1.txt", "HEARING", 1, ProceedingKind::hearing, "MOTION HEARING", "HEARING",
-       "May 20, 2024", "05/20/24", 40, 40, 31, true);
+  make("halvorsen-hearing-vol1.txt", "HEARING", 1, ProceedingKind::hearing, "MOTION HEARING", "HEARING", "May 20, 2024",
+       "05/20/24", 40, 40, 31, true);
   return volumes;
 }
 

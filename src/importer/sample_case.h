@@ -18,9 +18,9 @@ enum class ProceedingKind { deposition, hearing };
 // What one generated transcript is to hold.
 struct TranscriptPlan {
   ProceedingKind kind = ProceedingKind::deposition;
-  std::string witness;        // full name as the caption shows it, e.g. "NORA PELLINGTON"
-  std::string header_name;    // running header, e.g. "PELLINGTON"
-  std::string date_words;     // "March 4, 2024"
+  std::string witness;      // full name as the caption shows it, e.g. "NORA PELLINGTON"
+  std::string header_name;  // running header, e.g. "PELLINGTON"
+  std::string date_words;   // "March 4, 2024"
   int pages = 40;
   int first_exhibit = 1;
   unsigned seed = 1;

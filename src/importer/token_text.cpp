@@ -9,7 +9,8 @@ void append_token_text(std::string& out, int value, int digit, std::string_view 
   } else {
     out.append(word);
   }
-  if (digit >= 5 && out.size() > start && out[start] >= 'a' && out[start] <= 'z') out[start] = static_cast<char>(out[start] - 32);
+  if (digit >= 5 && out.size() > start && out[start] >= 'a' && out[start] <= 'z')
+    out[start] = static_cast<char>(out[start] - 32);
   static constexpr char punctuation[5] = {0, '.', ',', '?', ':'};
   if (char p = punctuation[digit % 5]) out.push_back(p);
 }

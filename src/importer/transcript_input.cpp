@@ -26,7 +26,10 @@ const char* binary_signature(std::string_view b) {
     const char* name;
   };
   static const std::array<Signature, 12> signatures = {{
-      {std::string_view("\x7f" "ELF", 4), "it is a program"},
+      {std::string_view("\x7f"
+                        "ELF",
+                        4),
+       "it is a program"},
       {"MZ", "it is a Windows program"},
       {std::string_view("\xcf\xfa\xed\xfe", 4), "it is a program"},
       {"PK\x03\x04", "it is a ZIP archive or a word-processor document"},
@@ -114,13 +117,13 @@ bool valid_utf8(std::string_view s) {
 
 // Control characters that a text file holds: tab, line feed, vertical tab, form feed,
 // carriage return, and the DOS end-of-file mark; escape sequences of printer codes too.
-bool text_control(unsigned char c) { return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A || c == 0x1B; }
+bool text_control(unsigned char c) {
+  return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A || c == 0x1B;
+}
 
 }  // namespace
 
-bool looks_like_pdf(std::string_view bytes) {
-  return bytes.substr(0, 1024).find("%PDF-") != std::string_view::npos;
-}
+bool looks_like_pdf(std::string_view bytes) { return bytes.substr(0, 1024).find("%PDF-") != std::string_view::npos; }
 
 TranscriptText decode_transcript_bytes(std::string_view bytes) {
   TranscriptText out;
@@ -159,12 +162,15 @@ TranscriptText decode_transcript_bytes(std::string_view bytes) {
     }
     const unsigned char c = p[i++];
     if (c == 0) refuse_binary("it holds NUL bytes");
-    if (c >= 0x80) high = true;
-    else if (c < 32 && !text_control(c)) ++controls;
+    if (c >= 0x80)
+      high = true;
+    else if (c < 32 && !text_control(c))
+      ++controls;
   }
   if (controls * 200 > n + 200) refuse_binary("it holds control characters that text does not hold");
   if (starts_with(bytes, "\xef\xbb\xbf")) out.skip = 3;
-  out.encoding = !high || valid_utf8(bytes.substr(out.skip)) ? TranscriptEncoding::utf8 : TranscriptEncoding::single_byte;
+  out.encoding =
+      !high || valid_utf8(bytes.substr(out.skip)) ? TranscriptEncoding::utf8 : TranscriptEncoding::single_byte;
   return out;
 }
 

@@ -103,7 +103,7 @@ std::vector<SourceLine> split_lines(std::string_view input, bool single_byte, st
       line.text = raw;
     } else {
       AsciiLine ascii = raw.find('\t') == std::string_view::npos ? to_ascii(raw, single_byte)
-                                                                  : to_ascii(expand_tabs(raw), single_byte);
+                                                                 : to_ascii(expand_tabs(raw), single_byte);
       line.text = converted.emplace_back(std::move(ascii.text));
       line.typographic = ascii.typographic;
       line.unknown = ascii.unknown;
@@ -223,10 +223,14 @@ std::optional<int> misread_number(std::string_view w) {
   int n = 0;
   for (char c : w) {
     int d;
-    if (is_digit(c)) d = c - '0';
-    else if (c == 'l' || c == 'I' || c == '|') d = 1;
-    else if (c == 'O' || c == 'o') d = 0;
-    else return std::nullopt;
+    if (is_digit(c))
+      d = c - '0';
+    else if (c == 'l' || c == 'I' || c == '|')
+      d = 1;
+    else if (c == 'O' || c == 'o')
+      d = 0;
+    else
+      return std::nullopt;
     n = n * 10 + d;
   }
   return n;
@@ -271,11 +275,11 @@ std::string line_list(const std::vector<int>& lines) {
 
 // What the parser asks of a line again and again, worked out once.
 struct LineFacts {
-  bool blank = true;            // a form feed, or only blanks
-  std::optional<int> header;    // page_header_number
-  std::optional<int> bare;      // bare_number
-  bool dashed = false;          // the bare number stands between dashes ("- 12 -")
-  std::optional<int> leading;   // misread_number of the first word
+  bool blank = true;           // a form feed, or only blanks
+  std::optional<int> header;   // page_header_number
+  std::optional<int> bare;     // bare_number
+  bool dashed = false;         // the bare number stands between dashes ("- 12 -")
+  std::optional<int> leading;  // misread_number of the first word
 };
 
 std::vector<LineFacts> line_facts(const std::vector<SourceLine>& lines) {
@@ -342,7 +346,8 @@ std::size_t second_line_number(std::string_view text, int n) {
     const std::size_t at = text.find(digits, from);
     if (at == std::string_view::npos) return at;
     const std::size_t end = at + digits.size();
-    const bool gap_before = at >= 2 && text[at - 1] == ' ' && (text[at - 2] == ' ' || (digits.size() == 1 && at >= 3 && text[at - 3] == ' '));
+    const bool gap_before = at >= 2 && text[at - 1] == ' ' &&
+                            (text[at - 2] == ' ' || (digits.size() == 1 && at >= 3 && text[at - 3] == ' '));
     if (gap_before && (end == text.size() || text[end] == ' ')) return at;
     from = at + 1;
   }
@@ -387,8 +392,8 @@ std::optional<SideBySide> split_side_by_side(const std::vector<SourceLine>& line
   for (std::size_t i = 0; i < sorted.size();) {
     std::size_t j = i;
     while (j < sorted.size() && sorted[j] == sorted[i]) ++j;
-    const std::size_t near = static_cast<std::size_t>(
-        std::count_if(sorted.begin(), sorted.end(), [&](std::size_t c) { return c + 1 >= sorted[i] && c <= sorted[i] + 1; }));
+    const std::size_t near = static_cast<std::size_t>(std::count_if(
+        sorted.begin(), sorted.end(), [&](std::size_t c) { return c + 1 >= sorted[i] && c <= sorted[i] + 1; }));
     if (near > best_count) best = sorted[i], best_count = near;
     i = j;
   }
@@ -411,7 +416,8 @@ std::optional<SideBySide> split_side_by_side(const std::vector<SourceLine>& line
       const std::size_t second = second_line_number(line.text, *n);
       if (second != std::string_view::npos && second + 3 >= column && second <= column + 3)
         at = std::min(second, column);
-      else at = split_column(line.text, column);
+      else
+        at = split_column(line.text, column);
     } else {
       at = split_column(line.text, column);
     }
@@ -475,7 +481,8 @@ class Parser {
         add_numbered(line, 1, first.rest);
         return;
       }
-      if (*n >= expected && *n <= most_lines_per_page && (*n == expected || !current_.has_numbered() || next == *n + 1 || next == -1)) {
+      if (*n >= expected && *n <= most_lines_per_page &&
+          (*n == expected || !current_.has_numbered() || next == *n + 1 || next == -1)) {
         add_numbered(line, *n, first.rest);
         return;
       }
@@ -574,11 +581,10 @@ class Parser {
   void note(int line, std::string message) { current_.repairs.emplace_back(line, std::move(message)); }
 
   [[noreturn]] void refuse_long_page() {
-    throw TranscriptRefused(
-        "a page of the transcript has more than " + std::to_string(most_lines_per_page) +
-        " numbered lines, the most that a page of a volume can hold. Check that the pages are "
-        "separated (by form feeds or \"Page N\" lines) and that the line numbers restart at 1 on "
-        "every page.");
+    throw TranscriptRefused("a page of the transcript has more than " + std::to_string(most_lines_per_page) +
+                            " numbered lines, the most that a page of a volume can hold. Check that the pages are "
+                            "separated (by form feeds or \"Page N\" lines) and that the line numbers restart at 1 on "
+                            "every page.");
   }
 
   // Drops the text around the numbered lines, numbers a single unnumbered line that fills a
@@ -732,8 +738,8 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
   const int last = numbers.back();
   if (first < 1 || last > highest_page_number)
     throw TranscriptRefused("the page numbers run from " + std::to_string(first) + " to " + std::to_string(last) +
-                            "; a volume's page numbers must lie between 1 and " +
-                            std::to_string(highest_page_number) + ". Give another first page with --first-page.");
+                            "; a volume's page numbers must lie between 1 and " + std::to_string(highest_page_number) +
+                            ". Give another first page with --first-page.");
   if (last - first + 1 > most_pages)
     throw TranscriptRefused("the transcript has " + std::to_string(last - first + 1) + " pages (" +
                             std::to_string(first) + " to " + std::to_string(last) + "), and a volume holds at most " +

@@ -21,8 +21,7 @@ std::string unique_suffix() {
   static std::atomic<unsigned> counter{0};
   static const unsigned seed = std::random_device{}();
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, ".%d-%08x-%u.TMP~", current_process_id(), seed,
-                counter.fetch_add(1));
+  std::snprintf(buffer, sizeof buffer, ".%d-%08x-%u.TMP~", current_process_id(), seed, counter.fetch_add(1));
   return buffer;
 }
 
@@ -66,7 +65,8 @@ void sync_folder(const std::filesystem::path& folder, const FileFaultHook& hook)
 
 void remove_if_present(const std::filesystem::path& path, const FileFaultHook& hook) {
   step(hook, FileStep::remove, path);
-  if (file_calls::unlink(path) != 0 && errno != ENOENT) throw_errno(errno, std::source_location::current(), path.string());
+  if (file_calls::unlink(path) != 0 && errno != ENOENT)
+    throw_errno(errno, std::source_location::current(), path.string());
 }
 
 }  // namespace vbtx::importer

@@ -77,10 +77,9 @@ struct VolumeFiles {
 VolumeFiles find_volume_files(const fs::path& directory, const std::string& base, int volume,
                               const std::vector<std::string>* folder_names) {
   VolumeFiles out;
-  const std::string names[4] = {document_file_name(base, document_file::x, volume),
-                                document_file_name(base, document_file::t, volume),
-                                document_file_name(base, document_file::d, volume),
-                                document_file_name(base, document_file::e, volume)};
+  const std::string names[4] = {
+      document_file_name(base, document_file::x, volume), document_file_name(base, document_file::t, volume),
+      document_file_name(base, document_file::d, volume), document_file_name(base, document_file::e, volume)};
   std::optional<fs::path>* slots[4] = {&out.x, &out.t, &out.d, &out.e};
   auto consider = [&](const std::string& name) {
     if (name.size() < names[0].size()) return;
@@ -189,10 +188,12 @@ ImportSummary import_transcript_text(std::string_view bytes, const fs::path& dir
   // An earlier import of the volume that was stopped: finished when its journal is there,
   // its unfinished temporary files removed otherwise.
   const bool journal_left = file_exists(journal_path(directory, base, volume));
-  if (journal_left) summary.recovered = recover_interrupted_import(directory, base, volume, options.program_directory, hook);
+  if (journal_left)
+    summary.recovered = recover_interrupted_import(directory, base, volume, options.program_directory, hook);
   const fs::path x_path = directory / document_file_name(base, document_file::x, volume);
   const fs::path e_path = directory / document_file_name(base, document_file::e, volume);
-  const VolumeFiles found = find_volume_files(directory, base, volume, journal_left ? nullptr : options.folder_names.get());
+  const VolumeFiles found =
+      find_volume_files(directory, base, volume, journal_left ? nullptr : options.folder_names.get());
   if (!journal_left && !found.temporaries.empty()) {
     for (const fs::path& temporary : found.temporaries) remove_if_present(temporary, hook);
     summary.recovered = "an earlier import of " + volume_name(base, volume) +
@@ -228,17 +229,15 @@ ImportSummary import_transcript_text(std::string_view bytes, const fs::path& dir
       if (annotations.has_format_tag())
         summary.lost_annotations = apply_annotation_flags(set.t, image, all_annotations(annotations));
     } catch (const RunTimeError& e) {
-      throw VolumeNotWritten("the annotation file cannot be read: " + dos_error_text(e.number()) + " (" + e.detail() +
-                                 "). " + old_or_none,
-                             true);
+      throw VolumeNotWritten(
+          "the annotation file cannot be read: " + dos_error_text(e.number()) + " (" + e.detail() + "). " + old_or_none,
+          true);
     }
   }
 
   const fs::path target_x = existing_x.value_or(x_path);
-  const fs::path target_t =
-      found.t.value_or(directory / document_file_name(base, document_file::t, volume));
-  const fs::path target_d =
-      found.d.value_or(directory / document_file_name(base, document_file::d, volume));
+  const fs::path target_t = found.t.value_or(directory / document_file_name(base, document_file::t, volume));
+  const fs::path target_d = found.d.value_or(directory / document_file_name(base, document_file::d, volume));
   std::vector<std::pair<fs::path, const std::vector<std::uint8_t>*>> files = {
       {target_d, &set.d}, {target_t, &set.t}, {target_x, &set.x}};
   if (!existing_e) files.insert(files.begin(), {e_path, &set.e});

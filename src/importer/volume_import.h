@@ -22,13 +22,13 @@ struct ImportSummary {
   int last_page = 0;
   int lines_per_page = 0;
   int numbered_lines = 0;
-  int words = 0;          // dictionary words besides the common words
+  int words = 0;  // dictionary words besides the common words
   std::vector<Repair> repairs;
-  std::vector<std::filesystem::path> files;  // the files of the volume
-  bool annotations_kept = false;  // the volume's existing annotation file was kept
+  std::vector<std::filesystem::path> files;      // the files of the volume
+  bool annotations_kept = false;                 // the volume's existing annotation file was kept
   std::vector<LostAnnotation> lost_annotations;  // kept entries whose line is gone
-  std::vector<std::string> cases;  // cases holding the replaced volume (indexed flag reset)
-  std::string recovered;  // what was done about an interrupted earlier import, or ""
+  std::vector<std::string> cases;                // cases holding the replaced volume (indexed flag reset)
+  std::string recovered;                         // what was done about an interrupted earlier import, or ""
 };
 
 // A write of the new volume failed. `replaced_nothing` is true when the old volume (or, for a

@@ -19,7 +19,9 @@ WordNumbers::WordNumbers() : slots_(table_size) {
   for (std::string_view w : common_words()) {
     const std::uint32_t hash = hash_of(w);
     std::size_t slot = hash & (table_size - 1);
-    while (slots_[slot].number != 0 && !(slots_[slot].hash == hash && words_[static_cast<std::size_t>(slots_[slot].number - token_value::first_word)] == w))
+    while (slots_[slot].number != 0 &&
+           !(slots_[slot].hash == hash &&
+             words_[static_cast<std::size_t>(slots_[slot].number - token_value::first_word)] == w))
       slot = (slot + 1) & (table_size - 1);
     if (slots_[slot].number == 0) slots_[slot] = {hash, token_value::first_word + static_cast<int>(words_.size())};
     words_.emplace_back(w);
@@ -49,12 +51,11 @@ int WordNumbers::number_of(std::string_view lower_word, std::uint32_t hash) {
 int WordNumbers::insert(std::string_view lower_word, std::uint32_t hash, std::size_t slot) {
   int number = token_value::first_word + static_cast<int>(words_.size());
   if (number > token_value::last_word) {
-    throw TranscriptRefused(
-        "the transcript uses more than " +
-        std::to_string(token_value::last_word - token_value::first_indexed_word + 1) +
-        " different words besides the 300 common words, the most that the dictionary of one "
-        "volume can number (words 431 to 6476). Split the transcript into smaller parts and "
-        "import each as a volume of its own (--volume).");
+    throw TranscriptRefused("the transcript uses more than " +
+                            std::to_string(token_value::last_word - token_value::first_indexed_word + 1) +
+                            " different words besides the 300 common words, the most that the dictionary of one "
+                            "volume can number (words 431 to 6476). Split the transcript into smaller parts and "
+                            "import each as a volume of its own (--volume).");
   }
   slots_[slot] = {hash, number};
   words_.emplace_back(lower_word);

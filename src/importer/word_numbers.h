@@ -2,9 +2,9 @@
 // The dictionary of a volume while it is built: every distinct word gets a number, the 300
 // common words 131 to 430 and every other word, in order of its first appearance, 431 and up.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <cstdint>
 #include <vector>
 
 namespace vbtx::importer {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <span>
 #include <system_error>
 
@@ -71,13 +71,14 @@ auto guarded(int code, Step&& step) -> decltype(step()) {
 
 // The document's dictionary, read as the error codes 1-4 tell its steps apart.
 Dictionary read_document_dictionary(const fs::path& path, const IndexerFaultHook& hook) {
-  RecordFile file = guarded(indexer_error::open_document_dictionary, [&] { return RecordFile(path, 1, RecordFile::Mode::input); });
+  RecordFile file =
+      guarded(indexer_error::open_document_dictionary, [&] { return RecordFile(path, 1, RecordFile::Mode::input); });
   const std::size_t header_length = dictionary_file::image_header_length + dictionary_file::block_header_length;
   // Reads past the end of a file come back padded with zeros, so the length is checked first.
   const auto size = guarded(indexer_error::read_document_dictionary_header, [&] { return file.size_bytes(); });
   if (size < header_length) fail(indexer_error::read_document_dictionary_header);
-  const auto header = guarded(indexer_error::read_document_dictionary_header,
-                              [&] { return file.read_bytes(0, header_length); });
+  const auto header =
+      guarded(indexer_error::read_document_dictionary_header, [&] { return file.read_bytes(0, header_length); });
   if (header.size() < header_length || header[0] != dictionary_file::image_marker)
     fail(indexer_error::read_document_dictionary_header);
   const std::size_t block_length = static_cast<std::size_t>(header[5] | (header[6] << 8));
@@ -285,9 +286,7 @@ class HeadRecords {
   std::size_t find(long number) const {
     return static_cast<std::size_t>(std::lower_bound(records_.begin(), records_.end(), number) - records_.begin());
   }
-  const std::uint8_t* bytes(std::size_t i) const {
-    return runs_[where_[i].run].bytes.data() + where_[i].offset;
-  }
+  const std::uint8_t* bytes(std::size_t i) const { return runs_[where_[i].run].bytes.data() + where_[i].offset; }
   // The record at position i for a change: its bytes as read are kept for a restore, and its
   // run is written back.
   std::uint8_t* change(std::size_t i) {
@@ -338,7 +337,7 @@ class HeadRecords {
 
   std::vector<long> records_;
   std::vector<Place> where_;  // [i]: where records_[i] lies
-  std::vector<Run> runs_;  // the first used_runs_ are this merge's
+  std::vector<Run> runs_;     // the first used_runs_ are this merge's
   std::size_t used_runs_ = 0;
   std::vector<std::pair<std::size_t, std::array<std::uint8_t, layout::record_length>>> originals_;
 };
@@ -404,7 +403,8 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
     const auto bytes = index.read_bytes(0, undo.original_header.size());
     std::copy(bytes.begin(), bytes.end(), undo.original_header.begin());
   });
-  const long index_records = static_cast<long>((undo.original_size + layout::record_length - 1) / layout::record_length);
+  const long index_records =
+      static_cast<long>((undo.original_size + layout::record_length - 1) / layout::record_length);
 
   if (!file_exists(master_dictionary)) fail(indexer_error::open_old_master_dictionary);
   RecordFile old_dictionary = guarded(indexer_error::open_old_master_dictionary, [&] {
@@ -484,9 +484,8 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
       }
       const bool appended_head = entry.head >= first_new_record;
       const std::size_t at = appended_head ? 0 : heads.find(entry.head);
-      const std::uint8_t* r = appended_head
-                                  ? appended.data() + (entry.head - first_new_record) * layout::record_length
-                                  : heads.bytes(at);
+      const std::uint8_t* r =
+          appended_head ? appended.data() + (entry.head - first_new_record) * layout::record_length : heads.bytes(at);
       int free_slot = -1;
       bool merged_before = false;
       for (int i = 0; i < layout::postings::items_per_record; ++i) {
@@ -506,9 +505,8 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
         entry.head = new_record(number, entry.head);
         continue;
       }
-      std::uint8_t* changed = appended_head
-                                  ? appended.data() + (entry.head - first_new_record) * layout::record_length
-                                  : heads.change(at);
+      std::uint8_t* changed =
+          appended_head ? appended.data() + (entry.head - first_new_record) * layout::record_length : heads.change(at);
       put_item(changed + free_slot * layout::postings::item_width, serial, number);
     }
 
@@ -521,9 +519,9 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
     });
     const long total_records = index_records + static_cast<long>(appended.size() / layout::record_length);
 
-    MasterIndexHeader header = decode_header_records(std::span(undo.original_header.data(), layout::record_length),
-                                                     std::span(undo.original_header.data() + layout::record_length,
-                                                               layout::record_length));
+    MasterIndexHeader header =
+        decode_header_records(std::span(undo.original_header.data(), layout::record_length),
+                              std::span(undo.original_header.data() + layout::record_length, layout::record_length));
     header.next_free_record = static_cast<double>(total_records + 1);
     header.link = 0.0;
     build_master_dictionary(entries, header, b.new_dictionary);
@@ -536,23 +534,23 @@ int merge(const fs::path& master_dictionary, const fs::path& document_dictionary
     // the new dictionary is durable in place; a crash at any point leaves a .DIC and a .DIX
     // that agree.
     MasterIndexHeader bridge = header;
-    const MasterIndexHeader old_header = decode_header_records(
-        std::span(undo.original_header.data(), layout::record_length),
-        std::span(undo.original_header.data() + layout::record_length, layout::record_length));
+    const MasterIndexHeader old_header =
+        decode_header_records(std::span(undo.original_header.data(), layout::record_length),
+                              std::span(undo.original_header.data() + layout::record_length, layout::record_length));
     bridge.blocks_in_use = std::max(header.blocks_in_use, old_header.blocks_in_use);
     bridge.group_table.fill(0);
     // Readers open the dictionary and read the header under the shared side of this lock, so
     // none pairs a dictionary with a header written for another while the two change.
-    FileLock publishing = guarded(indexer_error::write_master_case_index, [&] { return lock_master_index_publish(index); });
+    FileLock publishing =
+        guarded(indexer_error::write_master_case_index, [&] { return lock_master_index_publish(index); });
     guarded(indexer_error::write_master_case_index, [&] {
       undo.header_written = true;
       index.write_bytes(0, encode_header_records(bridge));
       make_durable(index);
     });
 
-    NewFile new_dictionary = guarded(indexer_error::create_new_master_dictionary, [&] {
-      return NewFile(master_dictionary);
-    });
+    NewFile new_dictionary =
+        guarded(indexer_error::create_new_master_dictionary, [&] { return NewFile(master_dictionary); });
     guarded(indexer_error::write_new_master_dictionary, [&] {
       new_dictionary.write(new_bytes);
       if (hook) hook(IndexerStage::new_dictionary_written);

@@ -91,11 +91,11 @@ std::string_view indexer_error_message(int code);
 // The stages of a merge at which a test can make it fail, as a full disk or a broken file
 // would: the hook is called at each stage and may throw a RunTimeError.
 enum class IndexerStage {
-  document_read,         // the document's dictionary is read
-  master_read,           // the old master dictionary is read
-  postings_written,      // items and appended records are in the .DIX
+  document_read,           // the document's dictionary is read
+  master_read,             // the old master dictionary is read
+  postings_written,        // items and appended records are in the .DIX
   new_dictionary_written,  // the temporary new dictionary is complete
-  header_written,        // the bridge header is durable in the .DIX, the rename comes next
+  header_written,          // the bridge header is durable in the .DIX, the rename comes next
 };
 using IndexerFaultHook = std::function<void(IndexerStage)>;
 

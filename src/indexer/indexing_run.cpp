@@ -5,10 +5,10 @@
 #include <set>
 
 #include "casefile/case_file.h"
-#include "casesetup/case_setup.h"
-#include "indexer/indexer.h"
 #include "casefile/master_index.h"
 #include "casefile/master_index_lock.h"
+#include "casesetup/case_setup.h"
+#include "indexer/indexer.h"
 #include "platform/byte_order.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"

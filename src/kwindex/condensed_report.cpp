@@ -44,15 +44,17 @@ void KeywordIndex::condensed_report() {
     } catch (const RunTimeError& e) {
       ++failed;
       s.tone();
-      show_row_24(s, file_name + ": " + dos_error_text(e.number()) + (e.detail().empty() ? "" : " - " + e.detail()) +
-                         "   Press any key.", bright);
+      show_row_24(s,
+                  file_name + ": " + dos_error_text(e.number()) + (e.detail().empty() ? "" : " - " + e.detail()) +
+                      "   Press any key.",
+                  bright);
       console_.wait_key();
     }
     if (esc_pressed()) break;
   }
   session_.block.current_document = 1;
-  std::string summary = std::to_string(written.size()) + (written.size() == 1 ? " condensed transcript" : " condensed transcripts") +
-                        " written";
+  std::string summary = std::to_string(written.size()) +
+                        (written.size() == 1 ? " condensed transcript" : " condensed transcripts") + " written";
   // As many of the file names as fit the row.
   for (std::size_t i = 0; i < written.size(); ++i) {
     const std::string name = (i == 0 ? ": " : ", ") + written[i];

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "casefile/case_file.h"
-#include "printing/report_channel.h"
 #include "kwindex/vocabulary_parameter.h"
 #include "platform/console.h"
 #include "platform/run_time_error.h"
 #include "platform/screen.h"
+#include "printing/report_channel.h"
 #include "screen/edit_field.h"
 #include "screen/saved_screens.h"
 #include "selection/program.h"

@@ -3,8 +3,8 @@
 
 #include "casefile/case_file_layout.h"
 #include "kwindex/keyword_index.h"
-#include "printing/occurrence_lines.h"
 #include "platform/byte_order.h"
+#include "printing/occurrence_lines.h"
 #include "printing/report_notices.h"
 #include "selection/hand_over_block.h"
 #include "viewer/search.h"
@@ -59,9 +59,9 @@ void KeywordIndex::index_keyword(const PageHeaderText& header, int number, bool&
     if (!document_files_exist(record)) {
       // A document that cannot be read is named, so the report never leaves it out silently.
       if (writer.line_count > writer.form_length() - 4) writer.write_page_header(header);
-      writer.write_line(writer.margin(10) + document_not_found_notice(stored_field(record, case_layout::document::witness, 18),
-                                                                      record.volume_digits(), record.name(),
-                                                                      record.drive(), position));
+      writer.write_line(writer.margin(10) +
+                        document_not_found_notice(stored_field(record, case_layout::document::witness, 18),
+                                                  record.volume_digits(), record.name(), record.drive(), position));
       ++writer.line_count;
       continue;
     }

@@ -26,8 +26,7 @@ KeywordEditorStyle keyword_index_editor_style() {
 void KeywordIndex::move_pointer(int number) {
   Screen& s = session_.screen;
   for (int i = 1; i <= max_keywords; ++i) s.put_text(i + first_keyword_row - 1, 2, "  ", normal().attribute());
-  if (number >= 1 && number <= max_keywords)
-    s.put_text(number + first_keyword_row - 1, 2, " >", normal().attribute());
+  if (number >= 1 && number <= max_keywords) s.put_text(number + first_keyword_row - 1, 2, " >", normal().attribute());
 }
 
 void KeywordIndex::draw_destination() {

@@ -8,11 +8,11 @@
 #include "casefile/master_index.h"
 #include "casefile/master_index_lock.h"
 #include "kwindex/keyword_index.h"
-#include "printing/occurrence_lines.h"
 #include "platform/byte_order.h"
+#include "printing/occurrence_lines.h"
+#include "screen/text_columns.h"
 #include "selection/hand_over_block.h"
 #include "viewer/search_expression.h"
-#include "screen/text_columns.h"
 
 namespace vbtx {
 
@@ -31,8 +31,8 @@ std::string stored_field(const DocumentRecord& record, std::size_t offset, std::
 // Witness, volume and date of a document as the listings show them.
 std::string document_fields(const DocumentRecord& record, const char* before_date) {
   namespace D = case_layout::document;
-  return stored_field(record, D::witness, D::witness_width) + " vol " + stored_field(record, D::volume, D::volume_width) +
-         before_date + stored_field(record, D::date, D::date_width);
+  return stored_field(record, D::witness, D::witness_width) + " vol " +
+         stored_field(record, D::volume, D::volume_width) + before_date + stored_field(record, D::date, D::date_width);
 }
 
 }  // namespace

@@ -128,7 +128,8 @@ void PdfWriter::finish(std::source_location place) {
   cairo_surface_finish(cairo_->surface);
   const cairo_status_t status = cairo_surface_status(cairo_->surface);
   if (cairo_->sink.error) fail(*cairo_->sink.error, place);
-  if (status != CAIRO_STATUS_SUCCESS) fail(status == CAIRO_STATUS_NO_MEMORY ? err::out_of_memory : err::device_io_error, place);
+  if (status != CAIRO_STATUS_SUCCESS)
+    fail(status == CAIRO_STATUS_NO_MEMORY ? err::out_of_memory : err::device_io_error, place);
   // Durable, renamed over the target and the folder synced, so that the rename itself
   // survives a power failure.
   try {

@@ -7,9 +7,9 @@ namespace vbtx::pdf {
 
 namespace {
 
-constexpr double page_margin = 36;     // half an inch on every side
-constexpr double largest_size = 10;    // points
-constexpr double line_spacing = 1.2;   // the pitch of lines when the page has room
+constexpr double page_margin = 36;    // half an inch on every side
+constexpr double largest_size = 10;   // points
+constexpr double line_spacing = 1.2;  // the pitch of lines when the page has room
 constexpr char escape = '\x1B';
 constexpr char form_feed = '\x0C';
 
@@ -34,7 +34,9 @@ bool drawable(const Line& line) {
   return false;
 }
 
-bool drawable(const Page& page) { return std::any_of(page.begin(), page.end(), [](const Line& l) { return drawable(l); }); }
+bool drawable(const Page& page) {
+  return std::any_of(page.begin(), page.end(), [](const Line& l) { return drawable(l); });
+}
 
 // The pages of the printed bytes.
 std::vector<Page> pages_of(std::string_view bytes, const ReportLook& look) {
@@ -113,8 +115,7 @@ std::size_t escape_sequence_length(std::string_view bytes, std::size_t at) {
     // anything else) ends the sequence. ESC ( B, with no value, ends at its letter.
     if (i < bytes.size() && in(bytes[i], 0x60, 0x7E)) ++i;
     while (i < bytes.size()) {
-      while (i < bytes.size() && (in(bytes[i], '0', '9') || bytes[i] == '+' || bytes[i] == '-' || bytes[i] == '.'))
-        ++i;
+      while (i < bytes.size() && (in(bytes[i], '0', '9') || bytes[i] == '+' || bytes[i] == '-' || bytes[i] == '.')) ++i;
       if (i >= bytes.size()) break;
       const char letter = bytes[i++];
       if (!in(letter, 0x60, 0x7E)) break;

@@ -62,12 +62,12 @@ std::optional<long> get_record_number(const std::uint8_t* p) {
   const int exponent = p[3];
   if (exponent == 0) return 0;
   if (p[2] & 0x80) return std::nullopt;  // negative
-  const std::uint32_t mantissa = (static_cast<std::uint32_t>(p[2] | 0x80) << 16) |
-                                 (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
-  const int shift = exponent - 152;  // value = mantissa * 2^shift
-  if (shift > 0) return std::nullopt;    // 2^24 or more
+  const std::uint32_t mantissa =
+      (static_cast<std::uint32_t>(p[2] | 0x80) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
+  const int shift = exponent - 152;    // value = mantissa * 2^shift
+  if (shift > 0) return std::nullopt;  // 2^24 or more
   if (shift == 0) return static_cast<long>(mantissa);
-  if (shift < -23) return std::nullopt;  // below 1, and not 0
+  if (shift < -23) return std::nullopt;                             // below 1, and not 0
   if ((mantissa & ((1u << -shift) - 1)) != 0) return std::nullopt;  // a fraction
   return static_cast<long>(mantissa >> -shift);
 }
@@ -80,8 +80,7 @@ long get_single_long(const std::uint8_t* p) {
 }
 
 void put_text(std::uint8_t* p, std::size_t width, std::string_view text) {
-  for (std::size_t i = 0; i < width; ++i)
-    p[i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
+  for (std::size_t i = 0; i < width; ++i) p[i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
 }
 
 std::string get_text(const std::uint8_t* p, std::size_t width) {

@@ -7,10 +7,9 @@ namespace vbtx {
 
 namespace {
 
-constexpr char16_t cp1252[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t cp1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                 0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char32_t windows_1252(unsigned char b) {
   if (b >= 0x80 && b < 0xA0) return cp1252[b - 0x80] ? cp1252[b - 0x80] : no_character;
@@ -25,18 +24,42 @@ bool is_alnum_ascii(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <=
 // nullptr when the character is none of these.
 const char* punctuation_form(char32_t c) {
   switch (c) {
-    case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: case 0x02BC: case 0x00B4: case 0x0060:
-      return "'";
-    case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033: case 0x00AB: case 0x00BB:
-      return "\"";
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x201B:
+    case 0x2032:
+    case 0x02BC:
+    case 0x00B4:
+    case 0x0060: return "'";
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x201F:
+    case 0x2033:
+    case 0x00AB:
+    case 0x00BB: return "\"";
     case 0x2039: return "<";
     case 0x203A: return ">";
     case 0x2026: return "...";
-    case 0x00A0: case 0x2002: case 0x2003: case 0x2004: case 0x2005: case 0x2006: case 0x2007:
-    case 0x2008: case 0x2009: case 0x200A: case 0x202F: case 0x205F: case 0x3000:
-      return " ";
-    case 0x00AD: case 0xFEFF: case 0x200B: case 0x200C: case 0x200D:
-      return "";
+    case 0x00A0:
+    case 0x2002:
+    case 0x2003:
+    case 0x2004:
+    case 0x2005:
+    case 0x2006:
+    case 0x2007:
+    case 0x2008:
+    case 0x2009:
+    case 0x200A:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000: return " ";
+    case 0x00AD:
+    case 0xFEFF:
+    case 0x200B:
+    case 0x200C:
+    case 0x200D: return "";
     default: return nullptr;
   }
 }
@@ -44,7 +67,8 @@ const char* punctuation_form(char32_t c) {
 // The written form of a symbol, or nullptr.
 const char* symbol_form(char32_t c) {
   switch (c) {
-    case 0x2022: case 0x00B7: return "*";
+    case 0x2022:
+    case 0x00B7: return "*";
     case 0x00A7: return "Sec.";
     case 0x00B6: return "Par.";
     case 0x00A9: return "(c)";
@@ -63,10 +87,9 @@ const char* symbol_form(char32_t c) {
 // The ASCII form of an accented Latin-1 or Latin Extended-A letter, or nullptr.
 const char* latin_letter(char32_t c) {
   static constexpr const char* latin1[64] = {
-      "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
-      "D", "N", "O", "O", "O", "O", "O", "x", "O", "U", "U", "U", "U", "Y", "Th", "ss",
-      "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
-      "d", "n", "o", "o", "o", "o", "o", "/", "o", "u", "u", "u", "u", "y", "th", "y"};
+      "A", "A", "A", "A", "A", "A", "AE", "C", "E",  "E",  "E", "E", "I", "I", "I", "I", "D",  "N", "O",  "O", "O", "O",
+      "O", "x", "O", "U", "U", "U", "U",  "Y", "Th", "ss", "a", "a", "a", "a", "a", "a", "ae", "c", "e",  "e", "e", "e",
+      "i", "i", "i", "i", "d", "n", "o",  "o", "o",  "o",  "o", "/", "o", "u", "u", "u", "u",  "y", "th", "y"};
   if (c >= 0xC0 && c <= 0xFF) return latin1[c - 0xC0];
   switch (c) {
     case 0x0152: return "OE";

@@ -24,8 +24,8 @@ std::optional<RegularFile> regular_file(const std::filesystem::path& path) {
 
 std::filesystem::path temporary_file_path(std::string_view prefix, std::string_view extension) {
   static std::atomic<unsigned> counter{0};
-  const std::string name = std::string(prefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-                           std::string(extension);
+  const std::string name =
+      std::string(prefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++) + std::string(extension);
   return std::filesystem::temp_directory_path() / name;
 }
 

@@ -65,7 +65,8 @@ int create_new_file(const std::filesystem::path& path) {
 }
 
 bool same_file_contents(const std::filesystem::path& a, const std::filesystem::path& b, CopyBuffers& buffers) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   if (::stat(a.c_str(), &sa) != 0 || ::lstat(b.c_str(), &sb) != 0) return false;
   if (!S_ISREG(sb.st_mode) || sa.st_size != sb.st_size) return false;
   Descriptor fa(open_for_reading(a));
@@ -90,13 +91,15 @@ CopyResult copy_document_file(const std::filesystem::path& source, const std::fi
   Descriptor in(open_for_reading(source));
   if (!in.ok()) return CopyResult::source_not_opened;
   // A copy made whole by an earlier run that was stopped before it could use it.
-  struct stat st {}, source_st {};
+  struct stat st {
+  }, source_st{};
   if (::lstat(destination.c_str(), &st) == 0) {
     // The document is already where it is to go: there is nothing to copy, and nothing may
     // be deleted as its source.
     if (::fstat(in.get(), &source_st) == 0 && source_st.st_dev == st.st_dev && source_st.st_ino == st.st_ino)
       return CopyResult::same_file;
-    return same_file_contents(source, destination, buffers) ? CopyResult::copied_before : CopyResult::destination_exists;
+    return same_file_contents(source, destination, buffers) ? CopyResult::copied_before
+                                                            : CopyResult::destination_exists;
   }
   const std::filesystem::path temporary = temporary_path_for(destination);
   Descriptor out(create(temporary));

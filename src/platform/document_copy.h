@@ -35,13 +35,13 @@ void discard_new_file(int fd, const std::filesystem::path& path);
 
 enum class CopyResult {
   copied,
-  copied_before,           // the destination was already there, identical to the source
-  same_file,               // the destination is the source itself: nothing to copy
-  source_not_opened,       // the source cannot be opened for reading
-  destination_exists,      // nothing was written
+  copied_before,       // the destination was already there, identical to the source
+  same_file,           // the destination is the source itself: nothing to copy
+  source_not_opened,   // the source cannot be opened for reading
+  destination_exists,  // nothing was written
   destination_not_created,
-  read_failed,             // the partial destination has been deleted
-  write_failed,            // an error or a short write; the partial destination has been deleted
+  read_failed,   // the partial destination has been deleted
+  write_failed,  // an error or a short write; the partial destination has been deleted
 };
 
 // Copies `source` to the new file `destination` block by block and forces it to the disk.

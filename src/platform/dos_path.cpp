@@ -121,8 +121,10 @@ bool is_8_3_name(std::string_view name) {
     if (u <= 32 || u >= 127) return false;
     return std::string_view("\"*+,./:;<=>?[\\]|").find(c) == std::string_view::npos;
   };
-  for (char c : stem) if (!allowed(c)) return false;
-  for (char c : ext) if (!allowed(c)) return false;
+  for (char c : stem)
+    if (!allowed(c)) return false;
+  for (char c : ext)
+    if (!allowed(c)) return false;
   return true;
 }
 

@@ -327,7 +327,8 @@ int open(const fs::path& path, int flags, mode_t mode) {
   std::lock_guard lock(s.mutex);
   if (inode) {
     s.where[*inode] = normal(path);
-    if (creates && !existed) s.journal.push_back(Change{Change::Kind::created, *inode, folder_of(path), normal(path), {}, {}});
+    if (creates && !existed)
+      s.journal.push_back(Change{Change::Kind::created, *inode, folder_of(path), normal(path), {}, {}});
   }
   return fd;
 }
@@ -452,7 +453,8 @@ int rename(const fs::path& from, const fs::path& to) {
     forget_content(s, *replaced);
     s.where.erase(*replaced);
   }
-  s.journal.push_back(Change{Change::Kind::renamed, *moved, folder_of(to), normal(to), normal(from), std::move(replaced_bytes)});
+  s.journal.push_back(
+      Change{Change::Kind::renamed, *moved, folder_of(to), normal(to), normal(from), std::move(replaced_bytes)});
   s.where[*moved] = normal(to);
   return rc;
 }

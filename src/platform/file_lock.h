@@ -62,8 +62,7 @@ class FileLock {
   FileLock() = default;
   // Takes the lock, waiting up to `wait`; error 75 "<file> is in use" when it cannot be had.
   FileLock(const RecordFile& file, LockRegion region, LockKind kind = LockKind::exclusive,
-           std::chrono::milliseconds wait = lock_wait(),
-           std::source_location place = std::source_location::current());
+           std::chrono::milliseconds wait = lock_wait(), std::source_location place = std::source_location::current());
   // Takes the lock if it is free now; nothing when another program holds it.
   static std::optional<FileLock> try_lock(const RecordFile& file, LockRegion region,
                                           LockKind kind = LockKind::exclusive);

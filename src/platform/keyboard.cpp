@@ -57,14 +57,9 @@ Key ScriptedKeyboard::read_key(std::chrono::milliseconds) {
       if (shift_known_ && step.key.shift == ShiftState::unknown)
         step.key.shift = shift_held_ ? ShiftState::down : ShiftState::up;
       return step.key;
-    case Step::Kind::shift_down:
-      shift_held_ = true;
-      break;
-    case Step::Kind::shift_up:
-      shift_held_ = false;
-      break;
-    case Step::Kind::idle:
-      break;
+    case Step::Kind::shift_down: shift_held_ = true; break;
+    case Step::Kind::shift_up: shift_held_ = false; break;
+    case Step::Kind::idle: break;
     case Step::Kind::action:
       if (step.action) step.action();
       break;

@@ -65,9 +65,9 @@ enum class ShiftState { unknown, up, down };
 
 struct Key {
   KeyKind kind = KeyKind::none;
-  std::uint8_t code = 0;                 // the character code, or the scan code
+  std::uint8_t code = 0;                   // the character code, or the scan code
   ShiftState shift = ShiftState::unknown;  // Shift as the key itself reported it
-  std::string raw;                        // the bytes the terminal sent, if any
+  std::string raw;                         // the bytes the terminal sent, if any
 
   static Key character(std::uint8_t c) { return Key{KeyKind::character, c, ShiftState::unknown, {}}; }
   static Key extended(std::uint8_t scan_code) { return Key{KeyKind::extended, scan_code, ShiftState::unknown, {}}; }
@@ -114,7 +114,10 @@ class ScriptedKeyboard final : public Keyboard {
   // Runs `action` when the script reaches this point.
   ScriptedKeyboard& then(std::function<void()> action);
   // Whether the Shift state is reported (down/up) or unknown, as on most terminals.
-  ScriptedKeyboard& shift_known(bool known) { shift_known_ = known; return *this; }
+  ScriptedKeyboard& shift_known(bool known) {
+    shift_known_ = known;
+    return *this;
+  }
 
   Key read_key(std::chrono::milliseconds wait) override;
   ShiftState shift_state() override;

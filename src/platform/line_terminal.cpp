@@ -17,7 +17,8 @@ std::string ansi_colour_sequence(int foreground, int background) {
 }
 
 LineTerminal::LineTerminal()
-    : input_is_terminal_(is_terminal(StandardStream::input)), output_is_terminal_(is_terminal(StandardStream::output)) {}
+    : input_is_terminal_(is_terminal(StandardStream::input)),
+      output_is_terminal_(is_terminal(StandardStream::output)) {}
 
 LineTerminal::~LineTerminal() {
   if (output_is_terminal_) {

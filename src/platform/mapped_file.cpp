@@ -37,7 +37,8 @@ MappedFile::MappedFile(const std::filesystem::path& path, std::source_location p
 }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
       open_(std::exchange(other.open_, false)) {}
 
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {

@@ -57,7 +57,8 @@ std::uint64_t headroom(int resource, std::uint64_t in_use) {
 
 std::uint64_t available_memory() {
   const ProcessSize size = process_size();
-  return std::min({system_available(), headroom(RLIMIT_AS, size.virtual_bytes), headroom(RLIMIT_DATA, size.data_bytes)});
+  return std::min(
+      {system_available(), headroom(RLIMIT_AS, size.virtual_bytes), headroom(RLIMIT_DATA, size.data_bytes)});
 }
 
 }  // namespace vbtx

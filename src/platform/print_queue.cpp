@@ -2,11 +2,11 @@
 
 #include <cups/cups.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 
 #include "platform/printer_stream.h"
 
@@ -123,8 +123,7 @@ std::string print_destination(const SettingReader& settings) {
   return {};
 }
 
-void check_print_destination(const std::string& destination, std::chrono::seconds timeout,
-                             std::source_location place) {
+void check_print_destination(const std::string& destination, std::chrono::seconds timeout, std::source_location place) {
   Connection connection(timeout, place);
   check_accepting(connection, destination, place);
 }
@@ -247,12 +246,12 @@ int PrintQueue::submit(std::string_view name, const std::filesystem::path& path)
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return print_queue_status::file_not_found;
   try {
     Connection connection(printer_timeout(settings_), std::source_location::current());
-    const std::string dest = resolved_destination(connection, print_destination(settings_),
-                                                  std::source_location::current());
+    const std::string dest =
+        resolved_destination(connection, print_destination(settings_), std::source_location::current());
     cups_option_t* options = nullptr;
     const int count = cupsAddOption("raw", "true", 0, &options);
-    const int job = cupsPrintFile2(connection.http(), dest.c_str(), path.c_str(), std::string(name).c_str(), count,
-                                   options);
+    const int job =
+        cupsPrintFile2(connection.http(), dest.c_str(), path.c_str(), std::string(name).c_str(), count, options);
     cupsFreeOptions(count, options);
     if (job > 0) return print_queue_status::done;
     last_reason_ = connection.reason();
@@ -276,8 +275,8 @@ int PrintQueue::submit_document(std::string_view name, std::string_view document
 std::optional<std::vector<PrintQueue::Job>> PrintQueue::waiting_jobs() {
   try {
     Connection connection(printer_timeout(settings_), std::source_location::current());
-    const std::string dest = resolved_destination(connection, print_destination(settings_),
-                                                  std::source_location::current());
+    const std::string dest =
+        resolved_destination(connection, print_destination(settings_), std::source_location::current());
     cups_job_t* jobs = nullptr;
     const int count = cupsGetJobs2(connection.http(), &jobs, dest.c_str(), 1, CUPS_WHICHJOBS_ACTIVE);
     if (count < 0) {

@@ -1,14 +1,14 @@
 #include "platform/printer_stream.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 
 #include "platform/print_queue.h"
 #include "platform/run_time_error.h"
@@ -25,13 +25,10 @@ constexpr int write_timeout_seconds = 60;
 int device_error_for_errno(int host_errno) {
   switch (host_errno) {
     case ENOSPC:
-    case EDQUOT:
-      return err::out_of_paper;
+    case EDQUOT: return err::out_of_paper;
     case EAGAIN:
-    case ETIMEDOUT:
-      return err::device_timeout;
-    default:
-      return err::device_fault;
+    case ETIMEDOUT: return err::device_timeout;
+    default: return err::device_fault;
   }
 }
 
@@ -299,12 +296,9 @@ void PrinterStream::close(std::source_location place) {
     return;
   }
   switch (finish()) {
-    case Finish::ok:
-      return;
-    case Finish::timed_out:
-      throw RunTimeError(err::device_timeout, place, printer_device_name);
-    case Finish::failed:
-      throw RunTimeError(err::device_fault, place, printer_device_name);
+    case Finish::ok: return;
+    case Finish::timed_out: throw RunTimeError(err::device_timeout, place, printer_device_name);
+    case Finish::failed: throw RunTimeError(err::device_fault, place, printer_device_name);
   }
 }
 

@@ -48,6 +48,7 @@
 // The stream never raises SIGPIPE: a command that ends before it has read everything makes
 // the next write fail with error 25.
 
+#include <sys/types.h>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -55,7 +56,6 @@
 #include <source_location>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 #include "platform/dos_path.h"
@@ -97,8 +97,7 @@ class PrinterStream {
  public:
   // The printer of the setting VBTX_PRINTER read through `settings`. Nothing is contacted
   // before the first write.
-  explicit PrinterStream(const SettingReader& settings,
-                         std::source_location place = std::source_location::current());
+  explicit PrinterStream(const SettingReader& settings, std::source_location place = std::source_location::current());
   PrinterStream(const PrinterStream&) = delete;
   PrinterStream& operator=(const PrinterStream&) = delete;
   // Closes without reporting: a stream given up after an error. Bytes kept for a job that
@@ -145,7 +144,7 @@ class PrinterStream {
   std::string target_;  // the destination name, the file, or the command line
   bool open_ = true;
   bool written_ = false;
-  std::string kept_;    // the bytes of a CUPS job or a PDF file, until close
+  std::string kept_;                      // the bytes of a CUPS job or a PDF file, until close
   std::unique_ptr<PendingPrintJob> job_;  // the CUPS job made at the first byte
   int fd_ = -1;
   pid_t child_ = -1;

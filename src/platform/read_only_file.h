@@ -15,7 +15,8 @@ class ReadOnlyFile {
  public:
   ReadOnlyFile() = default;
   // A missing file is error 53, a directory or a file held exclusively error 75.
-  explicit ReadOnlyFile(const std::filesystem::path& path, std::source_location place = std::source_location::current());
+  explicit ReadOnlyFile(const std::filesystem::path& path,
+                        std::source_location place = std::source_location::current());
   ReadOnlyFile(ReadOnlyFile&& other) noexcept;
   ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
   ReadOnlyFile(const ReadOnlyFile&) = delete;

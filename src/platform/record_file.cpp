@@ -96,8 +96,7 @@ std::vector<std::uint8_t> RecordFile::read_bytes(std::uint64_t offset, std::size
   return buffer;
 }
 
-void RecordFile::write_bytes(std::uint64_t offset, std::span<const std::uint8_t> bytes,
-                             std::source_location place) {
+void RecordFile::write_bytes(std::uint64_t offset, std::span<const std::uint8_t> bytes, std::source_location place) {
   if (fd_ < 0) throw RunTimeError(err::bad_file_number, place, path_.string());
   if (bytes.empty()) return;
   if (file_calls::pwrite_all(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset)) != 0)

@@ -48,8 +48,7 @@ class RecordFile {
   void read(long n, std::span<std::uint8_t> out, std::source_location place = std::source_location::current()) const;
 
   // Writes record n. A shorter buffer is padded with zero bytes; a longer one is error 59.
-  void write(long n, std::span<const std::uint8_t> bytes,
-             std::source_location place = std::source_location::current());
+  void write(long n, std::span<const std::uint8_t> bytes, std::source_location place = std::source_location::current());
 
   // Byte-level access for blocks that are not records (a dictionary image, say).
   std::vector<std::uint8_t> read_bytes(std::uint64_t offset, std::size_t length,

@@ -70,8 +70,7 @@ void Screen::scroll_down(int top, int left, int bottom, int right, int lines, st
   scroll(top, left, bottom, right, lines, false, fill_attribute);
 }
 
-void Screen::scroll(int top, int left, int bottom, int right, int lines, bool up,
-                    std::uint8_t fill_attribute) {
+void Screen::scroll(int top, int left, int bottom, int right, int lines, bool up, std::uint8_t fill_attribute) {
   top = std::max(top, 1);
   left = std::max(left, 1);
   bottom = std::min(bottom, screen_rows);

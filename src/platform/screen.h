@@ -94,14 +94,23 @@ class Screen {
   }
 
   // --- The cursor as the terminal shows it.
-  void show_cursor(bool visible) { cursor_visible_ = visible; ++generation_; }
+  void show_cursor(bool visible) {
+    cursor_visible_ = visible;
+    ++generation_;
+  }
   bool cursor_visible() const { return cursor_visible_; }
-  void set_cursor_shape(CursorShape shape) { cursor_shape_ = shape; ++generation_; }
+  void set_cursor_shape(CursorShape shape) {
+    cursor_shape_ = shape;
+    ++generation_;
+  }
   CursorShape cursor_shape() const { return cursor_shape_; }
 
   // --- The tone. Each call is one short tone (the terminal bell on a real terminal);
   // `tone_count` tells how many have been asked for since the screen was made.
-  void tone(int frequency = 260, int ticks = 1) { ++tone_count_; ++generation_; }
+  void tone(int frequency = 260, int ticks = 1) {
+    ++tone_count_;
+    ++generation_;
+  }
   long tone_count() const { return tone_count_; }
 
   // Goes up by at least one on every change of a cell, the cursor or the tone count, so a

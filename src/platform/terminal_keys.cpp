@@ -45,9 +45,16 @@ struct CursorCodes {
   int ctrl;
 };
 constexpr std::array<CursorCodes, 10> cursor_codes{{
-    {Base::up, 72, 141},        {Base::down, 80, 145},     {Base::right, 77, 116},  {Base::left, 75, 115},
-    {Base::home, 71, 119},      {Base::end, 79, 117},      {Base::page_up, 73, 132}, {Base::page_down, 81, 118},
-    {Base::insert, 82, 146},    {Base::del, 83, 147},
+    {Base::up, 72, 141},
+    {Base::down, 80, 145},
+    {Base::right, 77, 116},
+    {Base::left, 75, 115},
+    {Base::home, 71, 119},
+    {Base::end, 79, 117},
+    {Base::page_up, 73, 132},
+    {Base::page_down, 81, 118},
+    {Base::insert, 82, 146},
+    {Base::del, 83, 147},
 }};
 
 // The key of a parameter of a "CSI n ~" sequence. 23 and 24 are F11 and F12 on xterm; on
@@ -59,13 +66,13 @@ struct TildeCode {
   bool shifted;
 };
 constexpr std::array<TildeCode, 28> tilde_codes{{
-    {1, {Base::home}, false},  {2, {Base::insert}, false}, {3, {Base::del}, false},     {4, {Base::end}, false},
-    {5, {Base::page_up}, false}, {6, {Base::page_down}, false}, {7, {Base::home}, false}, {8, {Base::end}, false},
-    {11, {Base::f, 1}, false}, {12, {Base::f, 2}, false},  {13, {Base::f, 3}, false},    {14, {Base::f, 4}, false},
-    {15, {Base::f, 5}, false}, {17, {Base::f, 6}, false},  {18, {Base::f, 7}, false},    {19, {Base::f, 8}, false},
-    {20, {Base::f, 9}, false}, {21, {Base::f, 10}, false}, {23, {Base::f, 11}, false},   {24, {Base::f, 12}, false},
-    {25, {Base::f, 3}, true},  {26, {Base::f, 4}, true},   {28, {Base::f, 5}, true},     {29, {Base::f, 6}, true},
-    {31, {Base::f, 7}, true},  {32, {Base::f, 8}, true},   {33, {Base::f, 9}, true},     {34, {Base::f, 10}, true},
+    {1, {Base::home}, false},    {2, {Base::insert}, false},    {3, {Base::del}, false},    {4, {Base::end}, false},
+    {5, {Base::page_up}, false}, {6, {Base::page_down}, false}, {7, {Base::home}, false},   {8, {Base::end}, false},
+    {11, {Base::f, 1}, false},   {12, {Base::f, 2}, false},     {13, {Base::f, 3}, false},  {14, {Base::f, 4}, false},
+    {15, {Base::f, 5}, false},   {17, {Base::f, 6}, false},     {18, {Base::f, 7}, false},  {19, {Base::f, 8}, false},
+    {20, {Base::f, 9}, false},   {21, {Base::f, 10}, false},    {23, {Base::f, 11}, false}, {24, {Base::f, 12}, false},
+    {25, {Base::f, 3}, true},    {26, {Base::f, 4}, true},      {28, {Base::f, 5}, true},   {29, {Base::f, 6}, true},
+    {31, {Base::f, 7}, true},    {32, {Base::f, 8}, true},      {33, {Base::f, 9}, true},   {34, {Base::f, 10}, true},
 }};
 
 // Final characters of "CSI 1;m x" and "SS3 x" sequences.
@@ -74,8 +81,16 @@ struct FinalCode {
   BaseKey key;
 };
 constexpr std::array<FinalCode, 10> final_codes{{
-    {'A', {Base::up}}, {'B', {Base::down}}, {'C', {Base::right}}, {'D', {Base::left}}, {'H', {Base::home}},
-    {'F', {Base::end}}, {'P', {Base::f, 1}}, {'Q', {Base::f, 2}}, {'R', {Base::f, 3}}, {'S', {Base::f, 4}},
+    {'A', {Base::up}},
+    {'B', {Base::down}},
+    {'C', {Base::right}},
+    {'D', {Base::left}},
+    {'H', {Base::home}},
+    {'F', {Base::end}},
+    {'P', {Base::f, 1}},
+    {'Q', {Base::f, 2}},
+    {'R', {Base::f, 3}},
+    {'S', {Base::f, 4}},
 }};
 
 // The scan code of a base key with modifiers, or 0 when the combination gives no key.
@@ -91,8 +106,8 @@ int scan_code_of(BaseKey key, Modifiers m) {
   }
   for (const auto& c : cursor_codes) {
     if (c.base != key.base) continue;
-    bool alt_stands_in = key.base != Base::insert && key.base != Base::del && key.base != Base::up &&
-                         key.base != Base::down;
+    bool alt_stands_in =
+        key.base != Base::insert && key.base != Base::del && key.base != Base::up && key.base != Base::down;
     if (m.ctrl || (m.alt && alt_stands_in)) return c.ctrl;
     return c.plain;
   }
@@ -165,7 +180,7 @@ KeyParse parse_csi(std::string_view b, KeyFlavour flavour) {
   Modifiers m = modifiers_of(p[1]);
   if (final == 'Z' && params.empty()) return extended_key(b, length, scan::shift_tab, true);
   if (final == '~' || final == '^' || final == '$' || final == '@') {
-    if (final == '^') m.ctrl = true;  // rxvt: Ctrl
+    if (final == '^') m.ctrl = true;   // rxvt: Ctrl
     if (final == '$') m.shift = true;  // rxvt: Shift
     if (final == '@') m.ctrl = m.shift = true;
     for (const auto& t : tilde_codes) {
@@ -281,7 +296,11 @@ TypedText parse_typed_text(std::string_view bytes, char previous) {
   // A UTF-8 sequence cut off at the end of what has arrived so far.
   for (std::size_t i = 0; i < end;) {
     const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+    const std::size_t length = lead < 0x80         ? 1
+                               : (lead >> 5) == 6  ? 2
+                               : (lead >> 4) == 14 ? 3
+                               : (lead >> 3) == 30 ? 4
+                                                   : 1;
     if (i + length > end && end == bytes.size()) typed.incomplete = true;
     i += length;
   }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "casefile/case_file.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/disk.h"
@@ -15,7 +16,6 @@
 #include "printing/error_line.h"
 #include "printing/print_screens.h"
 #include "printing/report_stream.h"
-#include "casefile/case_file.h"
 #include "screen/edit_field.h"
 #include "screen/screen_routines.h"
 #include "selection/hand_over_block.h"
@@ -66,10 +66,8 @@ bool report_name_acceptable(ReportProgram program, std::string_view name) {
         if (name[i] == ':' && i != 1) return false;
       }
       return true;
-    case ReportProgram::auto_summary:
-      return name.find_first_of(". ") == std::string_view::npos;
-    case ReportProgram::keyword_index:
-      return true;
+    case ReportProgram::auto_summary: return name.find_first_of(". ") == std::string_view::npos;
+    case ReportProgram::keyword_index: return true;
   }
   return true;
 }

@@ -157,12 +157,12 @@ class ReportChannel {
   // --- State ---------------------------------------------------------------------------
   char destination = destination_printer;
   int line_count = line_count_new_page;
-  int page_number = 0;  // 0 = nothing written since the destination was chosen
-  bool no_headers = false;            // VBTX006: "Eliminate page headers" for this file
-  std::string line_break = "\r";      // VBTX006: CR for the printer, CR LF for a report file
-  std::string print_on_codes;         // 0 to 34 bytes
-  std::string print_off_codes;        // 0 to 34 bytes
-  std::string report_file_name;       // the open report file, as the user named it
+  int page_number = 0;            // 0 = nothing written since the destination was chosen
+  bool no_headers = false;        // VBTX006: "Eliminate page headers" for this file
+  std::string line_break = "\r";  // VBTX006: CR for the printer, CR LF for a report file
+  std::string print_on_codes;     // 0 to 34 bytes
+  std::string print_off_codes;    // 0 to 34 bytes
+  std::string report_file_name;   // the open report file, as the user named it
 
   bool is_open() const;
   bool to_printer() const { return destination != destination_disk; }
@@ -214,8 +214,7 @@ class ReportChannel {
   void write_line(std::string_view text = {}, std::source_location place = std::source_location::current());
   // The first write of a page or a block: any failure is "PRINTER NOT INSTALLED".
   void write_first(std::string_view bytes, std::source_location place = std::source_location::current());
-  void write_first_line(std::string_view text = {},
-                        std::source_location place = std::source_location::current());
+  void write_first_line(std::string_view text = {}, std::source_location place = std::source_location::current());
 
   // VBTX009 and VBTX004 at the start of each report: `page_number` 1 (the number of the next
   // header) and `line_count` 99, so the first line begins with a page header.

@@ -17,11 +17,11 @@ std::unique_ptr<ReportStream> ReportStream::open_printer(const SettingReader& se
   return stream;
 }
 
-std::unique_ptr<ReportStream> ReportStream::open_file(const std::filesystem::path& path, FileMode mode,
-                                                      int line_width, std::source_location place) {
+std::unique_ptr<ReportStream> ReportStream::open_file(const std::filesystem::path& path, FileMode mode, int line_width,
+                                                      std::source_location place) {
   std::unique_ptr<ReportStream> stream(new ReportStream());
-  stream->file_ = OutputFile(path, mode == FileMode::append ? OutputFile::Mode::append : OutputFile::Mode::replace,
-                             place);
+  stream->file_ =
+      OutputFile(path, mode == FileMode::append ? OutputFile::Mode::append : OutputFile::Mode::replace, place);
   stream->line_width_ = line_width;
   return stream;
 }

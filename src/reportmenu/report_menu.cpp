@@ -98,26 +98,13 @@ class ReportMenu {
 
   Chain dispatch(int choice) {
     switch (choice) {
-      case 1:
-        block_.report_type = report_type_vocabulary;
-        return Chain::to(program_name::keyword_index);
-      case 2:
-        block_.report_type = report_type_keyword_summary;
-        return Chain::to(program_name::keyword_summary);
-      case 3:
-        return Chain::to(program_name::auto_summary);
-      case 4:
-        block_.report_type = report_type_keyword_index;
-        return Chain::to(program_name::keyword_index);
-      case 5:
-        block_.report_type = report_type_printing;
-        return Chain::to(program_name::report_printer);
-      case 6:
-        block_.report_type = report_type_printing;
-        return Chain::to(program_name::print_queue);
-      case 8:
-        block_.report_type = report_type_selection_menu;
-        return Chain::to(program_name::viewer);
+      case 1: block_.report_type = report_type_vocabulary; return Chain::to(program_name::keyword_index);
+      case 2: block_.report_type = report_type_keyword_summary; return Chain::to(program_name::keyword_summary);
+      case 3: return Chain::to(program_name::auto_summary);
+      case 4: block_.report_type = report_type_keyword_index; return Chain::to(program_name::keyword_index);
+      case 5: block_.report_type = report_type_printing; return Chain::to(program_name::report_printer);
+      case 6: block_.report_type = report_type_printing; return Chain::to(program_name::print_queue);
+      case 8: block_.report_type = report_type_selection_menu; return Chain::to(program_name::viewer);
       case 9:
       default:
         block_.report_type = report_type_selection_menu;

@@ -142,8 +142,9 @@ class FieldRun {
     if (f_.no_echo) return;
     int column = f_.base_column + position;
     if (column < 1 || column > screen_columns) return;
-    screen_.set_cell(row_, column, Cell{static_cast<std::uint8_t>(f_.text[static_cast<std::size_t>(position - 1)]),
-                                        f_.entry_colours.attribute()});
+    screen_.set_cell(
+        row_, column,
+        Cell{static_cast<std::uint8_t>(f_.text[static_cast<std::size_t>(position - 1)]), f_.entry_colours.attribute()});
   }
 
   bool extended(int scan_code) {

@@ -75,8 +75,12 @@ class PickRun {
         if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) jump_to(c);
       } else if (key.kind == KeyKind::extended) {
         switch (key.code) {
-          case scan::up: if (selected_ > 1) move_up(); break;
-          case scan::down: if (selected_ < n_) move_down(); break;
+          case scan::up:
+            if (selected_ > 1) move_up();
+            break;
+          case scan::down:
+            if (selected_ < n_) move_down();
+            break;
           case scan::page_up:
             for (int i = 0; i < box_.bottom - box_.top; ++i)
               if (selected_ > 1) move_up();

@@ -5,8 +5,8 @@
 namespace vbtx {
 
 bool is_valid_rectangle(const ScreenRectangle& r) {
-  return r.top >= 1 && r.bottom <= screen_rows && r.left >= 1 && r.right <= screen_columns &&
-         r.top <= r.bottom && r.left <= r.right;
+  return r.top >= 1 && r.bottom <= screen_rows && r.left >= 1 && r.right <= screen_columns && r.top <= r.bottom &&
+         r.left <= r.right;
 }
 
 bool save_screen(const Screen& screen, ScreenStack& stack, const ScreenRectangle& rectangle) {

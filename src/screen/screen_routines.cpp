@@ -51,8 +51,8 @@ void show_help(Screen& screen, HelpPage& help, int flag) {
   }
 }
 
-void scroll_window(Screen& screen, std::uint8_t attribute, int top, int left, int bottom, int right,
-                   int lines, int function) {
+void scroll_window(Screen& screen, std::uint8_t attribute, int top, int left, int bottom, int right, int lines,
+                   int function) {
   if (top < 1 || left < 1 || bottom > screen_rows || right > screen_columns || top > bottom || left > right) return;
   if (function == scroll_function::up)
     screen.scroll_up(top, left, bottom, right, lines, attribute);
@@ -77,8 +77,7 @@ void scroll_text_up(Screen& screen, int rows, int right_column, ColourPair colou
 
 void clear_text_window(Screen& screen, int rows, int right_column, ColourPair colours) {
   if (rows < 1) return;
-  screen.fill(text_window_top, 1, text_window_bottom(rows), clamp_column(right_column),
-              Cell{' ', colours.attribute()});
+  screen.fill(text_window_top, 1, text_window_bottom(rows), clamp_column(right_column), Cell{' ', colours.attribute()});
 }
 
 void clear_concordance_window(Screen& screen, ColourPair colours) {
@@ -102,8 +101,8 @@ int print_word(Screen& screen, std::string_view word, int digit, ColourPair colo
   std::string text = word_with_digit(word, digit);
   int row = screen.cursor_row(), column = screen.cursor_column();
   int room = std::clamp(right_column, 0, screen_columns) - column + 1;
-  if (room > 0) screen.put_text(row, column, std::string_view(text).substr(0, static_cast<std::size_t>(room)),
-                                colours.attribute());
+  if (room > 0)
+    screen.put_text(row, column, std::string_view(text).substr(0, static_cast<std::size_t>(room)), colours.attribute());
   return static_cast<int>(text.size());
 }
 

@@ -33,8 +33,8 @@ std::string save_text_screen(const Screen& screen);
 
 // The help page and the screen it covers while shown.
 struct HelpPage {
-  std::string image;         // a 4000-byte screen image, or empty for no help page
-  std::string covered;       // the screen under the help page while it is shown
+  std::string image;    // a 4000-byte screen image, or empty for no help page
+  std::string covered;  // the screen under the help page while it is shown
   bool shown = false;
 };
 
@@ -59,8 +59,8 @@ void clear_work_area(Screen& screen, ColourPair colours);
 
 // Scrolls the rectangle up (function 6) or down (7) by `lines`, filling with `attribute`;
 // 0 lines clears it. Other functions and rectangles off the screen change nothing.
-void scroll_window(Screen& screen, std::uint8_t attribute, int top, int left, int bottom, int right,
-                   int lines, int function);
+void scroll_window(Screen& screen, std::uint8_t attribute, int top, int left, int bottom, int right, int lines,
+                   int function);
 
 // The text a word token prints as: `word` with its first character made a capital when
 // `digit` is 5 or more (a lower-case letter becomes 32 codes lower), followed by the
@@ -78,7 +78,7 @@ class WordSource {
 // the cursor does not move. Returns the length of the text (printed or not), so the
 // caller can advance its column.
 int print_word(Screen& screen, std::string_view word, int digit, ColourPair colours, int right_column);
-int print_word(Screen& screen, const WordSource& dictionary, int word_number, int digit,
-               ColourPair colours, int right_column);
+int print_word(Screen& screen, const WordSource& dictionary, int word_number, int digit, ColourPair colours,
+               int right_column);
 
 }  // namespace vbtx

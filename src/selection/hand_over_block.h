@@ -59,8 +59,8 @@ struct HandOverBlock {
   std::string volume;          // volume number of the current document, as digits
   std::string case_id;         // case file name without ".CAS"
   std::string case_title;
-  std::string banner;   // banner_text once the selection menu has set it
-  std::string version;  // version_text, or the version a program sets for its own title lines
+  std::string banner;                           // banner_text once the selection menu has set it
+  std::string version;                          // version_text, or the version a program sets for its own title lines
   std::array<double, 2> master_index_header{};  // bytes 1-4 and 5-8 of the master index's record 1
   double annotation_value = 0;
   double master_index_link = 0;  // bytes 125-128 of the master index's record 1

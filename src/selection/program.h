@@ -69,7 +69,6 @@ using ProgramLookup = std::function<std::unique_ptr<Program>(std::string_view na
 // operating system. A name that `lookup` does not know ends the chain as the operating
 // system would (it cannot start a program it does not have); the name is returned in
 // `missing` when given. Returns the number of programs run.
-int run_chain(Session& session, const ProgramLookup& lookup, std::string_view first,
-              std::string* missing = nullptr);
+int run_chain(Session& session, const ProgramLookup& lookup, std::string_view first, std::string* missing = nullptr);
 
 }  // namespace vbtx

@@ -38,8 +38,8 @@ struct ColourTable {
 
 // The names the set-up utility shows for the elements, in element order.
 inline constexpr std::array<const char*, colour_element_count> colour_element_names = {
-    "MASTER KEYWORD", "OTHER KEYWORDS", "ENHANCEMENT",    "TEXT WINDOW",    "KEYWORD WINDOW",
-    "CONCORDANCE",    "BORDER",         "TITLE",          "FUNCTION STRIP", "SHIFT FUNCTION",
+    "MASTER KEYWORD", "OTHER KEYWORDS", "ENHANCEMENT", "TEXT WINDOW",    "KEYWORD WINDOW",
+    "CONCORDANCE",    "BORDER",         "TITLE",       "FUNCTION STRIP", "SHIFT FUNCTION",
 };
 
 }  // namespace vbtx

@@ -75,9 +75,7 @@ void ControlFileImage::set_case(std::string_view case_id, std::string_view title
 
 int ControlFileImage::scratch_segment() const { return record(L::print_mode_on_record).tail(); }
 void ControlFileImage::set_scratch_segment(int segment) { record(L::print_mode_on_record).set_tail(segment); }
-int ControlFileImage::dictionary_segment() const {
-  return static_cast<std::int16_t>(scratch_segment() + 256);
-}
+int ControlFileImage::dictionary_segment() const { return static_cast<std::int16_t>(scratch_segment() + 256); }
 
 PrintModeCodes ControlFileImage::print_mode_on() const { return print_mode(record(L::print_mode_on_record)); }
 PrintModeCodes ControlFileImage::print_mode_off() const { return print_mode(record(L::print_mode_off_record)); }

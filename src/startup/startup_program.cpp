@@ -15,20 +15,15 @@ namespace vbtx {
 namespace {
 
 // A number as the run time prints it: a blank (the sign place), the digits and a blank.
-std::string printed_number(int n) {
-  return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " ";
-}
+std::string printed_number(int n) { return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " "; }
 
 }  // namespace
 
 std::string startup_error_line(int number, int place) {
   switch (number) {
-    case err::permission_denied:
-      return "Disk write protect error - remove write protect tab - try again.";
-    case err::device_timeout:
-      return "Device timeout error - check disk drives - try again.";
-    default:
-      return "Error # " + printed_number(number) + " in line # " + printed_number(place);
+    case err::permission_denied: return "Disk write protect error - remove write protect tab - try again.";
+    case err::device_timeout: return "Device timeout error - check disk drives - try again.";
+    default: return "Error # " + printed_number(number) + " in line # " + printed_number(place);
   }
 }
 

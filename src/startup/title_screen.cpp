@@ -42,7 +42,8 @@ void double_frame(Screen& screen, int top, int bottom, std::uint8_t attribute) {
     screen.put_text(row, frame_left, std::string(1, static_cast<char>(186)), attribute);
     screen.put_text(row, frame_right, std::string(1, static_cast<char>(186)), attribute);
   }
-  screen.put_text(bottom, frame_left, std::string(1, static_cast<char>(200)) + line + static_cast<char>(188), attribute);
+  screen.put_text(bottom, frame_left, std::string(1, static_cast<char>(200)) + line + static_cast<char>(188),
+                  attribute);
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ KeywordSummary::KeywordSummary(Session& session)
 KeywordSummary::~KeywordSummary() = default;
 
 void KeywordSummary::show_strip(int strip) {
-  const ColourPair colours = strip == summary_main_menu_strip ? colour(ColourElement::shift_function)
-                                                              : colour(ColourElement::function_strip);
+  const ColourPair colours =
+      strip == summary_main_menu_strip ? colour(ColourElement::shift_function) : colour(ColourElement::function_strip);
   session_.screen.put_text(25, 1, summary_strip(strip, window_.keyword_window_on()), colours.attribute());
 }
 
@@ -135,12 +135,8 @@ Chain KeywordSummary::main_loop() {
 
 bool KeywordSummary::main_menu(KeyState key) {
   switch (key) {
-    case key_state::shift_f1:
-      keyword_screen_ = false;
-      return true;
-    case key_state::shift_f2:
-      keyword_screen_ = true;
-      return true;
+    case key_state::shift_f1: keyword_screen_ = false; return true;
+    case key_state::shift_f2: keyword_screen_ = true; return true;
     case key_state::shift_f4:
       if (!keyword_screen_) window_.set_concordance_window(!window_.concordance_window_on());
       return true;

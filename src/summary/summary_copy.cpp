@@ -116,8 +116,8 @@ std::optional<CopyRange> SummaryCopy::copy_prompt() {
     // Step 6: a stop before the start asks for the stop again.
     if (range.stop_position >= range.start_position) break;
     s.put_text(24, 4,
-               "EPAG= " + print_form(range.stop_page) + " SPAG= " + print_form(range.start_page) + " SOC= " +
-                   print_form(range.start_position) + " EOC= " + print_form(range.stop_position),
+               "EPAG= " + print_form(range.stop_page) + " SPAG= " + print_form(range.start_page) +
+                   " SOC= " + print_form(range.start_position) + " EOC= " + print_form(range.stop_position),
                master);
   }
   // Step 7: include enhancements.
@@ -169,9 +169,8 @@ void SummaryCopy::write_line_annotations(int g, int flags) {
     AnnotationType type;
     const char* tag;
   };
-  constexpr Kind kinds[] = {{1, AnnotationType::cross_reference, "[X]"},
-                            {2, AnnotationType::issue, "[I]"},
-                            {4, AnnotationType::note, "[N]"}};
+  constexpr Kind kinds[] = {
+      {1, AnnotationType::cross_reference, "[X]"}, {2, AnnotationType::issue, "[I]"}, {4, AnnotationType::note, "[N]"}};
   for (const Kind& kind : kinds) {
     if (!(flags & kind.flag)) continue;
     channel.check_page(0, heading);
@@ -223,7 +222,8 @@ void SummaryCopy::write_block(const CopyRange& range) {
   // Steps 1 and 2: the block's head.
   channel.check_page(5, heading);
   channel.write_first_line(channel.margin(33) + "- - - - -");
-  channel.write_line(channel.margin() + (keywords_.empty() ? std::string() : keywords_.entry(keywords_.current()).text));
+  channel.write_line(channel.margin() +
+                     (keywords_.empty() ? std::string() : keywords_.entry(keywords_.current()).text));
   channel.write_line(copy_source_line(range.start_page, range.start_line, h.witness, h.date));
   channel.line_count += 3;
 
@@ -286,7 +286,9 @@ void SummaryCopy::write_block(const CopyRange& range) {
       ++copy_page;
       // The page start after the last page ends the text; a page whose first line lies after
       // the stop position ends the block without a page line of its own.
-      if (page_index > static_cast<int>(header().page_count()) || global_line(page_index, 1, lines_per_page) - 32000 > stop) break;
+      if (page_index > static_cast<int>(header().page_count()) ||
+          global_line(page_index, 1, lines_per_page) - 32000 > stop)
+        break;
       if (range.line_numbers) {
         channel.line_count += 1;
         channel.write_first(channel.line_break + channel.margin() + "Page " + print_form(copy_page));

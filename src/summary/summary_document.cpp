@@ -33,7 +33,6 @@ void KeywordSummary::next_document(int step) {
   load_document(next);
 }
 
-
 SearchScope KeywordSummary::search_scope() const {
   return selection_search_scope_with_notice(session_, colour(ColourElement::master_keyword).attribute());
 }

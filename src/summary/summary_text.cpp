@@ -28,8 +28,7 @@ std::string summary_strip(int strip, bool keyword_window_on) {
       const std::string message = "Press <ESC> to Abort Copy";
       return fit(std::string((80 - message.size()) / 2, ' ') + message);
     }
-    default:
-      return fit("1=Nxt-KW 2=Nxt-MK 3=GoTo 4=NwPg 5=Copy 6=ChgDev 7=PvDoc 8=NxDoc 9=Note  10=Exit ");
+    default: return fit("1=Nxt-KW 2=Nxt-MK 3=GoTo 4=NwPg 5=Copy 6=ChgDev 7=PvDoc 8=NxDoc 9=Note  10=Exit ");
   }
 }
 

@@ -8,8 +8,8 @@
 #include "platform/byte_order.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
-#include "viewer/document_names.h"
 #include "platform/run_time_error.h"
+#include "viewer/document_names.h"
 
 namespace vbtx {
 

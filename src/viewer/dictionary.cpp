@@ -19,12 +19,15 @@ int dictionary_section(std::string_view text) {
 }
 
 Dictionary Dictionary::from_block(std::vector<std::uint8_t> block, std::source_location place) {
-  auto damaged = [&](const std::string& what) { return RunTimeError(err::input_past_end, place, "dictionary: " + what); };
+  auto damaged = [&](const std::string& what) {
+    return RunTimeError(err::input_past_end, place, "dictionary: " + what);
+  };
   const std::size_t length = block.size();
   if (length < block_header_length) throw damaged("block shorter than its header");
   Dictionary d;
   d.word_count_ = get_int16(&block[word_count_offset]);
-  if (d.word_count_ < 0 || d.word_count_ > max_word_number) throw damaged("word count " + std::to_string(d.word_count_));
+  if (d.word_count_ < 0 || d.word_count_ > max_word_number)
+    throw damaged("word count " + std::to_string(d.word_count_));
   d.alphabetical_offset_ = get_single_long(&block[alphabetical_offset_offset]);
   d.pointer_offset_ = get_single_long(&block[pointer_offset_offset]);
   d.alphabetical_count_ = std::max(0, d.word_count_ - common_words_end);
@@ -47,7 +50,8 @@ Dictionary Dictionary::from_block(std::vector<std::uint8_t> block, std::source_l
   }
   for (int i = 1; i <= d.alphabetical_count_; ++i) {
     const int v = get_int16(&block[static_cast<std::size_t>(d.alphabetical_offset_) + 2 * (i - 1)]);
-    if (v < 1 || v > d.word_count_) throw damaged("alphabetical entry " + std::to_string(i) + " names word " + std::to_string(v));
+    if (v < 1 || v > d.word_count_)
+      throw damaged("alphabetical entry " + std::to_string(i) + " names word " + std::to_string(v));
   }
   d.block_ = std::move(block);
   return d;
@@ -133,7 +137,8 @@ std::vector<std::uint8_t> build_dictionary_block(const std::vector<std::string>&
   };
   std::vector<std::string> keys;
   keys.reserve(static_cast<std::size_t>(alphabetical_count));
-  for (long v = common_words_end + 1; v <= word_count; ++v) keys.push_back(lower(words[static_cast<std::size_t>(v - 131)]));
+  for (long v = common_words_end + 1; v <= word_count; ++v)
+    keys.push_back(lower(words[static_cast<std::size_t>(v - 131)]));
   std::vector<int> order(static_cast<std::size_t>(alphabetical_count));
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int c) {

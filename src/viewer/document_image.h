@@ -11,9 +11,9 @@ namespace vbtx {
 // Token values of the text stream (the value v of a token t = 10 * v + d - 32000).
 namespace token_value {
 inline constexpr int filler = 0;
-inline constexpr int first_character = 1;    // character code v + 31
+inline constexpr int first_character = 1;  // character code v + 31
 inline constexpr int last_character = 96;
-inline constexpr int numbered_line = 96;     // + line number (1 to 32)
+inline constexpr int numbered_line = 96;  // + line number (1 to 32)
 inline constexpr int unnumbered_line = 129;
 inline constexpr int page_start = 130;
 inline constexpr int first_word = 131;
@@ -39,13 +39,13 @@ struct ImagePage {
 };
 
 struct DocumentImage {
-  std::string reporting_firm;  // 26 characters at most
-  std::string case_name;       // 26
-  std::string witness;         // 18
-  std::string date;            // 8, MM/DD/YY
-  std::string reporter;        // 18
-  int lines_per_page = 25;     // 1 to 32
-  int first_page = 1;          // printed number of the first page
+  std::string reporting_firm;    // 26 characters at most
+  std::string case_name;         // 26
+  std::string witness;           // 18
+  std::string date;              // 8, MM/DD/YY
+  std::string reporter;          // 18
+  int lines_per_page = 25;       // 1 to 32
+  int first_page = 1;            // printed number of the first page
   std::vector<ImagePage> pages;  // pages[i] is page number first_page + i; at most 500
   // The dictionary: words[i] is the lower-case spelling of word number 131 + i. Entries
   // 0-299 (words 131-430) are the common words; words 431 and above get occurrence chains.

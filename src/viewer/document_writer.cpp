@@ -145,7 +145,8 @@ std::vector<std::uint8_t> build_x_file(const DocumentImage& image, const TextIma
   auto record_at = [&](long r) { return &bytes[static_cast<std::size_t>(r - 1) * record_length]; };
   for (std::size_t i = 0; i < text.occurrences.size(); ++i) {
     const int word = first_chained_word + static_cast<int>(i);
-    put_int16(record_at(word - head_word_bias) + head_offset, heads[i] > 0 ? static_cast<int>(heads[i] - chain_link_bias) : 0);
+    put_int16(record_at(word - head_word_bias) + head_offset,
+              heads[i] > 0 ? static_cast<int>(heads[i] - chain_link_bias) : 0);
     const auto& lines = text.occurrences[i];
     long r = heads[i];
     for (std::size_t at = 0; at < lines.size(); at += occurrences_per_record, ++r) {
@@ -211,8 +212,10 @@ void write_document_set(const DocumentImage& image, const std::filesystem::path&
   const auto& e_bytes = set.e;
 
   const std::filesystem::path base = directory / upper_case(base_name);
-  const std::array<std::pair<char, const std::vector<std::uint8_t>*>, 4> files = {{
-      {document_file::x, &x_bytes}, {document_file::t, &t_bytes}, {document_file::d, &d_bytes}, {document_file::e, &e_bytes}}};
+  const std::array<std::pair<char, const std::vector<std::uint8_t>*>, 4> files = {{{document_file::x, &x_bytes},
+                                                                                   {document_file::t, &t_bytes},
+                                                                                   {document_file::d, &d_bytes},
+                                                                                   {document_file::e, &e_bytes}}};
   // Each file is written whole to a temporary beside it and made durable; then all four take
   // their names. A program stopped before the renames leaves the old set as it was.
   std::vector<NewFile> written;

@@ -31,11 +31,11 @@
 // dictionary block beyond 64 KB, a first page below 0 or a last page beyond 99999, a volume
 // outside 1-99. The message names the limit and what to do about it.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <cstdint>
 #include <vector>
 
 #include "viewer/document_image.h"

@@ -9,10 +9,8 @@ namespace {
 
 // The hits of one document: a range of the sorted hit list.
 auto document_range(const std::vector<Hit>& hits, int key) {
-  auto first = std::lower_bound(hits.begin(), hits.end(), key,
-                                [](const Hit& h, int k) { return h.document_key < k; });
-  auto last = std::upper_bound(first, hits.end(), key,
-                               [](int k, const Hit& h) { return k < h.document_key; });
+  auto first = std::lower_bound(hits.begin(), hits.end(), key, [](const Hit& h, int k) { return h.document_key < k; });
+  auto last = std::upper_bound(first, hits.end(), key, [](int k, const Hit& h) { return k < h.document_key; });
   return std::pair{first, last};
 }
 

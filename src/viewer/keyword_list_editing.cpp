@@ -67,7 +67,9 @@ KeywordListRecord keyword_list_record(const KeywordList& keywords) {
 
 std::vector<MatchedWord> matched_words_from_bytes(const std::string& bytes) { return items_of<MatchedWord>(bytes); }
 std::vector<Hit> hits_from_bytes(const std::string& bytes) { return items_of<Hit>(bytes); }
-std::string bytes_of_matched_words(const std::vector<MatchedWord>& words) { return bytes_of(words, &MatchedWord::word_number); }
+std::string bytes_of_matched_words(const std::vector<MatchedWord>& words) {
+  return bytes_of(words, &MatchedWord::word_number);
+}
 std::string bytes_of_hits(const std::vector<Hit>& hits) { return bytes_of(hits, &Hit::line); }
 
 }  // namespace vbtx

@@ -16,7 +16,6 @@ namespace vbtx {
 // reached through a drive of its own, so the listing is of that directory whatever the
 // process's current directory is. A listing that cannot be made throws RunTimeError.
 std::vector<std::string> keyword_list_file_listing(const std::filesystem::path& program_directory,
-                                                   const SettingReader& settings,
-                                                   const std::filesystem::path& listing);
+                                                   const SettingReader& settings, const std::filesystem::path& listing);
 
 }  // namespace vbtx

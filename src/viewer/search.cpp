@@ -3,23 +3,23 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <mutex>
 #include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "casefile/master_index.h"
 #include "casefile/master_index_lock.h"
+#include "platform/byte_order.h"
 #include "platform/dos_path.h"
 #include "platform/file_lock.h"
 #include "platform/mapped_file.h"
 #include "platform/read_only_file.h"
 #include "platform/record_file.h"
-#include "platform/byte_order.h"
 #include "platform/run_time_error.h"
-#include "viewer/search_annotations.h"
 #include "viewer/dictionary.h"
 #include "viewer/document_names.h"
+#include "viewer/search_annotations.h"
 #include "viewer/x_file.h"
 
 namespace vbtx {
@@ -156,8 +156,9 @@ std::vector<TermWord> dictionary_words(const SearchExpression& expression, const
   std::vector<TermWord> words;
   for (std::size_t t = 0; t < expression.terms.size(); ++t)
     for (const auto& alternative : expression.terms[t].alternatives)
-      matching_words(dictionary, expression, alternative,
-                     [&](int word) { words.push_back({static_cast<std::uint8_t>(t), static_cast<std::int16_t>(word)}); });
+      matching_words(dictionary, expression, alternative, [&](int word) {
+        words.push_back({static_cast<std::uint8_t>(t), static_cast<std::int16_t>(word)});
+      });
   return words;
 }
 
@@ -180,7 +181,8 @@ std::vector<std::int16_t> search_text(const SearchExpression& expression, const 
         throw RunTimeError(err::bad_record_number, std::source_location::current(), "broken occurrence chain");
       for (std::size_t i = from; i < hits.size(); ++i)
         if (line_of_stored(hits[i]) < 1 || line_of_stored(hits[i]) > last_line)
-          throw RunTimeError(err::bad_record_number, std::source_location::current(), "occurrence outside the document");
+          throw RunTimeError(err::bad_record_number, std::source_location::current(),
+                             "occurrence outside the document");
     }
     running = t == 0 ? std::move(hits) : within_distance(running, hits, expression.terms[t].distance);
   }
@@ -213,8 +215,10 @@ bool index_words_hold(const SearchExpression& expression, const std::filesystem:
     }
   };
   std::uint8_t image[image_header_length];
-  if (!whole.empty()) std::memcpy(image, whole.data(), std::min(whole.size(), image_header_length));
-  else file.read_at(0, image, image_header_length);
+  if (!whole.empty())
+    std::memcpy(image, whole.data(), std::min(whole.size(), image_header_length));
+  else
+    file.read_at(0, image, image_header_length);
   if (file.size() < image_header_length || image[0] != image_marker) return false;
   const std::size_t length = static_cast<std::size_t>(image[5] | (image[6] << 8));
   if (length < block_header_length || length > file.size() - image_header_length) return false;
@@ -238,7 +242,8 @@ bool index_words_hold(const SearchExpression& expression, const std::filesystem:
     const std::string_view word(reinterpret_cast<const char*>(spelled), size);
     const auto& alternatives = expression.terms[w.term].alternatives;
     if (is_excluded(expression, word) ||
-        std::none_of(alternatives.begin(), alternatives.end(), [&](const Alternative& a) { return alternative_matches(a, word); }))
+        std::none_of(alternatives.begin(), alternatives.end(),
+                     [&](const Alternative& a) { return alternative_matches(a, word); }))
       return false;
   }
   return true;
@@ -250,7 +255,8 @@ std::filesystem::path file_of(const SearchDocument& d, char kind) { return docum
 // when it is missing is the folder searched for the name without regard to case.
 ReadOnlyXFile open_x_file(const SearchDocument& d) {
   const std::filesystem::path dir = d.base.has_parent_path() ? d.base.parent_path() : std::filesystem::path(".");
-  const std::filesystem::path usual = dir / upper_case(document_file_name(d.base.filename().string(), document_file::x, d.volume));
+  const std::filesystem::path usual =
+      dir / upper_case(document_file_name(d.base.filename().string(), document_file::x, d.volume));
   try {
     return ReadOnlyXFile(usual);
   } catch (const RunTimeError& e) {
@@ -419,10 +425,10 @@ SearchReport search_expression(const SearchExpression& expression, KeywordEntry&
   // Documents are searched in key order as a rule, so each document's hits can be sorted on
   // their own and appended, and the cut at max_hits is known before the later documents are
   // read.
-  const bool keys_ascending =
-      std::adjacent_find(scope.documents.begin(), scope.documents.end(), [](const SearchDocument& a, const SearchDocument& b) {
-        return a.key >= b.key;
-      }) == scope.documents.end();
+  const bool keys_ascending = std::adjacent_find(scope.documents.begin(), scope.documents.end(),
+                                                 [](const SearchDocument& a, const SearchDocument& b) {
+                                                   return a.key >= b.key;
+                                                 }) == scope.documents.end();
 
   std::vector<DocumentTask> tasks;
   std::vector<std::size_t> position_of_task;

@@ -26,7 +26,7 @@ struct SearchDocument {
   // up for a document the master index rules out).
   std::filesystem::path base;
   int volume = 0;
-  std::string witness;   // for listings only; the search does not read it
+  std::string witness;  // for listings only; the search does not read it
 };
 
 struct SearchScope {
@@ -49,9 +49,9 @@ struct DocumentPages {
 // What a search did, beyond its results.
 struct SearchReport {
   bool used_master_index = false;
-  int documents_searched = 0;          // documents whose text or annotations were looked at
-  int documents_skipped = 0;           // documents the master index ruled out
-  std::vector<int> failed_documents;   // keys of documents that could not be read
+  int documents_searched = 0;         // documents whose text or annotations were looked at
+  int documents_skipped = 0;          // documents the master index ruled out
+  std::vector<int> failed_documents;  // keys of documents that could not be read
   // One entry per document of the scope, in scope order: filled for every document whose
   // hits the search read, so that page and line can be shown without opening it again.
   std::vector<DocumentPages> pages;
@@ -74,7 +74,6 @@ struct SearchReport {
 SearchReport search_keyword(KeywordEntry& entry, const SearchScope& scope);
 
 // The whole search on an already parsed expression.
-SearchReport search_expression(const SearchExpression& expression, KeywordEntry& entry,
-                               const SearchScope& scope);
+SearchReport search_expression(const SearchExpression& expression, KeywordEntry& entry, const SearchScope& scope);
 
 }  // namespace vbtx

@@ -195,10 +195,8 @@ bool equal_folded(std::string_view word, std::size_t at, std::string_view text) 
 
 bool alternative_matches(const Alternative& a, std::string_view word) {
   switch (a.kind) {
-    case AlternativeKind::exact:
-      return word.size() == a.text.size() && equal_folded(word, 0, a.text);
-    case AlternativeKind::prefix:
-      return equal_folded(word, 0, a.text);
+    case AlternativeKind::exact: return word.size() == a.text.size() && equal_folded(word, 0, a.text);
+    case AlternativeKind::prefix: return equal_folded(word, 0, a.text);
     case AlternativeKind::suffix:
       return word.size() >= a.text.size() && equal_folded(word, word.size() - a.text.size(), a.text);
     case AlternativeKind::infix:

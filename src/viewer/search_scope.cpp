@@ -7,9 +7,9 @@
 
 #include "casefile/case_file.h"
 #include "casefile/master_index.h"
+#include "platform/dos_path.h"
 #include "platform/file_lock.h"
 #include "platform/mapped_file.h"
-#include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "viewer/document_names.h"
 
@@ -58,7 +58,8 @@ SearchScope case_search_scope(const std::filesystem::path& directory, std::strin
   auto record_bytes = [&](long n, CaseRecordBytes& out) {
     out.fill(0);
     const std::size_t from = static_cast<std::size_t>(n) * record_length;
-    if (from < bytes.size()) std::copy_n(bytes.data() + from, std::min(record_length, bytes.size() - from), out.begin());
+    if (from < bytes.size())
+      std::copy_n(bytes.data() + from, std::min(record_length, bytes.size() - from), out.begin());
     return std::span<const std::uint8_t>(out);
   };
   CaseRecordBytes record_buffer;

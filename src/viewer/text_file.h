@@ -58,12 +58,14 @@ inline char token_character(int value) { return static_cast<char>(value + 31); }
 struct TokenPosition {
   long record = 0;
   int slot = 0;
-  TokenPosition next() const { return slot + 1 < text_file::tokens_per_record ? TokenPosition{record, slot + 1} : TokenPosition{record + 1, 0}; }
+  TokenPosition next() const {
+    return slot + 1 < text_file::tokens_per_record ? TokenPosition{record, slot + 1} : TokenPosition{record + 1, 0};
+  }
   bool operator==(const TokenPosition&) const = default;
 };
 
 enum class LineStart {
-  none,        // tokens of a page before its first line-start token (only in foreign files)
+  none,  // tokens of a page before its first line-start token (only in foreign files)
   numbered,
   unnumbered,
 };
@@ -72,9 +74,9 @@ enum class LineStart {
 // the end of the page.
 struct DisplayLine {
   LineStart start = LineStart::none;
-  int number = 0;  // 1-32 for a numbered line
-  int flags = 0;   // flag digit of a numbered line: 1 cross-reference, 2 issue, 4 note
-  TokenPosition position;  // of the line-start token
+  int number = 0;             // 1-32 for a numbered line
+  int flags = 0;              // flag digit of a numbered line: 1 cross-reference, 2 issue, 4 note
+  TokenPosition position;     // of the line-start token
   std::vector<Token> tokens;  // characters and words; fillers left out
   bool damaged = false;       // the rest of the line was skipped at a token that cannot be read
 };

@@ -21,7 +21,8 @@ std::size_t word_end(std::string_view s, std::size_t i, bool high_codes) {
     }
     if (i + 1 < n && i > 0) {
       const char c = s[i];
-      if ((c == '\'' || c == '-') && is_word_character(s[i - 1], high_codes) && is_word_character(s[i + 1], high_codes)) {
+      if ((c == '\'' || c == '-') && is_word_character(s[i - 1], high_codes) &&
+          is_word_character(s[i + 1], high_codes)) {
         ++i;
         continue;
       }

@@ -54,7 +54,8 @@ XHeader decode_x_header(const std::uint8_t* bytes, std::size_t length, std::sour
     throw InvalidDocumentHeader("lines per page " + std::to_string(h.lines_per_page) + " is not 1 to 32", place);
   if (h.page_count() < 1 || h.page_count() > page_table_entries)
     throw InvalidDocumentHeader("page range " + std::to_string(h.first_page) + "-" + std::to_string(h.last_page) +
-                                    " does not fit the page table", place);
+                                    " does not fit the page table",
+                                place);
   return h;
 }
 
@@ -166,7 +167,10 @@ OccurrenceList XFile::read_occurrences(int word_number) const {
   OccurrenceList result;
   if (word_number < first_chained_word || !file_.is_open()) return result;
   result.broken = walk_chain(
-      word_number, file_.record_count(), [&](long r, std::uint8_t* rec) { file_.read(r, {rec, record_length}); },
+      word_number, file_.record_count(),
+      [&](long r, std::uint8_t* rec) {
+        file_.read(r, {rec, record_length});
+      },
       result.lines);
   return result;
 }

@@ -46,13 +46,13 @@ inline constexpr std::size_t long_page_text_width = 5;
 inline constexpr std::size_t firm_offset = 0;
 inline constexpr std::size_t case_name_offset = 28;
 inline constexpr std::size_t witness_offset = 56;
-inline constexpr std::size_t date_offset = witness_offset + witness_width;              // 74
-inline constexpr std::size_t lines_per_page_offset = date_offset + date_width;          // 82
-inline constexpr std::size_t reporter_offset = lines_per_page_offset + 2;               // 84
-inline constexpr std::size_t first_page_offset = reporter_offset + reporter_width;      // 102
-inline constexpr std::size_t last_page_offset = first_page_offset + page_text_width;    // 106
-inline constexpr std::size_t last_text_record_offset = last_page_offset + page_text_width;  // 110
-inline constexpr std::size_t long_first_page_offset = last_text_record_offset + 2;      // 112
+inline constexpr std::size_t date_offset = witness_offset + witness_width;                           // 74
+inline constexpr std::size_t lines_per_page_offset = date_offset + date_width;                       // 82
+inline constexpr std::size_t reporter_offset = lines_per_page_offset + 2;                            // 84
+inline constexpr std::size_t first_page_offset = reporter_offset + reporter_width;                   // 102
+inline constexpr std::size_t last_page_offset = first_page_offset + page_text_width;                 // 106
+inline constexpr std::size_t last_text_record_offset = last_page_offset + page_text_width;           // 110
+inline constexpr std::size_t long_first_page_offset = last_text_record_offset + 2;                   // 112
 inline constexpr std::size_t long_last_page_offset = long_first_page_offset + long_page_text_width;  // 117
 inline constexpr std::size_t page_table_offset = 140;
 inline constexpr int page_table_entries = 500;
@@ -69,8 +69,8 @@ inline constexpr std::size_t occurrences_offset = 4;
 inline constexpr int occurrences_per_record = 11;
 inline constexpr std::size_t head_offset = occurrences_offset + 2 * occurrences_per_record;  // 26
 static_assert(head_offset + 2 == record_length);
-inline constexpr int chain_link_bias = 60;   // stored link = record - 60
-inline constexpr int head_word_bias = 370;   // the head of word w lies in record w - 370
+inline constexpr int chain_link_bias = 60;  // stored link = record - 60
+inline constexpr int head_word_bias = 370;  // the head of word w lies in record w - 370
 inline constexpr int first_chained_word = 431;
 inline constexpr int max_lines_per_page = 32;
 }  // namespace x_file
@@ -164,7 +164,8 @@ class XFile {
 class ReadOnlyXFile {
  public:
   // Opens the file; a missing file is error 53, a file held exclusively elsewhere error 75.
-  explicit ReadOnlyXFile(const std::filesystem::path& path, std::source_location place = std::source_location::current());
+  explicit ReadOnlyXFile(const std::filesystem::path& path,
+                         std::source_location place = std::source_location::current());
 
   XHeader read_header(std::source_location place = std::source_location::current()) const;
   // Reads the whole file into memory, so that the chains are walked without further reads.

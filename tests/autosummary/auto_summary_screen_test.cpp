@@ -47,7 +47,7 @@ TEST(AutoSummaryScreen, FormatMenuSetsTheFormatLineLimitAndQaContextInTheCaseHea
   f.choose_format(3);
   f.keys.then([&] { EXPECT_EQ(f.screen.text(11, 67, 10), "KEY by DOC"); });
   f.choose_format(7);
-  f.keys.type("x");  // refused: digits only
+  f.keys.type("x");                        // refused: digits only
   f.keys.press_character(keychar::enter);  // empty: asked again
   f.keys.type("3").press_character(keychar::enter);
   f.choose_format(8);
@@ -93,7 +93,11 @@ TEST(AutoSummaryScreen, ReportToADiskFileThroughChangeDevice) {
   f.write_case({make_document(one_page())});
   f.set_case_settings(0, false);
   f.set_keywords({"contract"});
-  f.keys.press_extended(scan::f1 + 5).type("SUMMARY").press_character(keychar::enter).type("07").press_character(keychar::enter);
+  f.keys.press_extended(scan::f1 + 5)
+      .type("SUMMARY")
+      .press_character(keychar::enter)
+      .type("07")
+      .press_character(keychar::enter);
   f.keys.press_character(keychar::enter);  // keep the printer control codes
   f.print();
   f.exit();

@@ -143,7 +143,8 @@ class AutoSummaryFixture {
 };
 
 // The lines of `all` from the first one equal to `first`, `count` of them.
-inline std::vector<std::string> lines_from(const std::vector<std::string>& all, const std::string& first, std::size_t count) {
+inline std::vector<std::string> lines_from(const std::vector<std::string>& all, const std::string& first,
+                                           std::size_t count) {
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (all[i] == first) {
       return std::vector<std::string>(all.begin() + static_cast<long>(i),

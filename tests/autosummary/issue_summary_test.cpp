@@ -11,7 +11,8 @@ PageLines pages() {
   PageLines p;
   for (int page = 0; page < 3; ++page) {
     std::vector<std::string> lines;
-    for (int line = 1; line <= 10; ++line) lines.push_back("word" + std::to_string(page) + " line" + std::to_string(line));
+    for (int line = 1; line <= 10; ++line)
+      lines.push_back("word" + std::to_string(page) + " line" + std::to_string(line));
     p.push_back(lines);
   }
   return p;
@@ -20,7 +21,8 @@ PageLines pages() {
 std::vector<std::string> after_header(const std::vector<std::string>& lines) {
   // The summary page header is 6 lines (with one document 7) and an empty line.
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i] == std::string(79, '=')) return std::vector<std::string>(lines.begin() + static_cast<long>(i) + 1, lines.end());
+    if (lines[i] == std::string(79, '='))
+      return std::vector<std::string>(lines.begin() + static_cast<long>(i) + 1, lines.end());
   return {};
 }
 
@@ -91,7 +93,8 @@ TEST(IssueSummary, AlphaSummaryGroupsEqualSortTextsUnderOneTitleWithItsDate) {
       "",
       "  ALPHA FIRST",
       doc2 + "[    2: 1]",
-      "             " "  four",
+      "             "
+      "  four",
       "",
       "  DAMAGES",
       doc1 + "[    1: 1]",

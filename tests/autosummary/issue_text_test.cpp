@@ -31,24 +31,17 @@ TEST_P(IssueMatching, FollowsTheWordRule) {
   EXPECT_EQ(issue_matches(prepare_issue_pattern(c.pattern), c.issue), c.matches) << c.pattern << " / " << c.issue;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IssueMatching,
-                         ::testing::Values(MatchCase{"damage", "Damage claim", true},
-                                           MatchCase{"damage", "Damage, lost wages", true},
-                                           MatchCase{"damage", "Damages", false},
-                                           MatchCase{"damage", "(damage)", false},
-                                           MatchCase{"damage", "Undamaged", false},
-                                           MatchCase{"damage*", "Damages", true},
-                                           MatchCase{"damage*", "Undamaged", false},
-                                           MatchCase{"*damage*", "Undamaged", true},
-                                           MatchCase{"*damage*", "(damage)", true},
-                                           MatchCase{"*damage", "(damage)", true},
-                                           MatchCase{"", "anything at all", true},
-                                           MatchCase{"*", "anything at all", true},
-                                           MatchCase{"lost wages", "damage, lost wages", true},
-                                           MatchCase{"wage", "lost wage2", false},
-                                           MatchCase{"wage", "lost wage:", true},
-                                           MatchCase{"a+b", "a+b", true},
-                                           MatchCase{"meeting", "meeting\r\nnext", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IssueMatching,
+    ::testing::Values(MatchCase{"damage", "Damage claim", true}, MatchCase{"damage", "Damage, lost wages", true},
+                      MatchCase{"damage", "Damages", false}, MatchCase{"damage", "(damage)", false},
+                      MatchCase{"damage", "Undamaged", false}, MatchCase{"damage*", "Damages", true},
+                      MatchCase{"damage*", "Undamaged", false}, MatchCase{"*damage*", "Undamaged", true},
+                      MatchCase{"*damage*", "(damage)", true}, MatchCase{"*damage", "(damage)", true},
+                      MatchCase{"", "anything at all", true}, MatchCase{"*", "anything at all", true},
+                      MatchCase{"lost wages", "damage, lost wages", true}, MatchCase{"wage", "lost wage2", false},
+                      MatchCase{"wage", "lost wage:", true}, MatchCase{"a+b", "a+b", true},
+                      MatchCase{"meeting", "meeting\r\nnext", true}));
 
 struct SortCase {
   const char* issue;
@@ -65,20 +58,20 @@ TEST_P(IssueSortText, BuildsTheDateKey) {
   EXPECT_EQ(issue_sort_text(c.issue, c.format), c.sort_text) << c.issue;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IssueSortText,
-    ::testing::Values(SortCase{"Meeting  3/5/91", SummaryFormat::alpha, "MEETING ^^910305"},
-                      SortCase{"Meeting  3/5/91", SummaryFormat::date, "^^910305 MEETING "},
-                      SortCase{"damages 3/5/91", SummaryFormat::alpha, "DAMAGES ^^910305"},
-                      SortCase{"Damages  3/5/91", SummaryFormat::alpha, "DAMAGES ^^910305"},
-                      SortCase{"  call   of 12/15/90 re loan", SummaryFormat::page, "CALL OF  RE LOAN^^901215"},
-                      SortCase{"3/5/91 first", SummaryFormat::alpha, " FIRST^^910305"},
-                      SortCase{"paid 12-1-90", SummaryFormat::date, "^^901201 PAID "},
-                      SortCase{"no date here", SummaryFormat::date, "NO DATE HERE"},
-                      SortCase{"a/b/c/d", SummaryFormat::alpha, "D^^000000"},
-                      SortCase{"/x/ then 4/1/89", SummaryFormat::alpha, "/X/ THEN ^^890401"},
-                      SortCase{"1//2 then 4-1-89", SummaryFormat::alpha, "1//2 THEN ^^890401"},
-                      SortCase{"ends 3/5/", SummaryFormat::alpha, "ENDS ^^000305"}));
+INSTANTIATE_TEST_SUITE_P(Cases, IssueSortText,
+                         ::testing::Values(SortCase{"Meeting  3/5/91", SummaryFormat::alpha, "MEETING ^^910305"},
+                                           SortCase{"Meeting  3/5/91", SummaryFormat::date, "^^910305 MEETING "},
+                                           SortCase{"damages 3/5/91", SummaryFormat::alpha, "DAMAGES ^^910305"},
+                                           SortCase{"Damages  3/5/91", SummaryFormat::alpha, "DAMAGES ^^910305"},
+                                           SortCase{"  call   of 12/15/90 re loan", SummaryFormat::page,
+                                                    "CALL OF  RE LOAN^^901215"},
+                                           SortCase{"3/5/91 first", SummaryFormat::alpha, " FIRST^^910305"},
+                                           SortCase{"paid 12-1-90", SummaryFormat::date, "^^901201 PAID "},
+                                           SortCase{"no date here", SummaryFormat::date, "NO DATE HERE"},
+                                           SortCase{"a/b/c/d", SummaryFormat::alpha, "D^^000000"},
+                                           SortCase{"/x/ then 4/1/89", SummaryFormat::alpha, "/X/ THEN ^^890401"},
+                                           SortCase{"1//2 then 4-1-89", SummaryFormat::alpha, "1//2 THEN ^^890401"},
+                                           SortCase{"ends 3/5/", SummaryFormat::alpha, "ENDS ^^000305"}));
 
 TEST(IssueSortText, UndatedIssueStartingWithALetterSortsBeforeDatedOnes) {
   EXPECT_LT(issue_sort_text("Zebra", SummaryFormat::date), issue_sort_text("a 1/1/00", SummaryFormat::date));

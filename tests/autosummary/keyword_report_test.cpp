@@ -80,8 +80,14 @@ TEST(KeywordReport, LineLimitZeroPrintsTheHitLineAloneWithoutKeywordOrOccurrence
   f.exit();
   f.run();
   const std::vector<std::string> expected = {
-      "JONES                 01/02/93   DOCUMENT # 1 ", std::string(65, '-'), std::string(33, ' ') + "- - - - -",
-      "        [    1: 6]", "", " 6 A. Napoleon. ", "REPORT COMPLETED.", "\x0C",
+      "JONES                 01/02/93   DOCUMENT # 1 ",
+      std::string(65, '-'),
+      std::string(33, ' ') + "- - - - -",
+      "        [    1: 6]",
+      "",
+      " 6 A. Napoleon. ",
+      "REPORT COMPLETED.",
+      "\x0C",
   };
   EXPECT_EQ(report_body(f.printed()), expected);
 }
@@ -147,7 +153,8 @@ TEST(KeywordReport, NoHitsAndAMissingDictionaryAreReportedAndTheReportGoesOn) {
   f.exit();
   f.run();
   const auto lines = f.printed();
-  const auto body = lines_from(lines, "ADAMS              Vol 1    DOC1 NOT FOUND IN THE CURRENT DIRECTORY  --  DOC# 1 ", 8);
+  const auto body =
+      lines_from(lines, "ADAMS              Vol 1    DOC1 NOT FOUND IN THE CURRENT DIRECTORY  --  DOC# 1 ", 8);
   EXPECT_EQ(lines[55], "\x0C");  // the lines begin page 2
   const std::vector<std::string> expected = {
       "ADAMS              Vol 1    DOC1 NOT FOUND IN THE CURRENT DIRECTORY  --  DOC# 1 ",
@@ -210,7 +217,8 @@ TEST(KeywordReport, DocByPagePassagesAreHeadedByTheKeywordsThatHitInThem) {
     std::vector<std::string> headings;
     for (std::size_t i = 0; i + 1 < body.size(); ++i)
       if (body[i] == std::string(33, ' ') + "- - - - -")
-        for (std::size_t j = i + 1; j < body.size() && body[j].rfind("        [", 0) != 0; ++j) headings.push_back(body[j]);
+        for (std::size_t j = i + 1; j < body.size() && body[j].rfind("        [", 0) != 0; ++j)
+          headings.push_back(body[j]);
     EXPECT_EQ(headings, c.headings) << "line limit " << c.line_limit;
   }
 }
@@ -247,8 +255,8 @@ TEST(KeywordReport, EscDuringTheReportEndsItWithReportCompleted) {
   f.exit();
   f.run();
   const auto body = report_body(f.printed());
-  const std::vector<std::string> expected = {
-      "JONES                 01/02/93   DOCUMENT # 1 ", std::string(65, '-'), "REPORT COMPLETED.", "\x0C"};
+  const std::vector<std::string> expected = {"JONES                 01/02/93   DOCUMENT # 1 ", std::string(65, '-'),
+                                             "REPORT COMPLETED.", "\x0C"};
   EXPECT_EQ(body, expected);
 }
 

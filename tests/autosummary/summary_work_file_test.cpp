@@ -73,7 +73,9 @@ TEST_F(WorkFileTest, DateKeysCompareOnlyTheirFirstEightCharacters) {
 
 TEST_F(WorkFileTest, AFullRecordContinuesInTheNextAndPrintsAsOneSortedGroup) {
   SummaryWorkFile work(path);
-  for (int i = 0; i < 230; ++i) work.insert(SummaryFormat::alpha, "SAME", {static_cast<std::int16_t>(3 - i % 3), static_cast<std::int16_t>(-31000 - i)});
+  for (int i = 0; i < 230; ++i)
+    work.insert(SummaryFormat::alpha, "SAME",
+                {static_cast<std::int16_t>(3 - i % 3), static_cast<std::int16_t>(-31000 - i)});
   work.insert(SummaryFormat::alpha, "AAA", {1, -31000});
   EXPECT_EQ(work.last_record(), 5);  // AAA, three of SAME, the sentinel
   EXPECT_TRUE(work.read_record(2).full());

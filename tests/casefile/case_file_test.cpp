@@ -155,8 +155,11 @@ TEST_F(CaseFileTest, AddingManyAtOnceGivesTheFileOfAddingThemOneByOne) {
     remove_document(file, 1);
     return file;
   };
-  const std::vector<DocumentRecord> batch = {document("DAVIS", 2), document("AARON", 1), document("DAVIS", 1),
-                                             document("ZED", 3),   document("CLARK", 1, "CLARK1B"),
+  const std::vector<DocumentRecord> batch = {document("DAVIS", 2),
+                                             document("AARON", 1),
+                                             document("DAVIS", 1),
+                                             document("ZED", 3),
+                                             document("CLARK", 1, "CLARK1B"),
                                              document("DAVIS", 10)};
   RecordFile one_by_one = start(dir_ / "ONE.CAS");
   for (const DocumentRecord& r : batch) add_document(one_by_one, r, "NEW TITLE");
@@ -209,7 +212,7 @@ TEST(DocumentRecordNames, FileNamesFollowTheDriveRule) {
       {"B:", "SMITH", 2, "B:SMITH.X2"},
       {"", "\\CASEDIR\\SMITH1", 1, "\\CASEDIR\\SMITH1.X1"},
       {"  ", "A:\\DOCS\\JONES", 12, "A:\\DOCS\\JONES.X12"},
-      {"XY", "SMITH", 3, "SMITH.X3"},  // no ":" in second place: no drive
+      {"XY", "SMITH", 3, "SMITH.X3"},      // no ":" in second place: no drive
       {"B:", "SMITH 2", 7, "B:SMITH.X7"},  // the name is cut at its first blank
   };
   for (const auto& c : cases) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/indexer_test_fixture.h"
 #include "platform/byte_order.h"
 #include "platform/run_time_error.h"
+#include "support/indexer_test_fixture.h"
 
 namespace vbtx {
 namespace {
@@ -60,8 +60,25 @@ TEST(MasterIndexTest, OpenReadsTheHeaderOfANewIndex) {
 // Record numbers are written without floating point; the bytes must be those of the real, and
 // reading must agree with the real wherever the real is a whole record number.
 TEST(MasterIndexTest, RecordNumbersAreCodedExactlyAsReals) {
-  std::vector<long> values = {0, 1, 2, 3, 4, 5, 127, 128, 129, 255, 256, 4095, 32767, 32768, 65535, 65536, 1000003,
-                              max_record_number - 1, max_record_number};
+  std::vector<long> values = {0,
+                              1,
+                              2,
+                              3,
+                              4,
+                              5,
+                              127,
+                              128,
+                              129,
+                              255,
+                              256,
+                              4095,
+                              32767,
+                              32768,
+                              65535,
+                              65536,
+                              1000003,
+                              max_record_number - 1,
+                              max_record_number};
   for (long v = 1; v < (1L << 24); v = v * 3 + 1) values.push_back(v);
   for (long v : values) {
     std::uint8_t ours[4], real[4];
@@ -88,7 +105,7 @@ TEST(MasterIndexTest, WordGroups) {
   const struct {
     std::string word;
     int group;
-  } cases[] = {{"a", 2}, {"apple", 2}, {"z", 27}, {"0", 1}, {"9lives", 1}, {"Apple", 1},
+  } cases[] = {{"a", 2}, {"apple", 2}, {"z", 27}, {"0", 1},     {"9lives", 1}, {"Apple", 1},
                {"_", 1}, {"`", 1},     {"{", 28}, {"\xFF", 28}, {"", 1}};
   for (const auto& c : cases) EXPECT_EQ(word_group(c.word), c.group) << c.word;
 }
@@ -256,8 +273,8 @@ TEST_F(HandMadeIndex, DamagedChainsAreBadRecordNumbers) {
 
 TEST_F(HandMadeIndex, ADamagedGroupTableStillFindsEveryWord) {
   const std::vector<std::vector<int>> tables = {
-      std::vector<int>(30, 900),    // beyond the blocks in use
-      std::vector<int>(30, -4),     // below block 1
+      std::vector<int>(30, 900),  // beyond the blocks in use
+      std::vector<int>(30, -4),   // below block 1
       {3, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // backwards
   };
   for (const auto& t : tables) {

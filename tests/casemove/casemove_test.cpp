@@ -1,8 +1,8 @@
 #include "casemove/casemove.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,13 +78,18 @@ TEST_F(CasemoveTest, MainScreenHeadsPointerAndSelection) {
   });
   keys.press_extended(f10);
   run();
-  EXPECT_EQ(screen_rows,
-            "\xBA   Case file: SMITH" + std::string(48, ' ') + "Ver 3.10  \xBA |"
-            "\xBA   No:  Document  Volume    Drive  Path           Size (KB)" + std::string(18, ' ') + "\xBA |"
-            "\xBA  \xFB" "1    JON|"
-            "\xBA->" " 2    SMI|"
-            // "Destination: " at column 3 and the destination from column 15, over its blank.
-            "\xBA Destination:C:\\NEW\\" + std::string(25, ' ') + "Total size selected (KB): 59" + std::string(4, ' ') + "\xBA ");
+  EXPECT_EQ(screen_rows, "\xBA   Case file: SMITH" + std::string(48, ' ') +
+                             "Ver 3.10  \xBA |"
+                             "\xBA   No:  Document  Volume    Drive  Path           Size (KB)" +
+                             std::string(18, ' ') +
+                             "\xBA |"
+                             "\xBA  \xFB"
+                             "1    JON|"
+                             "\xBA->"
+                             " 2    SMI|"
+                             // "Destination: " at column 3 and the destination from column 15, over its blank.
+                             "\xBA Destination:C:\\NEW\\" +
+                             std::string(25, ' ') + "Total size selected (KB): 59" + std::string(4, ' ') + "\xBA ");
 }
 
 TEST_F(CasemoveTest, MovesSelectedDocumentsAndRewritesTheirRecords) {
@@ -94,9 +99,8 @@ TEST_F(CasemoveTest, MovesSelectedDocumentsAndRewritesTheirRecords) {
   const std::string smith = files_of("c/KQ", "SMITH", 2);
   const DocumentRecord jones_before = record(1), smith_before = record(2);
   std::string after_move;
-  start_with_destination("C:\\NEW").press_extended(shift_f2).press_extended(f9).then([&] {
-    after_move = row(8) + "|" + row(9) + "|" + row(20).substr(72, 6);
-  });
+  start_with_destination("C:\\NEW").press_extended(shift_f2).press_extended(f9).then(
+      [&] { after_move = row(8) + "|" + row(9) + "|" + row(20).substr(72, 6); });
   keys.press_extended(f10);
   EXPECT_EQ(run(), CasemoveEnd::exited);
 
@@ -203,23 +207,22 @@ std::function<int(const fs::path&)> writes_to(const char* device, std::string fi
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, CasemoveFailure,
-    ::testing::Values(
-        // /dev/full takes no byte: every write is ENOSPC, a full disk.
-        FailureCase{"FullDisk", writes_to("/dev/full"), "Error writing C:\\NEW\\SMITH.X2"},
-        // The copy goes nowhere; the file on disk stays empty: lengths differ.
-        FailureCase{"VerifyLength", writes_to("/dev/null"), "Error verifying C:\\NEW\\SMITH.X2"},
-        // The file on disk has the right length and other contents.
-        FailureCase{"VerifyContents", writes_to("/dev/null", std::string(1680, 'x')),
-                    "Error verifying C:\\NEW\\SMITH.X2"},
-        FailureCase{"CannotCreate",
-                    [](const fs::path&) {
-                      errno = EACCES;
-                      return -1;
-                    },
-                    "Error creating C:\\NEW\\SMITH.X2"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Failures, CasemoveFailure,
+                         ::testing::Values(
+                             // /dev/full takes no byte: every write is ENOSPC, a full disk.
+                             FailureCase{"FullDisk", writes_to("/dev/full"), "Error writing C:\\NEW\\SMITH.X2"},
+                             // The copy goes nowhere; the file on disk stays empty: lengths differ.
+                             FailureCase{"VerifyLength", writes_to("/dev/null"), "Error verifying C:\\NEW\\SMITH.X2"},
+                             // The file on disk has the right length and other contents.
+                             FailureCase{"VerifyContents", writes_to("/dev/null", std::string(1680, 'x')),
+                                         "Error verifying C:\\NEW\\SMITH.X2"},
+                             FailureCase{"CannotCreate",
+                                         [](const fs::path&) {
+                                           errno = EACCES;
+                                           return -1;
+                                         },
+                                         "Error creating C:\\NEW\\SMITH.X2"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CasemoveTest, ReadErrorWhileCopyingDeletesThePartialCopy) {
   add_record("B:", "\\DEPO\\SMITH", 2, "SMITH");
@@ -240,7 +243,8 @@ TEST_F(CasemoveTest, ReadErrorWhileCopyingDeletesThePartialCopy) {
 
 TEST_F(CasemoveTest, CaseRecordThatCannotBeWrittenEndsTheProgramAndKeepsTheSources) {
   add_record("B:", "\\DEPO\\SMITH", 2, "SMITH");
-  for (char k : {'T', 'D', 'X', 'E'}) write_host_file(root / "b/DEPO" / (std::string("SMITH.") + k + "2"), testing::pattern(100, k));
+  for (char k : {'T', 'D', 'X', 'E'})
+    write_host_file(root / "b/DEPO" / (std::string("SMITH.") + k + "2"), testing::pattern(100, k));
   fs::create_directories(root / "c/NEW");
   const std::string before = case_bytes();
   // No file of the process may reach beyond byte 128 while the move runs: the small copies
@@ -325,13 +329,13 @@ TEST_P(DestinationRefused, IsNotChosen) {
   EXPECT_FALSE(fs::exists(root / "c/LOCKED/_TEST.TMP"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Destinations, DestinationRefused,
-    ::testing::Values(DestinationCase{"Missing", "C:\\NOWHERE", "Invalid destination drive/path."},
-                      DestinationCase{"UnknownDrive", "Q:\\", "Invalid destination drive/path."},
-                      DestinationCase{"Blank", "C:\\MY DIR", "Invalid destination drive/path."},
-                      DestinationCase{"NotWritable", "C:\\LOCKED", "Error accessing destination drive/path."}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Destinations, DestinationRefused,
+                         ::testing::Values(DestinationCase{"Missing", "C:\\NOWHERE", "Invalid destination drive/path."},
+                                           DestinationCase{"UnknownDrive", "Q:\\", "Invalid destination drive/path."},
+                                           DestinationCase{"Blank", "C:\\MY DIR", "Invalid destination drive/path."},
+                                           DestinationCase{"NotWritable", "C:\\LOCKED",
+                                                           "Error accessing destination drive/path."}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CasemoveTest, CurrentDirectoryAsDestination) {
   add_record("B:", "\\DEPO\\SMITH", 2, "SMITH");
@@ -462,8 +466,8 @@ TEST_F(CasemoveTest, ScrollingThroughALongList) {
     seen.push_back(row(8).substr(9, 3) + "/" + pointer);
   };
   start_with_destination("");
-  const int sequence[] = {scan::up, scan::down, scan::page_down, scan::page_down, scan::page_down, scan::end,
-                          scan::page_up, scan::home, scan::page_up};
+  const int sequence[] = {scan::up,  scan::down,    scan::page_down, scan::page_down, scan::page_down,
+                          scan::end, scan::page_up, scan::home,      scan::page_up};
   long tones_before = 0;
   keys.then([&] { tones_before = screen.tone_count(); });
   for (int key : sequence) keys.press_extended(key).then(look);

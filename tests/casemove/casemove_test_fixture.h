@@ -87,7 +87,8 @@ class CasemoveFixture : public ::testing::Test {
     const std::map<char, std::size_t> sizes{{'T', 40000}, {'D', 16384}, {'X', 1680}, {'E', 2048}};
     int seed = 1;
     for (const auto& [kind, size] : sizes) {
-      if (kind != skip) write_host_file(root / dir / (id + "." + kind + std::to_string(volume)), pattern(size, seed + volume));
+      if (kind != skip)
+        write_host_file(root / dir / (id + "." + kind + std::to_string(volume)), pattern(size, seed + volume));
       ++seed;
     }
   }

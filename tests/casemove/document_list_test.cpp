@@ -9,8 +9,8 @@
 
 #include "casefile/case_file.h"
 #include "casemove/command_line.h"
-#include "platform/document_copy.h"
 #include "casemove_test_fixture.h"
+#include "platform/document_copy.h"
 
 namespace vbtx {
 namespace {
@@ -111,8 +111,7 @@ TEST_P(MovedRecord, RewritesOnlyDriveAndName) {
 
 INSTANTIATE_TEST_SUITE_P(Destinations, MovedRecord,
                          ::testing::Values(MovedCase{"C:\\NEW\\", "C:", "\\NEW\\SMITH"},
-                                           MovedCase{"NEW\\", "  ", "NEW\\SMITH"},
-                                           MovedCase{"", "  ", "SMITH"},
+                                           MovedCase{"NEW\\", "  ", "NEW\\SMITH"}, MovedCase{"", "  ", "SMITH"},
                                            MovedCase{"D:\\", "D:", "\\SMITH"}));
 
 TEST(CommandLineTest, CasExtensionOnlyForNamesWithoutADot) {

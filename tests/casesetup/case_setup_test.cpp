@@ -6,21 +6,22 @@
 #include <vector>
 
 #include "indexer/indexer.h"
-#include "support/indexer_test_fixture.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "selection/selection_file.h"
 #include "setup/control_file.h"
+#include "support/indexer_test_fixture.h"
 
 namespace vbtx {
 namespace {
 
-using testing::ScratchDirectory;
 using testing::image_with_words;
+using testing::ScratchDirectory;
 
 class CaseSetupTest : public ::testing::Test {
  protected:
-  void add_set(const std::string& name, int volume, const std::string& witness, const std::vector<std::string>& words = {"apple"}) {
+  void add_set(const std::string& name, int volume, const std::string& witness,
+               const std::vector<std::string>& words = {"apple"}) {
     write_document_set(image_with_words(witness, words), dir.path(), name, volume);
   }
   int selection_count() {
@@ -64,11 +65,11 @@ TEST_F(CaseSetupTest, EstablishRefusals) {
     std::string id, title;
     EstablishOutcome outcome;
   } cases[] = {
-      {"", "T", EstablishOutcome::invalid_id},         {"TOOLONGID", "T", EstablishOutcome::invalid_id},
-      {"A B", "T", EstablishOutcome::invalid_id},      {"A.B", "T", EstablishOutcome::invalid_id},
-      {"A:B", "T", EstablishOutcome::invalid_id},      {"A*B", "T", EstablishOutcome::invalid_file_name},
+      {"", "T", EstablishOutcome::invalid_id},           {"TOOLONGID", "T", EstablishOutcome::invalid_id},
+      {"A B", "T", EstablishOutcome::invalid_id},        {"A.B", "T", EstablishOutcome::invalid_id},
+      {"A:B", "T", EstablishOutcome::invalid_id},        {"A*B", "T", EstablishOutcome::invalid_file_name},
       {"A/B", "T", EstablishOutcome::invalid_file_name}, {"taken", "T", EstablishOutcome::already_exists},
-      {"NEW", "", EstablishOutcome::invalid_title},    {"NEW", std::string(27, 't'), EstablishOutcome::invalid_title},
+      {"NEW", "", EstablishOutcome::invalid_title},      {"NEW", std::string(27, 't'), EstablishOutcome::invalid_title},
   };
   for (const auto& c : cases) {
     const auto r = establish_case(dir.path(), c.id, c.title);

@@ -25,8 +25,8 @@ namespace vbtx {
 namespace {
 
 using testing::ChildProcess;
-using testing::ScratchDirectory;
 using testing::image_with_words;
+using testing::ScratchDirectory;
 
 class SharedCaseTest : public ::testing::Test {
  protected:
@@ -75,9 +75,8 @@ TEST_F(SharedCaseTest, ARemovalTakesTheDocumentShownEvenAfterAnotherStationAdded
   for (const char* w : {"ADAMS", "CARTER", "DAVIS"}) add_document_to_case(dir.path(), "SMITH", w, 1);
   RecordFile here = open_case();
   const int shown_carter = read_document(here, 2).serial();  // the list shows CARTER as number 2
-  ChildProcess other([&](const auto&) {
-    return add_document_to_case(dir.path(), "SMITH", "BROWN", 1).document == 2 ? 0 : 1;
-  });
+  ChildProcess other(
+      [&](const auto&) { return add_document_to_case(dir.path(), "SMITH", "BROWN", 1).document == 2 ? 0 : 1; });
   ASSERT_EQ(other.wait(), 0);
   EXPECT_EQ(remove_document_with_serial(here, shown_carter), 3);
   EXPECT_EQ(documents(), (Documents{{"ADAMS", 1}, {"BROWN", 4}, {"DAVIS", 3}}));

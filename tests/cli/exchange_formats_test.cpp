@@ -29,8 +29,8 @@ class ExchangeFormatsTest : public ::testing::Test {
     for (int page = 7; page <= 8; ++page) {
       text += "                                                    " + std::to_string(page) + "\n";
       for (int line = 1; line <= 4; ++line)
-        text += " " + std::to_string(line) + "   Q. Witness line " + std::to_string(page) + "-" +
-                std::to_string(line) + " about lading.\n";
+        text += " " + std::to_string(line) + "   Q. Witness line " + std::to_string(page) + "-" + std::to_string(line) +
+                " about lading.\n";
       text += "\f";
     }
     write_file(dir / "depo.txt", text);
@@ -115,8 +115,9 @@ TEST_F(ExchangeFormatsTest, AnAnnotationFileWithoutItsTagIsAnErrorNotAnEmptyList
     write_file(dir / "DEPO.E1", damaged);
     const CommandRun r = vbtx({"annotations", "TRIAL"});
     EXPECT_EQ(r.status, 2) << r.out;
-    EXPECT_EQ(r.err, "vbtx annotations: document 1 (DEPO, volume 1): DEPO.E1 is not an annotation file (it lacks "
-                     "the \"V3.0\" tag)\n");
+    EXPECT_EQ(r.err,
+              "vbtx annotations: document 1 (DEPO, volume 1): DEPO.E1 is not an annotation file (it lacks "
+              "the \"V3.0\" tag)\n");
   }
 }
 

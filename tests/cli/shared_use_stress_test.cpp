@@ -45,9 +45,9 @@ std::string lower(std::string s) {
 }
 
 TEST(SharedUseStressTest, ParallelAddsRemovalsIndexingRunsSearchesAndAnnotationsLoseNothing) {
-  constexpr int early = 6;     // in the case before the others start; they hold "apple"
-  constexpr int added = 40;    // added meanwhile by `vbtx case add`, 8 at a time; "pear"
-  constexpr int removed = 8;   // of those, removed meanwhile by another program
+  constexpr int early = 6;    // in the case before the others start; they hold "apple"
+  constexpr int added = 40;   // added meanwhile by `vbtx case add`, 8 at a time; "pear"
+  constexpr int removed = 8;  // of those, removed meanwhile by another program
   constexpr int annotators = 2, annotations_each = 40;
   CommandDirectory dir, io;
   auto vbtx = [&](const std::vector<std::string>& args) {
@@ -57,7 +57,8 @@ TEST(SharedUseStressTest, ParallelAddsRemovalsIndexingRunsSearchesAndAnnotations
   ASSERT_EQ(vbtx({"case", "new", "SMITH", "SMITH V. JONES"}).status, 0);
   for (int i = 0; i < early + added; ++i) {
     const std::string n = name_of(i);
-    write_document_set(testing::image_with_words("W" + n, {i < early ? "apple" : "pear", "only" + lower(n)}), dir.path(), n, 1);
+    write_document_set(testing::image_with_words("W" + n, {i < early ? "apple" : "pear", "only" + lower(n)}),
+                       dir.path(), n, 1);
   }
   for (int i = 0; i < early; ++i) ASSERT_EQ(vbtx({"case", "add", "SMITH", name_of(i), "1"}).status, 0);
   ASSERT_EQ(vbtx({"index", "SMITH"}).status, 0);

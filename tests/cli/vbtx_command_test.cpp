@@ -96,7 +96,8 @@ TEST_F(VbtxCommandTest, CaseIndexAndSearchFromNewCaseToHits) {
   CommandRun r = vbtx({"case", "new", "smith", "SMITH V. JONES"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "Case file SMITH has been created\n");
-  for (const char* name : {"SMITH.CAS", "SMITH.DIC", "SMITH.DIX", "VBTX.CTL"}) EXPECT_TRUE(file_exists(dir / name)) << name;
+  for (const char* name : {"SMITH.CAS", "SMITH.DIC", "SMITH.DIX", "VBTX.CTL"})
+    EXPECT_TRUE(file_exists(dir / name)) << name;
 
   // BROWN is added first; the listing is in witness order all the same.
   for (const char* name : {"BROWN", "ADAMS"}) {
@@ -116,9 +117,9 @@ TEST_F(VbtxCommandTest, CaseIndexAndSearchFromNewCaseToHits) {
 
   r = vbtx({"index", "SMITH"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.lines(), (std::vector<std::string>{"Indexing ADAMS vol 1  doc # 1     3  words.",
-                                                 "Indexing BROWN vol 1  doc # 2     2  words.",
-                                                 "2 documents indexed."}));
+  EXPECT_EQ(r.lines(),
+            (std::vector<std::string>{"Indexing ADAMS vol 1  doc # 1     3  words.",
+                                      "Indexing BROWN vol 1  doc # 2     2  words.", "2 documents indexed."}));
   // The "*" marks are gone, and a second run has nothing to do.
   auto after = before;
   after[2][mark_column] = ' ';
@@ -190,7 +191,8 @@ TEST_F(VbtxCommandTest, AddAllTakesTheDocumentSetsOfADirectoryInNameOrder) {
   r = vbtx({"case", "add", "SMITH", "--all", "DOCS"});
   EXPECT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.lines().size(), 4u);
-  for (const auto& line : r.lines()) EXPECT_NE(line.find("This Document ID is already in this case file."), std::string::npos);
+  for (const auto& line : r.lines())
+    EXPECT_NE(line.find("This Document ID is already in this case file."), std::string::npos);
   EXPECT_EQ(read_file(dir / "SMITH.CAS"), cas);
 
   // The sets were indexed from their directory.
@@ -217,7 +219,8 @@ TEST_F(VbtxCommandTest, AFailingDocumentStopsTheIndexingRunAndKeepsItsMark) {
   write_document_set(volume("MARY BROWN", 1, {{"pear"}, {"apple"}}), dir.path(), "BROWN", 1);
   r = vbtx({"index", "SMITH"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.lines(), (std::vector<std::string>{"Indexing BROWN vol 1  doc # 2     2  words.", "1 documents indexed."}));
+  EXPECT_EQ(r.lines(),
+            (std::vector<std::string>{"Indexing BROWN vol 1  doc # 2     2  words.", "1 documents indexed."}));
 }
 
 TEST_F(VbtxCommandTest, ACutHitListEndsWithThePlusMark) {
@@ -237,7 +240,8 @@ TEST_F(VbtxCommandTest, ACutHitListEndsWithThePlusMark) {
 // For scripts: one record a hit with document, witness, volume, page, line and the line's
 // text, and the exit status of grep. A search needs no write access to the folder.
 TEST_F(VbtxCommandTest, SearchResultsForScriptsInTabSeparatedAndJsonForm) {
-  write_document_set(volume("JOHN \"JACK\" ADAMS", 10, {{"apple pear", "contract", "apple apple"}}), dir.path(), "ADAMS", 1);
+  write_document_set(volume("JOHN \"JACK\" ADAMS", 10, {{"apple pear", "contract", "apple apple"}}), dir.path(),
+                     "ADAMS", 1);
   write_document_set(volume("MARY BROWN", 1, {{"pear"}, {"apple"}}), dir.path(), "BROWN", 1);
   ASSERT_EQ(vbtx({"case", "new", "SMITH", "SMITH V. JONES"}).status, 0);
   ASSERT_EQ(vbtx({"case", "add", "SMITH", "ADAMS", "1"}).status, 0);
@@ -260,7 +264,8 @@ TEST_F(VbtxCommandTest, SearchResultsForScriptsInTabSeparatedAndJsonForm) {
     r = vbtx({"search", "SMITH", "zebra", "--format", format});
     EXPECT_EQ(r.status, 1) << format;
   }
-  EXPECT_EQ(vbtx({"search", "SMITH", "zebra", "--format", "json"}).out, "{\"hits\": [], \"hit_count\": 0, \"cut\": false}\n");
+  EXPECT_EQ(vbtx({"search", "SMITH", "zebra", "--format", "json"}).out,
+            "{\"hits\": [], \"hit_count\": 0, \"cut\": false}\n");
 
   // The same search in a folder where nothing may be written.
   namespace fs = std::filesystem;
@@ -269,7 +274,8 @@ TEST_F(VbtxCommandTest, SearchResultsForScriptsInTabSeparatedAndJsonForm) {
   fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
   r = vbtx({"search", "SMITH", "apple+pear"});
   fs::permissions(dir.path(), fs::perms::owner_all);
-  for (const auto& f : fs::directory_iterator(dir.path())) fs::permissions(f.path(), fs::perms::owner_read | fs::perms::owner_write);
+  for (const auto& f : fs::directory_iterator(dir.path()))
+    fs::permissions(f.path(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, expected);
   EXPECT_EQ(r.err, "");
@@ -277,8 +283,8 @@ TEST_F(VbtxCommandTest, SearchResultsForScriptsInTabSeparatedAndJsonForm) {
 
 TEST_F(VbtxCommandTest, AnImportedTranscriptCanBeAddedIndexedAndSearched) {
   const std::string sample = std::string(VBTX_SOURCE_DIR) + "/samples/halvorsen-ackerly-vol1.txt";
-  CommandRun r = vbtx({"import", sample, "--name", "ACKERLY", "--volume", "1", "--witness", "DESMOND ACKERLY",
-                       "--date", "04/09/24"});
+  CommandRun r = vbtx(
+      {"import", sample, "--name", "ACKERLY", "--volume", "1", "--witness", "DESMOND ACKERLY", "--date", "04/09/24"});
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char* name : {"ACKERLY.X1", "ACKERLY.T1", "ACKERLY.D1", "ACKERLY.E1"})
     EXPECT_TRUE(file_exists(dir / name)) << name;
@@ -353,7 +359,9 @@ TEST_F(VbtxCommandTest, BadInputIsRefusedWithAMessage) {
       {{"import"}, 2, "Usage: vbtx import"},
       {{"import", "no-such-file.txt", "--name", "X", "--volume", "1"}, 2, "vbtx import: cannot read the transcript"},
       {{"import", sample, "--name", "X", "--volume", "0"}, 2, "vbtx import: --volume must be a number from 1 to 99"},
-      {{"import", sample, "--name", "X", "--volume", "1", "--date", "13/01/24"}, 2, "vbtx import: --date must be MM/DD/YY"},
+      {{"import", sample, "--name", "X", "--volume", "1", "--date", "13/01/24"},
+       2,
+       "vbtx import: --date must be MM/DD/YY"},
       {{"import", sample, "--name", "NAME.X", "--volume", "1"}, 2, "vbtx import: --name: "},
       {{"import", sample, "--name", "X", "--volume", "1", "--frob"}, 2, "vbtx import: unknown option --frob"},
       {{"import", sample, "--name", "ACKERLY", "--volume", "1"}, 2, "vbtx import: the transcript is refused: "},
@@ -387,8 +395,11 @@ TEST_F(VbtxCommandTest, BadInputIsRefusedWithAMessage) {
 TEST_F(VbtxCommandTest, AnOutputThatCannotBeWrittenIsAnError) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   make_case();
-  const std::vector<std::vector<std::string>> commands = {
-      {"case", "list", "SMITH"}, {"export", "ADAMS", "1"}, {"search", "SMITH", "apple"}, {"index", "SMITH"}, {"--help"}};
+  const std::vector<std::vector<std::string>> commands = {{"case", "list", "SMITH"},
+                                                          {"export", "ADAMS", "1"},
+                                                          {"search", "SMITH", "apple"},
+                                                          {"index", "SMITH"},
+                                                          {"--help"}};
   for (const auto& args : commands) {
     const CommandRun r = testing::run_vbtx(dir.path(), args, io.path(), "/dev/full");
     EXPECT_NE(r.status, 0) << args[0];

@@ -27,8 +27,9 @@ namespace fs = std::filesystem;
 class CondensedTranscriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("vbtx-condensed-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("vbtx-condensed-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     DocumentImage image;
@@ -96,8 +97,8 @@ TEST_F(CondensedTranscriptTest, FramesKeepThePrintedPageNumbersAndTheLineNumbers
   const testing::PdfReadback back = testing::read_pdf(pdf);
   ASSERT_EQ(back.pages, 3);
   const std::string& first = back.page_text[0];
-  for (const char* text : {"LEE V. PARR", "ANN LEE", "Page 10", "Page 11", "Page 12", "Page 14", "1 line10x1 alpha alpha",
-                           "5 line12x5", "Page 1 of 3"})
+  for (const char* text : {"LEE V. PARR", "ANN LEE", "Page 10", "Page 11", "Page 12", "Page 14",
+                           "1 line10x1 alpha alpha", "5 line12x5", "Page 1 of 3"})
     EXPECT_NE(first.find(text), std::string::npos) << text << "\n" << first;
   // The gap has no frame; the next page keeps its number.
   EXPECT_EQ(first.find("Page 13"), std::string::npos);

@@ -1,7 +1,7 @@
 #include "filescan/filescan.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,8 +40,8 @@ class FilescanDir : public ::testing::Test {
   }
 
   // Makes a file of `size` bytes written at the local time given.
-  void make_file(const std::string& name, std::size_t size, int year = 1991, int month = 3, int day = 15,
-                 int hour = 13, int minute = 5) {
+  void make_file(const std::string& name, std::size_t size, int year = 1991, int month = 3, int day = 15, int hour = 13,
+                 int minute = 5) {
     const fs::path p = dir_ / name;
     std::ofstream(p, std::ios::binary) << std::string(size, 'x');
     std::tm t{};
@@ -106,14 +106,27 @@ TEST(FilescanMatch, DosWildcardRules) {
     bool matches;
   };
   const Case cases[] = {
-      {"*.*", "README", true},     {"*.*", "AB.C", true},       {"*.R*", "REPORT.R", true},
-      {"*.R*", "REPORT.R01", true}, {"*.R*", "REPORT.RX", true}, {"*.R*", "REPORT", false},
-      {"*.R*", "REPORT.XR", false}, {"*.kwl", "SYSTEM.KWL", true}, {"*.KWL", "system.kwl", true},
-      {"*.X*", "SMITH.X2", true},   {"*.X*", "SMITH.T2", false}, {"A?.X", "A.X", true},
-      {"A?.X", "AB.X", true},       {"A?.X", "ABC.X", false},    {"?.*", "AB", false},
+      {"*.*", "README", true},
+      {"*.*", "AB.C", true},
+      {"*.R*", "REPORT.R", true},
+      {"*.R*", "REPORT.R01", true},
+      {"*.R*", "REPORT.RX", true},
+      {"*.R*", "REPORT", false},
+      {"*.R*", "REPORT.XR", false},
+      {"*.kwl", "SYSTEM.KWL", true},
+      {"*.KWL", "system.kwl", true},
+      {"*.X*", "SMITH.X2", true},
+      {"*.X*", "SMITH.T2", false},
+      {"A?.X", "A.X", true},
+      {"A?.X", "AB.X", true},
+      {"A?.X", "ABC.X", false},
+      {"?.*", "AB", false},
       {"S*H.CAS", "SMITH.CAS", true},  // characters after "*" in a part are ignored
-      {"*", "README", true},       {"*", "AB.C", false},        {"*.", "README", true},
-      {"SMITH.CAS", "SMITH.CAS", true}, {"SMITH.CAS", "SMITH2.CAS", false},
+      {"*", "README", true},
+      {"*", "AB.C", false},
+      {"*.", "README", true},
+      {"SMITH.CAS", "SMITH.CAS", true},
+      {"SMITH.CAS", "SMITH2.CAS", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(dos_pattern_matches(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;

@@ -24,7 +24,9 @@ class ScriptedPurgeTerminal : public PurgeTerminal {
  public:
   explicit ScriptedPurgeTerminal(std::deque<std::string> lines) : input(std::move(lines)) {}
   void clear_screen() override { output.push_back("<clear>"); }
-  void set_colour(int f, int b) override { output.push_back("<colour " + std::to_string(f) + "/" + std::to_string(b) + ">"); }
+  void set_colour(int f, int b) override {
+    output.push_back("<colour " + std::to_string(f) + "/" + std::to_string(b) + ">");
+  }
   void print_line(std::string_view text) override { output.emplace_back(text); }
   std::optional<std::string> read_line(std::string_view prompt) override {
     output.push_back(std::string(prompt) + "<read>");

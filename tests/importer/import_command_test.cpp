@@ -18,7 +18,8 @@ std::string transcript(const std::string& word, int pages) {
   std::string text;
   for (int p = 1; p <= pages; ++p) {
     text += "Page " + std::to_string(p) + "\n";
-    for (int n = 1; n <= 4; ++n) text += std::to_string(n) + " Q. Was the " + word + " there on line " + std::to_string(n) + "?\n";
+    for (int n = 1; n <= 4; ++n)
+      text += std::to_string(n) + " Q. Was the " + word + " there on line " + std::to_string(n) + "?\n";
     text += "\f";
   }
   return text;
@@ -42,7 +43,9 @@ TEST_F(ImportCommandTest, SeveralFilesBecomeTheDocumentsNamedAfterThemAndABadNam
   replace_file(dir / "smith.txt", transcript("car", 2));
   replace_file(dir / "jones.txt", transcript("boat", 3));
   replace_file(dir / "bad name.txt", transcript("bike", 1));
-  replace_file(dir / "binary.txt", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0", 16));
+  replace_file(dir / "binary.txt", std::string("\x7f"
+                                               "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
+                                               16));
   CommandRun r = vbtx({"import", "smith.txt", "bad name.txt", "jones.txt", "binary.txt", "--volume", "2"});
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_TRUE(file_exists(dir / "SMITH.X2"));
@@ -51,7 +54,8 @@ TEST_F(ImportCommandTest, SeveralFilesBecomeTheDocumentsNamedAfterThemAndABadNam
   EXPECT_NE(r.out.find("JONES volume 2: pages 1 to 3"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("bad name.txt: the document name \"BAD NAME\" cannot be used"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("binary.txt: the transcript is refused: the file is not a plain-text transcript"),
-            std::string::npos) << r.err;
+            std::string::npos)
+      << r.err;
   EXPECT_NE(r.out.find("2 of 4 files imported (5 pages)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("2 refused."), std::string::npos) << r.out;
 }
@@ -69,7 +73,8 @@ TEST_F(ImportCommandTest, AReplacedVolumeOfAnIndexedCaseIsFoundWithTheIndexOn) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("DOC1 volume 1 is in case REAL: it will be searched without the master index until the "
                        "next indexing run."),
-            std::string::npos) << r.out;
+            std::string::npos)
+      << r.out;
   EXPECT_EQ(hits("zeppelin", true), "16 hits");
   EXPECT_EQ(hits("zeppelin", false), "16 hits");
   CommandRun list = vbtx({"case", "list", "REAL"});

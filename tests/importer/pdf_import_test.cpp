@@ -36,7 +36,8 @@ bool run(const std::vector<std::string>& argv) {
 class PdfImport : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!run({"sh", "-c", "command -v enscript >/dev/null && command -v ps2pdf >/dev/null && command -v gs >/dev/null"}))
+    if (!run(
+            {"sh", "-c", "command -v enscript >/dev/null && command -v ps2pdf >/dev/null && command -v gs >/dev/null"}))
       GTEST_SKIP() << "enscript, ps2pdf or gs is not installed";
     dir_ = fs::temp_directory_path() /
            ("vbtx_pdf_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));

@@ -9,8 +9,8 @@
 
 #include "importer/transcript_input.h"
 #include "importer/transcript_parser.h"
-#include "importer/transliteration.h"
 #include "importer/transcript_test_support.h"
+#include "importer/transliteration.h"
 #include "importer/volume_import.h"
 
 namespace vbtx::importer {
@@ -104,8 +104,7 @@ std::string side_by_side(int first, int sheets, bool shift_right_column) {
     };
     lines.push_back(pad("Page " + std::to_string(left), 44) + "Page " + std::to_string(right));
     const auto l = body(left), r = body(right);
-    for (std::size_t i = 0; i < l.size(); ++i)
-      lines.push_back(pad(l[i], 44 + (shift_right_column ? 6 * i : 0)) + r[i]);
+    for (std::size_t i = 0; i < l.size(); ++i) lines.push_back(pad(l[i], 44 + (shift_right_column ? 6 * i : 0)) + r[i]);
     lines.push_back("");
   }
   return join_lines(lines);
@@ -152,9 +151,10 @@ std::vector<std::string> first_page_words(const std::string& bytes) {
 
 TEST(Encodings, EveryDeliveredEncodingGivesTheSameWords) {
   const std::u16string text16 = u"Page 3\n1 Q. Mr. Dvořák, Łukasz and Nguyễn?\n2 A. Señor Jiménez.\n";
-  const std::string utf8 = "Page 3\n1 Q. Mr. Dvo\xc5\x99\xc3\xa1k, \xc5\x81ukasz and Nguy\xe1\xbb\x85n?\n2 A. Se\xc3\xb1or Jim\xc3\xa9nez.\n";
-  const std::vector<std::string> expected = {"q", "mr", "dvorak", "lukasz", "and", "nguyen",
-                                             "a", "senor", "jimenez"};
+  const std::string utf8 =
+      "Page 3\n1 Q. Mr. Dvo\xc5\x99\xc3\xa1k, \xc5\x81ukasz and Nguy\xe1\xbb\x85n?\n2 A. Se\xc3\xb1or "
+      "Jim\xc3\xa9nez.\n";
+  const std::vector<std::string> expected = {"q", "mr", "dvorak", "lukasz", "and", "nguyen", "a", "senor", "jimenez"};
   struct Case {
     const char* name;
     std::string bytes;
@@ -182,7 +182,10 @@ TEST(Encodings, BinaryFilesAreRefusedAsNotPlainText) {
   for (int i = 0; i < 200; ++i) controls += std::string("\x01\x02\x03\x04\x05", 5) + "ab";
   const Case cases[] = {
       {"NUL bytes", std::string("1 Q. Yes\n2 A. No\0\0\0 more\n", 25)},
-      {"a program", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0", 16) + "1 Q. text\n"},
+      {"a program", std::string("\x7f"
+                                "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
+                                16) +
+                        "1 Q. text\n"},
       {"an image", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
       {"a ZIP archive", std::string("PK\x03\x04\x14\0\0\0", 8) + "1 Q. text\n"},
       {"control characters", controls},
@@ -192,8 +195,8 @@ TEST(Encodings, BinaryFilesAreRefusedAsNotPlainText) {
       parse_transcript_bytes(c.bytes, {});
       ADD_FAILURE() << c.name << " was imported";
     } catch (const TranscriptRefused& e) {
-      EXPECT_NE(std::string(e.what()).find("not a plain-text transcript"), std::string::npos) << c.name << ": "
-                                                                                             << e.what();
+      EXPECT_NE(std::string(e.what()).find("not a plain-text transcript"), std::string::npos)
+          << c.name << ": " << e.what();
     }
   }
 }
@@ -203,10 +206,10 @@ TEST(FieldText, CommandLineTextIsStoredInCodePage437) {
     std::string utf8, cp437;
   };
   const Case cases[] = {
-      {"RAFAEL JIM\xc3\x89NEZ", "RAFAEL JIM\x90NEZ"},      // É is in the code page
-      {"Se\xc3\xb1or M\xc3\xbcller", "Se\xa4or M\x81ller"},  // ñ and ü too
+      {"RAFAEL JIM\xc3\x89NEZ", "RAFAEL JIM\x90NEZ"},           // É is in the code page
+      {"Se\xc3\xb1or M\xc3\xbcller", "Se\xa4or M\x81ller"},     // ñ and ü too
       {"O\xe2\x80\x99Neill v. Cascade", "O'Neill v. Cascade"},  // curly quote made straight
-      {"Dvo\xc5\x99\xc3\xa1k", "Dvor\xa0k"},                // ř transliterated, á kept
+      {"Dvo\xc5\x99\xc3\xa1k", "Dvor\xa0k"},                    // ř transliterated, á kept
       {"\xc5\x81ukasz Nguy\xe1\xbb\x85n", "Lukasz Nguyen"},
       {"plain ASCII", "plain ASCII"},
   };

@@ -37,7 +37,8 @@ inline std::vector<std::string> words_of(const std::string& text) {
 inline std::vector<std::string> page_lines(const DocumentImage& image, std::size_t page_index) {
   std::vector<std::string> out;
   for (const auto& line : image.pages.at(page_index).lines)
-    out.push_back((line.numbered ? std::to_string(line.number) : std::string("-")) + "|" + line_text(line, image.words));
+    out.push_back((line.numbered ? std::to_string(line.number) : std::string("-")) + "|" +
+                  line_text(line, image.words));
   return out;
 }
 

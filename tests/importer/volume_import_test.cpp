@@ -26,9 +26,8 @@ namespace fs = std::filesystem;
 class ImportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vbtx_import_" + std::to_string(::getpid()) + "_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = fs::temp_directory_path() / ("vbtx_import_" + std::to_string(::getpid()) + "_" +
+                                        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -129,7 +128,8 @@ TEST_F(ImportTest, ExportSpacesPunctuationAsTheSource) {
   for (const Case& c : cases) {
     char number[4];
     std::snprintf(number, sizeof number, "%2d", ++n);
-    EXPECT_NE(out.find(std::string("\n") + number + " " + c.exported + "\n"), std::string::npos) << c.source << "\n" << out;
+    EXPECT_NE(out.find(std::string("\n") + number + " " + c.exported + "\n"), std::string::npos) << c.source << "\n"
+                                                                                                 << out;
   }
   // And it imports again to the same tokens.
   import_transcript_text(out, dir_ / "again", "PUNCT", 1, {});

@@ -29,11 +29,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // Two pages of three lines; the new conversion has a shorter page 2 and a page 3.
-const std::string old_text = "Page 1\n1 Q. Alpha one?\n2 A. Alpha two.\n3 Q. Alpha three?\n\f"
-                             "Page 2\n1 A. Alpha four.\n2 Q. Alpha five?\n3 A. Alpha six.\n";
-const std::string new_text = "Page 1\n1 Q. Omega one?\n2 A. Omega two.\n3 Q. Omega three?\n\f"
-                             "Page 2\n1 A. Omega four.\n2 Q. Omega five?\n\f"
-                             "Page 3\n1 A. Omega seven.\n";
+const std::string old_text =
+    "Page 1\n1 Q. Alpha one?\n2 A. Alpha two.\n3 Q. Alpha three?\n\f"
+    "Page 2\n1 A. Alpha four.\n2 Q. Alpha five?\n3 A. Alpha six.\n";
+const std::string new_text =
+    "Page 1\n1 Q. Omega one?\n2 A. Omega two.\n3 Q. Omega three?\n\f"
+    "Page 2\n1 A. Omega four.\n2 Q. Omega five?\n\f"
+    "Page 3\n1 A. Omega seven.\n";
 
 std::int16_t stored(int global_line) { return static_cast<std::int16_t>(global_line - 32000); }
 
@@ -253,7 +255,8 @@ TEST_F(ReplaceTest, AFullDiskAtEveryFileCallIsReportedAndLosesNothing) {
         const std::string message = e.what();
         if (e.replaced_nothing()) {
           EXPECT_NE(message.find("Nothing was replaced: DOC1 volume 1 is as it was, with its annotations."),
-                    std::string::npos) << message;
+                    std::string::npos)
+              << message;
         } else {
           EXPECT_NE(message.find("Import it again to finish"), std::string::npos) << message;
           failed_after_new_files = true;

@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "support/indexer_test_fixture.h"
 #include "casefile/master_index.h"
 #include "platform/byte_order.h"
 #include "platform/file_faults.h"
 #include "platform/run_time_error.h"
+#include "support/indexer_test_fixture.h"
 #include "viewer/dictionary.h"
 
 namespace vbtx {
 namespace {
 
-using testing::ScratchDirectory;
 using testing::file_bytes;
 using testing::image_with_words;
+using testing::ScratchDirectory;
 
 class IndexerTest : public ::testing::Test {
  protected:

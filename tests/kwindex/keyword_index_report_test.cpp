@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "printing/occurrence_lines.h"
 #include "kwindex_fixture.h"
+#include "printing/occurrence_lines.h"
 
 namespace vbtx {
 namespace {
@@ -43,8 +43,8 @@ class KeywordIndexReportTest : public ::testing::Test, public KwindexFixture {};
 
 TEST_F(KeywordIndexReportTest, KeywordsWithAndWithoutOccurrences) {
   // DOC1: apple on page 1 lines 1 and 3, page 2 line 2; DOC2: no apple.
-  write_case({make_image({{"apple pie", "horse", "an apple"}, {"dog", "apple"}}, "ADAMS"),
-              make_image({{"horse"}}, "BAKER")});
+  write_case(
+      {make_image({{"apple pie", "horse", "an apple"}, {"dog", "apple"}}, "ADAMS"), make_image({{"horse"}}, "BAKER")});
   add_keywords({"Apple", "zebra"}).press_extended(testing::fkey(7)).press_extended(scan::f10);
   EXPECT_EQ(run(), Chain::to(program_name::report_menu));
   const auto lines = printed();
@@ -168,9 +168,10 @@ TEST_F(KeywordIndexReportTest, EmptyKeywordListWritesNothing) {
 TEST_F(KeywordIndexReportTest, EmptySelectionGivesTheKeywordLinesOnly) {
   write_case({make_image({{"apple"}}, "ADAMS")});
   select({});
-  add_keywords({"apple"}).press_extended(testing::fkey(7)).then([this] {
-    EXPECT_EQ(text(12, 60, 12), "0 DOCUMENTS ");
-  }).press_extended(scan::f10);
+  add_keywords({"apple"})
+      .press_extended(testing::fkey(7))
+      .then([this] { EXPECT_EQ(text(12, 60, 12), "0 DOCUMENTS "); })
+      .press_extended(scan::f10);
   run();
   const auto lines = printed();
   ASSERT_EQ(lines.size(), 7u);
@@ -254,8 +255,7 @@ TEST(OccurrenceLines, PrintedPageAndLine) {
   };
   for (const Case& c : {Case{1, 25, 1, {1, 1}}, Case{25, 25, 1, {1, 25}}, Case{26, 25, 1, {2, 1}},
                         Case{50, 25, 1, {2, 25}}, Case{3, 25, 10001, {10001, 3}}, Case{32, 32, 5, {5, 32}}}) {
-    EXPECT_EQ(printed_line(static_cast<std::int16_t>(c.g - 32000), c.lines_per_page, c.first_page), c.expected)
-        << c.g;
+    EXPECT_EQ(printed_line(static_cast<std::int16_t>(c.g - 32000), c.lines_per_page, c.first_page), c.expected) << c.g;
   }
   EXPECT_EQ(occurrence_text({12, 3}), "    12: 3");
   EXPECT_EQ(occurrence_text({10350, 25}), " 10350:25");

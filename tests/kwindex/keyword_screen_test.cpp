@@ -18,9 +18,7 @@ using testing::make_image;
 
 class KeywordScreenTest : public ::testing::Test, public KwindexFixture {
  protected:
-  void SetUp() override {
-    write_case({make_image({{"apple pie"}}, "ADAMS"), make_image({{"horse"}}, "BAKER")});
-  }
+  void SetUp() override { write_case({make_image({{"apple pie"}}, "ADAMS"), make_image({{"horse"}}, "BAKER")}); }
 };
 
 TEST_F(KeywordScreenTest, WithoutTheStartMarkerTheProgramEndsAtOnce) {
@@ -49,8 +47,7 @@ TEST_F(KeywordScreenTest, ScreenTextsAndThePointer) {
         EXPECT_EQ(text(6, 61, 18), "SEND REPORT TO <P>");
         EXPECT_EQ(text(8, 61, 11), "P = Printer");
         EXPECT_EQ(text(12, 60, 12), "2 DOCUMENTS ");
-        EXPECT_EQ(row(25),
-                  " 1=Add Wrd  2=Delete  3=Clear  4=Load  5=Save  6=CngDev  7=PrtRpt 9=Edit 10=Exit");
+        EXPECT_EQ(row(25), " 1=Add Wrd  2=Delete  3=Clear  4=Load  5=Save  6=CngDev  7=PrtRpt 9=Edit 10=Exit");
       })
       .press_extended(scan::up)
       .press_extended(scan::up)
@@ -237,7 +234,8 @@ TEST(KeywordIndexError, Messages) {
   EXPECT_EQ(keyword_index_error_message(24), "Devive timeout ");
   EXPECT_EQ(keyword_index_error_message(68), "Device unavailable ");
   EXPECT_EQ(keyword_index_error_message(62), "# 62 ");
-  EXPECT_EQ(keyword_index_error_line(53, 120), "File not found error in line 120 -- Any key to RESTART or <ESC> to ABORT");
+  EXPECT_EQ(keyword_index_error_line(53, 120),
+            "File not found error in line 120 -- Any key to RESTART or <ESC> to ABORT");
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "casefile/case_file.h"
-#include "indexer/indexer.h"
 #include "casefile/master_index.h"
+#include "indexer/indexer.h"
 #include "kwindex/keyword_index.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"

@@ -25,12 +25,11 @@ TEST(VocabularyParameter, LowerCaseAndOptions) {
     const char* suffix;
   };
   for (const Case& c : {
-           Case{"Smith", "smith", VocabularyOption::none, ""},
-           Case{"smith", "smith", VocabularyOption::none, ""},
+           Case{"Smith", "smith", VocabularyOption::none, ""}, Case{"smith", "smith", VocabularyOption::none, ""},
            Case{"SMI*\\D", "smi*", VocabularyOption::documents, " \\D"},
            Case{"\\o*son", "*son", VocabularyOption::occurrences, " \\O"},
            Case{"*ght*\\V", "*ght*", VocabularyOption::by_document, " \\V"},
-           Case{"a\\v\\d", "a", VocabularyOption::by_document, " \\V"},  // \v is looked for last
+           Case{"a\\v\\d", "a", VocabularyOption::by_document, " \\V"},   // \v is looked for last
            Case{"a\\d\\d", "a\\d", VocabularyOption::documents, " \\D"},  // only the first goes
            Case{"\\C", "", VocabularyOption::condensed, " \\C"},
            Case{"\\c\\o", "", VocabularyOption::condensed, " \\C"},  // \c is looked for after \o
@@ -62,8 +61,7 @@ class VocabularyListingTest : public ::testing::Test, public KwindexFixture {
     block.report_type = 2;
     // DOC1 and DOC2 selected; DOC3 holds "zebra" only and stays out of the selection.
     write_case({make_image({{"smith said", "light"}, {"smith jackson"}}, "ADAMS"),
-                make_image({{"smithers light", "lighter smith"}}, "BAKER"),
-                make_image({{"zebra smith"}}, "CLARK")},
+                make_image({{"smithers light", "lighter smith"}}, "BAKER"), make_image({{"zebra smith"}}, "CLARK")},
                {1, 2});
   }
   // Types the parameter at once (the entry starts on entering the screen), prints it, leaves.
@@ -93,9 +91,9 @@ TEST_F(VocabularyListingTest, EveryWordOfTheSelectionWithItsDocumentCount) {
   EXPECT_EQ(lines[1], " ");
   EXPECT_EQ(lines[3], "VOCABULARY LISTING");
   const std::vector<std::string> body(lines.begin() + 6, lines.end());
-  EXPECT_EQ(body, (std::vector<std::string>{word_line("jackson", 1), word_line("light", 2), word_line("lighter", 1),
-                                            word_line("said", 1), word_line("smith", 2), word_line("smithers", 1),
-                                            "\x0C"}));
+  EXPECT_EQ(body,
+            (std::vector<std::string>{word_line("jackson", 1), word_line("light", 2), word_line("lighter", 1),
+                                      word_line("said", 1), word_line("smith", 2), word_line("smithers", 1), "\x0C"}));
 }
 
 TEST_F(VocabularyListingTest, TheListingReadsTheMasterIndexAsAnotherStationsRunLeftIt) {
@@ -139,17 +137,17 @@ TEST_F(VocabularyListingTest, WildcardsSelectTheWords) {
 TEST_F(VocabularyListingTest, DocumentNamesAndOccurrences) {
   auto lines = listing("smith\\D");
   EXPECT_EQ(lines[3], "VOCABULARY LISTING \\D");
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.end()),
-            (std::vector<std::string>{"smith" + spaces(41), document_line("ADAMS"), "", document_line("BAKER"), "",
-                                      "\x0C"}));
+  EXPECT_EQ(
+      std::vector<std::string>(lines.begin() + 6, lines.end()),
+      (std::vector<std::string>{"smith" + spaces(41), document_line("ADAMS"), "", document_line("BAKER"), "", "\x0C"}));
   std::filesystem::remove(printer_file());
   lines = listing("smith\\o");
   EXPECT_EQ(lines[3], "VOCABULARY LISTING \\O");
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.end()),
-            (std::vector<std::string>{"smith" + spaces(41), document_line("ADAMS") + "      Total occurs = 2 ",
-                                      spaces(10) + "     1: 1     2: 1", "",
-                                      document_line("BAKER") + "      Total occurs = 1 ", spaces(10) + "     1: 2", "",
-                                      "\x0C"}));
+  EXPECT_EQ(
+      std::vector<std::string>(lines.begin() + 6, lines.end()),
+      (std::vector<std::string>{
+          "smith" + spaces(41), document_line("ADAMS") + "      Total occurs = 2 ", spaces(10) + "     1: 1     2: 1",
+          "", document_line("BAKER") + "      Total occurs = 1 ", spaces(10) + "     1: 2", "", "\x0C"}));
 }
 
 TEST_F(VocabularyListingTest, ListingByDocument) {
@@ -208,7 +206,8 @@ TEST_F(VocabularyListingTest, EmptyParameterPrintsNothingAndTheScreenShowsItsTex
         EXPECT_EQ(text(6, 61, 18), "SEND REPORT TO <P>");
         EXPECT_EQ(text(3, 31, 18), "VOCABULARY LISTING");
         EXPECT_EQ(text(2, 58, 19), "\\D = Incl Doc names");
-        EXPECT_EQ(row(25).substr(0, 79), "1=Enter search parameter            6=ChgDev  7=PrtRpt                  10=Exit");
+        EXPECT_EQ(row(25).substr(0, 79),
+                  "1=Enter search parameter            6=ChgDev  7=PrtRpt                  10=Exit");
       })
       .press_extended(scan::f10);
   EXPECT_EQ(run(), Chain::to(program_name::report_menu));

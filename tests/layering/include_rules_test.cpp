@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 const fs::path source_root = fs::path(VBTX_SOURCE_DIR) / "src";
 
 // The folders that hold one program of the suite and no library.
-const std::set<std::string> program_only_folders = {"cli", "startup", "reportmenu", "summary", "autosummary", "kwindex"};
+const std::set<std::string> program_only_folders = {"cli",     "startup",     "reportmenu",
+                                                    "summary", "autosummary", "kwindex"};
 
 bool is_program_folder(const std::string& folder) {
   if (program_only_folders.count(folder) != 0) return true;
@@ -38,9 +39,9 @@ bool is_program_folder(const std::string& folder) {
 bool is_platform_folder(const std::string& folder) { return folder == "platform" || folder.rfind("platform/", 0) == 0; }
 
 struct Include {
-  std::string file;    // the including file, relative to src/
+  std::string file;  // the including file, relative to src/
   int line = 0;
-  std::string target;  // what is included, as written
+  std::string target;   // what is included, as written
   bool system = false;  // <...>
 };
 
@@ -72,7 +73,8 @@ std::vector<Include> all_includes() {
 std::string place(const Include& include) { return "src/" + include.file + ":" + std::to_string(include.line); }
 
 TEST(IncludeRules, OnlyThePlatformLayerIncludesOperatingSystemHeaders) {
-  static const std::regex system_header(R"(^(unistd\.h|fcntl\.h|spawn\.h|termios\.h|poll\.h|dirent\.h|signal\.h|sys/.*|linux/.*))");
+  static const std::regex system_header(
+      R"(^(unistd\.h|fcntl\.h|spawn\.h|termios\.h|poll\.h|dirent\.h|signal\.h|sys/.*|linux/.*))");
   static const std::regex curses_header(R"(^(n?curses\.h|ncursesw/.*|term\.h))");
   std::vector<std::string> faults;
   for (const Include& include : all_includes()) {
@@ -90,7 +92,8 @@ TEST(IncludeRules, ThePlatformLayerIncludesNothingAboveIt) {
   std::vector<std::string> faults;
   for (const Include& include : all_includes()) {
     if (include.system || !is_platform_folder(folder_of(include.file))) continue;
-    if (!is_platform_folder(folder_of(include.target))) faults.push_back(place(include) + " \"" + include.target + "\"");
+    if (!is_platform_folder(folder_of(include.target)))
+      faults.push_back(place(include) + " \"" + include.target + "\"");
   }
   EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
@@ -101,7 +104,8 @@ TEST(IncludeRules, LibrariesNeverIncludeProgramCode) {
     if (include.system) continue;
     const std::string from = folder_of(include.file);
     const std::string to = folder_of(include.target);
-    if (!is_program_folder(from) && is_program_folder(to)) faults.push_back(place(include) + " \"" + include.target + "\"");
+    if (!is_program_folder(from) && is_program_folder(to))
+      faults.push_back(place(include) + " \"" + include.target + "\"");
   }
   EXPECT_TRUE(faults.empty()) << "a library includes a program:\n" << ::testing::PrintToString(faults);
 }

@@ -125,12 +125,14 @@ TEST(EscapeSequences, EachSequenceIsPassedOverWhole) {
     std::string bytes;
     std::size_t length;
   } cases[] = {
-      {"\x1B(s3Bx", 5},       // PCL bold on
-      {"\x1B&l1o2Ax", 7},     // PCL with two values
-      {"\x1B(10Ux", 5},       // PCL symbol set
-      {"\x1B" "Ex", 2},       // ESC E
-      {"\x1B-1x", 3},         // underline with its parameter
-      {"\x1B[1;31mx", 7},     // ECMA-48
+      {"\x1B(s3Bx", 5},    // PCL bold on
+      {"\x1B&l1o2Ax", 7},  // PCL with two values
+      {"\x1B(10Ux", 5},    // PCL symbol set
+      {"\x1B"
+       "Ex",
+       2},                 // ESC E
+      {"\x1B-1x", 3},      // underline with its parameter
+      {"\x1B[1;31mx", 7},  // ECMA-48
       {"\x1B", 1},
       {"x", 0},
   };

@@ -54,7 +54,7 @@ TEST_F(DosPathTest, ProgramFilesAreFoundBelowTheProgramDirectoryAndDrivesAsEvery
       {"casedir\\smith.x2", program / "CaseDir" / "Smith.x2"},  // each part without regard to case
       {"CASEDIR\\new.e2", program / "CaseDir" / "NEW.E2"},      // a new name in upper case
       {"vbtx.ctl", program / "VBTX.CTL"},
-      {"casedir\\..\\..\\..\\vbtx.sel", program / "VBTX.SEL"},  // never above the program directory
+      {"casedir\\..\\..\\..\\vbtx.sel", program / "VBTX.SEL"},      // never above the program directory
       {"B:\\CASEDIR\\SMITH.X2", program / "CaseDir" / "Smith.x2"},  // a drive of the settings
       {"\\TMP", fs::path("/tmp")},                                  // the root of drive C:
   };
@@ -83,10 +83,13 @@ TEST_F(DosPathTest, DotDotCannotClimbAboveTheDrive) {
 }
 
 TEST(EightThreeTest, Names) {
-  struct Case { const char* name; bool ok; };
-  const Case cases[] = {{"SMITH.X2", true}, {"A", true}, {"ABCDEFGH.IJK", true}, {"ABCDEFGHI.X", false},
-                        {"A.BCDE", false}, {"A B.X", false}, {"A.B.C", false}, {".HIDDEN", false},
-                        {"A.", false}, {"BX.LST", true}, {"A*.X", false}};
+  struct Case {
+    const char* name;
+    bool ok;
+  };
+  const Case cases[] = {{"SMITH.X2", true}, {"A", true},      {"ABCDEFGH.IJK", true}, {"ABCDEFGHI.X", false},
+                        {"A.BCDE", false},  {"A B.X", false}, {"A.B.C", false},       {".HIDDEN", false},
+                        {"A.", false},      {"BX.LST", true}, {"A*.X", false}};
   for (const auto& c : cases) EXPECT_EQ(is_8_3_name(c.name), c.ok) << c.name;
 }
 

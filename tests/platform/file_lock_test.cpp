@@ -106,8 +106,10 @@ TEST(LockWaitTest, TheSettingGivesTheWaitInSecondsAndFiveSecondsOtherwise) {
     long milliseconds;
   } cases[] = {{nullptr, 5000}, {"0.25", 250}, {"2", 2000}, {"x", 5000}, {"-1", 5000}};
   for (const auto& c : cases) {
-    if (c.value) ::setenv("VBTX_LOCK_WAIT", c.value, 1);
-    else ::unsetenv("VBTX_LOCK_WAIT");
+    if (c.value)
+      ::setenv("VBTX_LOCK_WAIT", c.value, 1);
+    else
+      ::unsetenv("VBTX_LOCK_WAIT");
     EXPECT_EQ(lock_wait().count(), c.milliseconds) << (c.value ? c.value : "unset");
   }
   ::unsetenv("VBTX_LOCK_WAIT");

@@ -17,7 +17,8 @@ using testing::CupsScheduler;
 // The spooler's functions against a private cupsd whose default queue is stopped, so that
 // queued jobs wait and can be listed and taken out.
 struct PrintQueueTest : ::testing::Test {
-  void start(std::vector<CupsScheduler::Queue> queues = {CupsScheduler::Queue{"held", CupsScheduler::held}}, int max_jobs = 0) {
+  void start(std::vector<CupsScheduler::Queue> queues = {CupsScheduler::Queue{"held", CupsScheduler::held}},
+             int max_jobs = 0) {
     cups = std::make_unique<CupsScheduler>(std::move(queues), max_jobs);
     if (!cups->running()) GTEST_SKIP() << cups->why_not();
     dir = cups->folder() / "reports";

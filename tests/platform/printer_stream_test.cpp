@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include <thread>
 
@@ -16,8 +16,8 @@
 
 #include "platform/files.h"
 #include "platform/print_queue.h"
-#include "support/cups_scheduler.h"
 #include "platform/run_time_error.h"
+#include "support/cups_scheduler.h"
 
 namespace vbtx {
 namespace {
@@ -144,8 +144,8 @@ using testing::CupsScheduler;
 class CupsPrinterTest : public PrinterStreamTest {
  protected:
   void start() {
-    cups = std::make_unique<CupsScheduler>(std::vector<CupsScheduler::Queue>{
-        {"capture"}, {"second"}, {"refusing", CupsScheduler::refusing}});
+    cups = std::make_unique<CupsScheduler>(
+        std::vector<CupsScheduler::Queue>{{"capture"}, {"second"}, {"refusing", CupsScheduler::refusing}});
     if (!cups->running()) GTEST_SKIP() << cups->why_not();
     values["VBTX_PRINT_FORMAT"] = "text";
   }

@@ -38,18 +38,18 @@ TEST(FindProgram, LooksInTheDirectoriesOfThePathSettingInOrder) {
   const fs::path plain = write_script(dir / "second", "plain", "exit 0");
   const fs::path early = write_script(dir / "first", "early", "exit 0");
   write_script(dir / "second", "early", "exit 0");
-  const std::string path = (dir / "missing").string() + ":" + (dir / "first").string() + ":" + (dir / "second").string();
+  const std::string path =
+      (dir / "missing").string() + ":" + (dir / "first").string() + ":" + (dir / "second").string();
 
   struct Case {
     const char* name;
     std::optional<fs::path> expected;
   };
   const Case cases[] = {
-      {"plain", plain},         // the first executable file wins over a readable one
-      {"early", early},         // the first directory wins
+      {"plain", plain},          // the first executable file wins over a readable one
+      {"early", early},          // the first directory wins
       {"tool.d", std::nullopt},  // a directory is no program
-      {"absent", std::nullopt},
-      {"", std::nullopt},
+      {"absent", std::nullopt}, {"", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(find_program(c.name, path_setting(path)), c.expected) << c.name;
 }
@@ -71,7 +71,8 @@ TEST(FindProgram, TakesANameWithASlashAsItStandsAndFallsBackToTheDefaultPath) {
 TEST(RunChild, PassesTheArgumentVectorUnchangedAndReportsTheExitStatus) {
   ScratchDirectory dir;
   const fs::path out = dir / "args.txt";
-  const fs::path script = write_script(dir.path(), "args", "for a in \"$@\"; do echo \"[$a]\"; done > '" + out.string() + "'; exit 3");
+  const fs::path script =
+      write_script(dir.path(), "args", "for a in \"$@\"; do echo \"[$a]\"; done > '" + out.string() + "'; exit 3");
   // Shell metacharacters reach the program as plain text.
   const ChildOutcome outcome = run_child(script, {"args", "two words", "$HOME", "a;b|c", ""});
   ASSERT_TRUE(outcome.started());

@@ -38,10 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         // xterm, VTE and tmux
         SequenceCase{"xterm_F1", "\x1bOP", X, E, 59}, SequenceCase{"xterm_F4", "\x1bOS", X, E, 62},
         SequenceCase{"xterm_F5", "\x1b[15~", X, E, 63}, SequenceCase{"xterm_F10", "\x1b[21~", X, E, 68},
-        SequenceCase{"xterm_F12", "\x1b[24~", X, E, 134},
-        SequenceCase{"xterm_ShiftF1", "\x1b[1;2P", X, E, 84}, SequenceCase{"xterm_ShiftF4", "\x1b[1;2S", X, E, 87},
-        SequenceCase{"xterm_ShiftF5", "\x1b[15;2~", X, E, 88}, SequenceCase{"xterm_ShiftF9", "\x1b[20;2~", X, E, 92},
-        SequenceCase{"xterm_ShiftF10", "\x1b[21;2~", X, E, 93}, SequenceCase{"old_xterm_ShiftF1", "\x1bO2P", X, E, 84},
+        SequenceCase{"xterm_F12", "\x1b[24~", X, E, 134}, SequenceCase{"xterm_ShiftF1", "\x1b[1;2P", X, E, 84},
+        SequenceCase{"xterm_ShiftF4", "\x1b[1;2S", X, E, 87}, SequenceCase{"xterm_ShiftF5", "\x1b[15;2~", X, E, 88},
+        SequenceCase{"xterm_ShiftF9", "\x1b[20;2~", X, E, 92}, SequenceCase{"xterm_ShiftF10", "\x1b[21;2~", X, E, 93},
+        SequenceCase{"old_xterm_ShiftF1", "\x1bO2P", X, E, 84},
         SequenceCase{"CtrlF3_for_ShiftF3", "\x1b[1;5R", X, E, 86}, SequenceCase{"AltF1", "\x1b[1;3P", X, E, 104},
         SequenceCase{"Up", "\x1b[A", X, E, 72}, SequenceCase{"Up_application", "\x1bOA", X, E, 72},
         SequenceCase{"Down", "\x1b[B", X, E, 80}, SequenceCase{"Right", "\x1b[C", X, E, 77},
@@ -56,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"CtrlPgDn", "\x1b[6;5~", X, E, 118}, SequenceCase{"AltPgUp_for_CtrlPgUp", "\x1b[5;3~", X, E, 132},
         SequenceCase{"AltPgDn_for_CtrlPgDn", "\x1b[6;3~", X, E, 118},
         SequenceCase{"AltLeft_for_CtrlLeft", "\x1b[1;3D", X, E, 115}, SequenceCase{"ShiftTab", "\x1b[Z", X, E, 15},
-        SequenceCase{"AltX", "\x1bx", X, E, 45}, SequenceCase{"Alt1", "\x1b" "1", X, E, 120},
+        SequenceCase{"AltX", "\x1bx", X, E, 45},
+        SequenceCase{"Alt1",
+                     "\x1b"
+                     "1",
+                     X, E, 120},
         // rxvt
         SequenceCase{"rxvt_F1", "\x1b[11~", L, E, 59}, SequenceCase{"rxvt_CtrlLeft", "\x1bOd", X, E, 115},
         SequenceCase{"rxvt_CtrlPgUp", "\x1b[5^", X, E, 132},
@@ -66,10 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"linux_ShiftF2", "\x1b[24~", L, E, 85}, SequenceCase{"linux_ShiftF3", "\x1b[25~", L, E, 86},
         SequenceCase{"linux_ShiftF8", "\x1b[32~", L, E, 91}, SequenceCase{"linux_ShiftF10", "\x1b[34~", L, E, 93},
         // characters
-        SequenceCase{"Tab", "\t", X, C, 9}, SequenceCase{"Enter", "\r", X, C, 13}, SequenceCase{"LineFeed", "\n", X, C, 13},
-        SequenceCase{"Backspace_DEL", "\x7f", X, C, 8}, SequenceCase{"Backspace_BS", "\b", X, C, 8},
-        SequenceCase{"Letter", "m", X, C, 'm'}, SequenceCase{"Utf8_e_acute", "\xc3\xa9", X, C, 130},
-        SequenceCase{"Keypad_Enter", "\x1bOM", X, C, 13}),
+        SequenceCase{"Tab", "\t", X, C, 9}, SequenceCase{"Enter", "\r", X, C, 13},
+        SequenceCase{"LineFeed", "\n", X, C, 13}, SequenceCase{"Backspace_DEL", "\x7f", X, C, 8},
+        SequenceCase{"Backspace_BS", "\b", X, C, 8}, SequenceCase{"Letter", "m", X, C, 'm'},
+        SequenceCase{"Utf8_e_acute", "\xc3\xa9", X, C, 130}, SequenceCase{"Keypad_Enter", "\x1bOM", X, C, 13}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeySequenceTest, AloneEscIsIncompleteUntilNoMoreBytesCome) {
@@ -100,8 +104,8 @@ TEST(KeySequenceTest, UnknownSequencesGiveNoKeyAndAreUsedUpWhole) {
   struct Case {
     const char* bytes;
     std::size_t length;
-  } cases[] = {{"\x1b[99~x", 5}, {"\x1b[200~", 6}, {"\x1b[1;5X", 6}, {"\x1bOz", 3}, {"\x1b[[Z", 4},
-               {"\x1b[2;5;7;9~", 10}, {"\x1b]", 2}, {"\x1b[12345678~", 11}};
+  } cases[] = {{"\x1b[99~x", 5}, {"\x1b[200~", 6},      {"\x1b[1;5X", 6}, {"\x1bOz", 3},
+               {"\x1b[[Z", 4},   {"\x1b[2;5;7;9~", 10}, {"\x1b]", 2},     {"\x1b[12345678~", 11}};
   for (const auto& c : cases) {
     KeyParse p = parse_key_bytes(c.bytes, KeyFlavour::xterm);
     EXPECT_EQ(p.status, KeyParse::Status::unknown) << c.bytes + 1;
@@ -140,12 +144,11 @@ TEST(TypedTextTest, PastedTextIsFoldedIntoTheCodePageWithTheImportersDashesAndQu
     std::size_t length;
   } cases[] = {
       // "café — “quoted” naïve" pasted after "caf": the run starts at the e-acute.
-      {"\xC3\xA9 \xE2\x80\x94 \xE2\x80\x9Cquoted\xE2\x80\x9D na\xC3\xAFve", 'f',
-       "\x82 -- \"quoted\" na\x8Bve", 26},
-      {"\xE2\x80\x94Span", 'C', "-Span", 7},          // "C—Span": one dash joining two letters
-      {"\xE2\x80\x94 then", 'd', "-- then", 8},        // a dash before a blank
-      {"\xE2\x80\xA6\r", 0, "...", 3},                // the run ends before Enter
-      {"\xC3\xA9\x1b[A", 'x', "\x82", 2},             // ... and before an escape sequence
+      {"\xC3\xA9 \xE2\x80\x94 \xE2\x80\x9Cquoted\xE2\x80\x9D na\xC3\xAFve", 'f', "\x82 -- \"quoted\" na\x8Bve", 26},
+      {"\xE2\x80\x94Span", 'C', "-Span", 7},     // "C—Span": one dash joining two letters
+      {"\xE2\x80\x94 then", 'd', "-- then", 8},  // a dash before a blank
+      {"\xE2\x80\xA6\r", 0, "...", 3},           // the run ends before Enter
+      {"\xC3\xA9\x1b[A", 'x', "\x82", 2},        // ... and before an escape sequence
   };
   for (const Case& c : cases) {
     const TypedText typed = parse_typed_text(c.bytes, c.previous);

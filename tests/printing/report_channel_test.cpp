@@ -24,11 +24,18 @@ TEST(ReportFileNames, NamesAreCheckedByTheRulesOfEachProgram) {
     const char* name;
     bool summary, auto_summary, index;
   } cases[] = {
-      {"A:SUMMARY", true, true, true}, {"B:X:Y", false, true, true}, {"SUM.RPT", false, false, true},
-      {"MY SUM", false, false, true},  {"", true, true, true},        {"SMITH", true, true, true},
+      {"A:SUMMARY", true, true, true},
+      {"B:X:Y", false, true, true},
+      {"SUM.RPT", false, false, true},
+      {"MY SUM", false, false, true},
+      {"", true, true, true},
+      {"SMITH", true, true, true},
       // Wildcards and path separators make no report file in any program.
-      {"*", false, false, false},      {"SM?TH", false, false, false}, {"../SMITH", false, false, false},
-      {"A:\\OLD\\SMITH", false, false, false}, {"REPORTS/SMITH", false, false, false},
+      {"*", false, false, false},
+      {"SM?TH", false, false, false},
+      {"../SMITH", false, false, false},
+      {"A:\\OLD\\SMITH", false, false, false},
+      {"REPORTS/SMITH", false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,7 +121,8 @@ TEST_F(ChannelTest, AutoSummaryPagesBreakAtTheFormLengthWithTheirHeaders) {
       "  Page   1                  V E R B A T R I X  kq                 KEYWORD REPORT\r\n"
       "  AUTO-SUMMARY                                               Run Date 03-15-1993\r\n"
       "  Case SMITH V. JONES\r\n"
-      "  " + std::string(79, '=') + "\r\n";
+      "  " +
+      std::string(79, '=') + "\r\n";
   const std::string printed = f.printed();
   ASSERT_EQ(printed.substr(0, page1.size()), page1);
   // Six lines of header count, so lines 1 to 5 fit on page 1 (count 7 to 11 > 10 breaks).
@@ -156,12 +164,20 @@ TEST_F(ChannelTest, SummaryHeaderShowsTheWitnessOfASingleDocument) {
 }
 
 TEST_F(ChannelTest, PrintModeCodesComeFromTheControlFile) {
-  const std::string on = "\x1B" "E\x1B-1" "ABCDEFGHIJKLMNO";  // 20 codes
-  f.write_control_file(20, on, 2, "\x1B" "F");
+  const std::string on =
+      "\x1B"
+      "E\x1B-1"
+      "ABCDEFGHIJKLMNO";  // 20 codes
+  f.write_control_file(20, on, 2,
+                       "\x1B"
+                       "F");
   ReportChannel channel(f.session, ReportProgram::auto_summary);
   EXPECT_EQ(channel.print_on_codes, on);
-  EXPECT_EQ(channel.print_off_codes, "\x1B" "F");
-  EXPECT_EQ(channel.highlighted("WORD"), on + "WORD\x1B" "F");
+  EXPECT_EQ(channel.print_off_codes,
+            "\x1B"
+            "F");
+  EXPECT_EQ(channel.highlighted("WORD"), on + "WORD\x1B"
+                                              "F");
 }
 
 // --- Printer failures -------------------------------------------------------------------
@@ -380,14 +396,22 @@ TEST_F(SummaryDestinationTest, CancelLeavesTheFileUntouchedAndThePrinterAsDestin
 }
 
 TEST_F(SummaryDestinationTest, NoToPrinterCodesLastsUntilTheNextChange) {
-  f.write_control_file(2, "\x1B" "E", 2, "\x1B" "F");
+  f.write_control_file(2,
+                       "\x1B"
+                       "E",
+                       2,
+                       "\x1B"
+                       "F");
   ReportChannel channel(f.session, ReportProgram::keyword_summary);
   channel.open_at_start();
   to_disk("R", "1", 'N', 'n');
   ASSERT_TRUE(channel.change_destination());
   EXPECT_EQ(channel.highlighted("W"), "W");
   ASSERT_TRUE(channel.change_destination());
-  EXPECT_EQ(channel.highlighted("W"), "\x1B" "EW\x1B" "F");
+  EXPECT_EQ(channel.highlighted("W"),
+            "\x1B"
+            "EW\x1B"
+            "F");
 }
 
 TEST_F(SummaryDestinationTest, NewPageThenABlockEjectsOneEmptyPage) {
@@ -423,7 +447,8 @@ TEST_F(ChannelTest, AutoSummaryRefusesDotsWithAToneAndUsesThePartAsTyped) {
   const long tones = f.screen.tone_count();
   ASSERT_TRUE(channel.change_destination());
   EXPECT_GT(f.screen.tone_count(), tones);
-  EXPECT_EQ(prompt, std::string(12, ' ') + "Report filename " + std::string(20, '_') + " Part 3_" + std::string(23, ' '));
+  EXPECT_EQ(prompt,
+            std::string(12, ' ') + "Report filename " + std::string(20, '_') + " Part 3_" + std::string(23, ' '));
   EXPECT_EQ(channel.report_file_name, "SMITH.R07");
   EXPECT_EQ(channel.destination, destination_disk);
   EXPECT_EQ(channel.line_width(), report_line_width);

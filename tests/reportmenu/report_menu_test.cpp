@@ -19,10 +19,10 @@ TEST_F(ReportMenuTest, FunctionKeysSetTheReportTypeAndChain) {
     std::string_view program;
     int report_type;
   } cases[] = {
-      {scan::f1, program_name::keyword_index, 2},   {scan::f1 + 1, program_name::keyword_summary, 4},
-      {scan::f1 + 2, program_name::auto_summary, 77},   {scan::f1 + 3, program_name::keyword_index, 1},
+      {scan::f1, program_name::keyword_index, 2},      {scan::f1 + 1, program_name::keyword_summary, 4},
+      {scan::f1 + 2, program_name::auto_summary, 77},  {scan::f1 + 3, program_name::keyword_index, 1},
       {scan::f1 + 4, program_name::report_printer, 5}, {scan::f1 + 5, program_name::print_queue, 5},
-      {scan::f1 + 7, program_name::viewer, 248},    {scan::f1 + 8, program_name::selection_menu, 248},
+      {scan::f1 + 7, program_name::viewer, 248},       {scan::f1 + 8, program_name::selection_menu, 248},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);

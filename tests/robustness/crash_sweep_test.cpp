@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "casefile/case_file.h"
-#include "casesetup/case_setup.h"
-#include "indexer/indexer.h"
 #include "casefile/master_index.h"
+#include "casesetup/case_setup.h"
 #include "idxpurge/idxpurge.h"
 #include "importer/document_export.h"
 #include "importer/volume_import.h"
+#include "indexer/indexer.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
@@ -44,8 +44,8 @@ const char* const case_id = "CASE";
 
 // A transcript of `pages` pages of 25 numbered lines whose words depend on `seed`.
 std::string transcript(int pages, int seed) {
-  static const char* const words[] = {"contract", "apple", "witness", "harbor", "invoice", "vessel",
-                                      "cargo",    "signed", "damage", "exhibit", "pear",   "ledger"};
+  static const char* const words[] = {"contract", "apple",  "witness", "harbor",  "invoice", "vessel",
+                                      "cargo",    "signed", "damage",  "exhibit", "pear",    "ledger"};
   std::ostringstream out;
   for (int p = 1; p <= pages; ++p) {
     out << "                                                      Page " << p << "\n\n";
@@ -298,7 +298,8 @@ TEST(CrashSweep, AnImportAndAReplace) {
   fresh.check_state = [&]() -> std::string {
     std::string p;
     if (exported(work.path(), "ADAMS") != adams || !note_kept(work.path())) p += "ADAMS changed; ";
-    if (file_exists(work / "BROWN.X1") && exported(work.path(), "BROWN") != brown) p += "BROWN is there but not whole; ";
+    if (file_exists(work / "BROWN.X1") && exported(work.path(), "BROWN") != brown)
+      p += "BROWN is there but not whole; ";
     return p;
   };
   fresh.rerun_and_check = [&]() -> std::string {
@@ -351,9 +352,9 @@ TEST(CrashSweep, AnAnnotationAdd) {
   importer::import_transcript_text(transcript(2, 1), model.path(), "ADAMS", 1, options_for("ADAMS"));
   {
     Document doc = Document::open(model / "ADAMS", 1);
-    ASSERT_EQ(add_line_annotation(doc.annotation_file(), doc.text_file(), doc.header().x, 2, AnnotationType::note,
-                                  "kept"),
-              AnnotationOutcome::done);
+    ASSERT_EQ(
+        add_line_annotation(doc.annotation_file(), doc.text_file(), doc.header().x, 2, AnnotationType::note, "kept"),
+        AnnotationOutcome::done);
   }
   auto add_issue = [&] {
     Document doc = Document::open(work / "ADAMS", 1);
@@ -372,7 +373,8 @@ TEST(CrashSweep, AnAnnotationAdd) {
   sweep.check_state = [&]() -> std::string {
     Document doc = Document::open(work / "ADAMS", 1);
     std::string p;
-    if (doc.annotation_file().find_annotation(stored_line(2), AnnotationType::note).text != "kept") p += "lost the note; ";
+    if (doc.annotation_file().find_annotation(stored_line(2), AnnotationType::note).text != "kept")
+      p += "lost the note; ";
     const bool issue = doc.annotation_file().find_annotation(stored_line(2), AnnotationType::issue).found();
     const int flags = flags_of_line_2();
     // The viewer shows every entry the reports and searches find.
@@ -401,9 +403,9 @@ TEST(CrashSweep, TheOtherAnnotationChanges) {
   importer::import_transcript_text(transcript(2, 1), model.path(), "ADAMS", 1, options_for("ADAMS"));
   {
     Document doc = Document::open(model / "ADAMS", 1);
-    ASSERT_EQ(add_line_annotation(doc.annotation_file(), doc.text_file(), doc.header().x, 2, AnnotationType::note,
-                                  "kept"),
-              AnnotationOutcome::done);
+    ASSERT_EQ(
+        add_line_annotation(doc.annotation_file(), doc.text_file(), doc.header().x, 2, AnnotationType::note, "kept"),
+        AnnotationOutcome::done);
   }
   struct Change {
     const char* name;
@@ -419,26 +421,32 @@ TEST(CrashSweep, TheOtherAnnotationChanges) {
        true},
       {"page marker", [](Document& d) { set_page_marker(d.annotation_file(), d.text_file(), d.header().x, 2); }, true},
       {"note delete",
-       [](Document& d) { delete_line_annotation(d.annotation_file(), d.text_file(), d.header().x, 2, AnnotationType::note); },
+       [](Document& d) {
+         delete_line_annotation(d.annotation_file(), d.text_file(), d.header().x, 2, AnnotationType::note);
+       },
        false},
       {"note change",
-       [](Document& d) { d.annotation_file().change_annotation(stored_line(2), AnnotationType::note, "a much longer note "
-                                                                                                     "that needs more records"); },
+       [](Document& d) {
+         d.annotation_file().change_annotation(stored_line(2), AnnotationType::note,
+                                               "a much longer note "
+                                               "that needs more records");
+       },
        true},
   };
   // The entries of the file and the marks of the text, as one text.
   auto state = [&] {
     Document doc = Document::open(work / "ADAMS", 1);
     std::string s;
-    for (const auto type : {AnnotationType::cross_reference, AnnotationType::issue, AnnotationType::note,
-                            AnnotationType::marker})
+    for (const auto type :
+         {AnnotationType::cross_reference, AnnotationType::issue, AnnotationType::note, AnnotationType::marker})
       for (const auto& e : doc.annotation_file().list_annotations(type))
         s += std::to_string(e.stored_line) + " " + std::string(annotation_type_code(type)) + " " + e.text + "\n";
     for (int page = 1; page <= doc.header().page_count(); ++page) {
       const PageText text = doc.read_page(page);
       s += "page " + std::to_string(page) + (text.marked ? " marked" : "") + ":";
       for (const auto& l : text.lines)
-        if (l.start == LineStart::numbered && l.flags != 0) s += " " + std::to_string(l.number) + "=" + std::to_string(l.flags);
+        if (l.start == LineStart::numbered && l.flags != 0)
+          s += " " + std::to_string(l.number) + "=" + std::to_string(l.flags);
       s += "\n";
     }
     return s;
@@ -552,7 +560,8 @@ TEST(CrashSweep, ACaseAdd) {
   sweep.rerun_and_check = [&]() -> std::string {
     const AddResult r = add_document_to_case(work.path(), case_id, "ADAMS", 1);
     remove_temporaries(work.path());
-    if (r.outcome != AddOutcome::added && r.outcome != AddOutcome::duplicate) return "the re-run was refused: " + r.message;
+    if (r.outcome != AddOutcome::added && r.outcome != AddOutcome::duplicate)
+      return "the re-run was refused: " + r.message;
     // A removal mends a document left twice as well; the listing must be a clean add's.
     return listing(work.path()) == listing_after ? "" : "the listing differs from a clean add; ";
   };

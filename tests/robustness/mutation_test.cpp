@@ -22,15 +22,15 @@
 #include <vector>
 
 #include "casefile/case_file.h"
-#include "casesetup/case_setup.h"
-#include "indexer/indexer.h"
 #include "casefile/master_index.h"
+#include "casesetup/case_setup.h"
 #include "filescan/bx_list.h"
 #include "filescan/filescan.h"
 #include "importer/demo_installation.h"
 #include "importer/document_export.h"
 #include "importer/transcript_parser.h"
 #include "importer/volume_import.h"
+#include "indexer/indexer.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
@@ -85,8 +85,8 @@ class Mutator {
           if (!b.empty()) b[index(b)] ^= static_cast<std::uint8_t>(1u << pick(0, 7));
           break;
         case 2: {  // a 16-bit field set to a value at or beyond a bound
-          static constexpr int values[] = {0, 1, -1, 2, 59, 60, 61, 127, 128, 255, 430, 431, 500, 501, 4096,
-                                           32767, -32768, -32000, -31999, 32000, -2};
+          static constexpr int values[] = {0,   1,   -1,  2,    59,    60,     61,     127,    128,   255, 430,
+                                           431, 500, 501, 4096, 32767, -32768, -32000, -31999, 32000, -2};
           if (b.size() >= 2) {
             std::size_t at = index(b) & ~std::size_t{1};
             if (at + 1 >= b.size()) at = b.size() - 2;
@@ -114,7 +114,8 @@ class Mutator {
         default: {  // a run of bytes copied over another place of the file (a foreign record)
           if (b.size() >= 4) {
             std::size_t from = index(b), to = index(b);
-            std::size_t n = std::min<std::size_t>({static_cast<std::size_t>(pick(1, 64)), b.size() - from, b.size() - to});
+            std::size_t n =
+                std::min<std::size_t>({static_cast<std::size_t>(pick(1, 64)), b.size() - from, b.size() - to});
             std::copy_n(b.begin() + static_cast<long>(from), n, b.begin() + static_cast<long>(to));
           }
         }
@@ -216,9 +217,9 @@ void search_case(const fs::path& dir, const std::vector<std::string>& expression
   }
 }
 
-const std::vector<std::string> standard_searches = {"court", "sign*", "*tion", "*ect*", "objection^3^court",
-                                                    "\\n\\i\\x\\m damag*", "\\-t\\n first", "exhibit 1*",
-                                                    "motion court", "a+b+court <a>"};
+const std::vector<std::string> standard_searches = {
+    "court",         "sign*",      "*tion",        "*ect*",        "objection^3^court", "\\n\\i\\x\\m damag*",
+    "\\-t\\n first", "exhibit 1*", "motion court", "a+b+court <a>"};
 
 void read_document(const fs::path& dir, const std::string& base, int volume) {
   expect_no_fault("document", [&] {
@@ -232,8 +233,8 @@ void read_document(const fs::path& dir, const std::string& base, int volume) {
       expect_no_fault("occurrences", [&] { d.read_occurrences(v); });
     }
     for (int i = 1; i <= std::min(dict.alphabetical_count() + 2, 2000); ++i) dict.read_alphabetical_word(i);
-    for (AnnotationType t : {AnnotationType::note, AnnotationType::issue, AnnotationType::cross_reference,
-                             AnnotationType::marker})
+    for (AnnotationType t :
+         {AnnotationType::note, AnnotationType::issue, AnnotationType::cross_reference, AnnotationType::marker})
       expect_no_fault("annotations", [&] { d.annotation_file().list_annotations(t); });
     for (int g : {1, 3, 5, 9, 40})
       expect_no_fault("line annotations", [&] { d.annotation_file().line_annotations(stored_line(g)); });
@@ -311,16 +312,17 @@ TEST_P(DamagedDocumentFile, ReadersSearchAndIndexerEndNormallyOrWithAFileError) 
   const DocumentFileCase& c = GetParam();
   std::set<std::string> may_change = c.may_change;
   may_change.insert(c.file);
-  run_rounds(c.file, static_cast<std::uint32_t>(std::hash<std::string>{}(c.file)), may_change, [&](const fs::path& dir) {
-    read_document(dir, "HEARING", 1);
-    search_case(dir, standard_searches);
-    change_annotations(dir);
-    expect_no_fault("indexer", [&] {
-      int code = merge_document(dir / (std::string(case_id) + ".DIC"), dir / "HEARING.D1", 99);
-      EXPECT_GE(code, 0);
-      EXPECT_LE(code, indexer_error::last);
-    });
-  });
+  run_rounds(c.file, static_cast<std::uint32_t>(std::hash<std::string>{}(c.file)), may_change,
+             [&](const fs::path& dir) {
+               read_document(dir, "HEARING", 1);
+               search_case(dir, standard_searches);
+               change_annotations(dir);
+               expect_no_fault("indexer", [&] {
+                 int code = merge_document(dir / (std::string(case_id) + ".DIC"), dir / "HEARING.D1", 99);
+                 EXPECT_GE(code, 0);
+                 EXPECT_LE(code, indexer_error::last);
+               });
+             });
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -171,8 +171,13 @@ TEST(EditFieldTest, BackspaceAtTheStartChangesNothingButSetsChanged) {
 
 TEST(EditFieldTest, DeleteRemovesUnderTheCursorAndBlanksTheLastColumn) {
   Field f;
-  f.keys.type("abc").press_extended(scan::left).press_extended(scan::left).press_extended(scan::del)
-      .press_extended(scan::del).press_extended(scan::del).press_character(13);
+  f.keys.type("abc")
+      .press_extended(scan::left)
+      .press_extended(scan::left)
+      .press_extended(scan::del)
+      .press_extended(scan::del)
+      .press_extended(scan::del)
+      .press_character(13);
   f.start(3);
   EXPECT_EQ(f.field.text, "a");
   EXPECT_EQ(f.at(5, 10, 3), "a__");
@@ -294,7 +299,10 @@ TEST(ShiftWatchTest, WhereShiftCannotBeSeenTheStripKeyShowsTheStripUntilTheNextK
 }
 
 TEST(ShiftWatchTest, AFunctionKeyAfterTheStripKeyIsItsShiftKey) {
-  struct Case { int scan_code; int key_state; };
+  struct Case {
+    int scan_code;
+    int key_state;
+  };
   const Case cases[] = {{scan::f1, 21}, {scan::f1 + 5, 26}, {scan::f10, 30}, {scan::up, 11}};
   for (const Case& c : cases) {
     StripWatch w;

@@ -89,7 +89,10 @@ TEST(PickListTest, PgDnInABoxOf18RowsMoves17EntriesScrollingAndStopsAtTheLast) {
 TEST(PickListTest, UpAtTheTopScrollsBackAndEntriesAreCutToTheWidth) {
   HeadlessConsole c;
   ScreenRectangle box{1, 1, 4, 10};  // 2 visible rows, text width 6
-  c.keys.press_extended(scan::down).press_extended(scan::down).press_extended(scan::up).press_extended(scan::up)
+  c.keys.press_extended(scan::down)
+      .press_extended(scan::down)
+      .press_extended(scan::up)
+      .press_extended(scan::up)
       .press_character(13);
   PickResult r = pick_from_list(c.console, box, "T", numbered(5));
   EXPECT_EQ(r.selected_entry, 1);

@@ -80,7 +80,7 @@ TEST(ScreenRoutinesTest, ScrollWindowFunctionsAndLineCountZero) {
   EXPECT_EQ(s.character(6, 5), ' ');
   EXPECT_EQ(s.attribute(6, 5), 0x70);
   scroll_window(s, 0x07, 0, 5, 6, 5, 1, scroll_function::up);  // off the screen: nothing
-  scroll_window(s, 0x07, 5, 5, 6, 5, 1, 3);                     // unknown function: nothing
+  scroll_window(s, 0x07, 5, 5, 6, 5, 1, 3);                    // unknown function: nothing
   EXPECT_EQ(s.attribute(6, 5), 0x70);
 }
 
@@ -88,8 +88,8 @@ TEST(ScreenRoutinesTest, PrintWordAppliesTheDigitCutsAtTheRightColumnAndKeepsThe
   struct Digit {
     int digit;
     const char* text;
-  } cases[] = {{0, "witness"}, {1, "witness."}, {2, "witness,"}, {3, "witness?"}, {4, "witness:"},
-               {5, "Witness"}, {6, "Witness."}, {9, "Witness:"}};
+  } cases[] = {{0, "witness"},  {1, "witness."}, {2, "witness,"}, {3, "witness?"},
+               {4, "witness:"}, {5, "Witness"},  {6, "Witness."}, {9, "Witness:"}};
   for (const auto& c : cases) EXPECT_EQ(word_with_digit("witness", c.digit), c.text);
   Screen s;
   s.locate(3, 60);

@@ -41,7 +41,8 @@ class SelectionFileTest : public ::testing::Test {
   std::vector<int> numbers_on_disk() {
     const std::string bytes = read_file(path_);
     std::vector<int> out;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) out.push_back(get_int16(reinterpret_cast<const std::uint8_t*>(bytes.data() + i)));
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+      out.push_back(get_int16(reinterpret_cast<const std::uint8_t*>(bytes.data() + i)));
     return out;
   }
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <optional>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -100,10 +100,8 @@ TEST(ControlColours, NormalColoursRule) {
   };
   const Case cases[] = {
       {ColourElement::shift_function, {14, 6}, {7, 0}},  // not examined
-      {ColourElement::function_strip, {8, 0}, {7, 1}},
-      {ColourElement::master_keyword, {9, 0}, {7, 1}},
-      {ColourElement::title, {15, 1}, {7, 1}},
-      {ColourElement::border, {15, 7}, {7, 0}},
+      {ColourElement::function_strip, {8, 0}, {7, 1}},  {ColourElement::master_keyword, {9, 0}, {7, 1}},
+      {ColourElement::title, {15, 1}, {7, 1}},          {ColourElement::border, {15, 7}, {7, 0}},
   };
   for (const auto& c : cases) {
     ColourTable t = monochrome_colours();

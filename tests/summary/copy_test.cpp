@@ -35,21 +35,21 @@ TEST_F(CopyTest, FirstCopyGoesToThePrinterUnderAPageHeaderAndF10EjectsTheLastPag
   f.copy("1", "2", "2", "1");
   f.exit();
   EXPECT_EQ(f.run(), Chain::to(program_name::report_menu));
-  const std::vector<std::string> expected = joined(summary_header(1, witness_line),
-                                                   {
-                                                       std::string(33, ' ') + "- - - - -",
-                                                       "contract",
-                                                       "[    1: 2]  JONES              01/02/93",
-                                                       "",
-                                                       "<B> 2</B> Q. Did you sign the <B>Contract.</B> ",
-                                                       " 3 A. Yes [sic] I did. ",
-                                                       "   continued answer ",
-                                                       " 4 Q. When ",
-                                                       " 5 A. In may ",
-                                                       "Page  2 ",
-                                                       " 1 Q. Where ",
-                                                       "\f",
-                                                   });
+  const std::vector<std::string> expected =
+      joined(summary_header(1, witness_line), {
+                                                  std::string(33, ' ') + "- - - - -",
+                                                  "contract",
+                                                  "[    1: 2]  JONES              01/02/93",
+                                                  "",
+                                                  "<B> 2</B> Q. Did you sign the <B>Contract.</B> ",
+                                                  " 3 A. Yes [sic] I did. ",
+                                                  "   continued answer ",
+                                                  " 4 Q. When ",
+                                                  " 5 A. In may ",
+                                                  "Page  2 ",
+                                                  " 1 Q. Where ",
+                                                  "\f",
+                                              });
   EXPECT_EQ(f.printed(), expected);
   EXPECT_EQ(f.block.keyword_count, 1);
   EXPECT_EQ(f.block.keyword_texts[1], "contract");
@@ -81,13 +81,12 @@ TEST_F(CopyTest, StartAndStopOnOneLineCopyOneLineAndAStopAtAPageEndWritesNoNextP
   EXPECT_EQ(f.run(), Chain::operating_system());
   const std::vector<std::string> lines = f.printed();
   const std::vector<std::string> blocks(lines.begin() + 6, lines.end());
-  EXPECT_EQ(blocks, (std::vector<std::string>{
-                        std::string(33, ' ') + "- - - - -", "", "[    1: 4]  JONES              01/02/93", "",
-                        " 4 Q. When ",
-                        std::string(33, ' ') + "- - - - -", "", "[    2: 5]  JONES              01/02/93", "",
-                        " 5 Q. Next ",
-                        "",  // QUIT closes the channel without ejecting the last page
-                    }));
+  EXPECT_EQ(blocks,
+            (std::vector<std::string>{
+                std::string(33, ' ') + "- - - - -", "", "[    1: 4]  JONES              01/02/93", "", " 4 Q. When ",
+                std::string(33, ' ') + "- - - - -", "", "[    2: 5]  JONES              01/02/93", "", " 5 Q. Next ",
+                "",  // QUIT closes the channel without ejecting the last page
+            }));
 }
 
 TEST_F(CopyTest, AnnotationsOfALineFollowItWhenEnhancementsAreIncluded) {
@@ -138,7 +137,7 @@ TEST_F(CopyTest, BadRangesAreAskedForAgainAndNothingIsWritten) {
   f.keys.type("2").press_character(keychar::enter);
   f.keys.type("7").press_character(keychar::enter);  // line outside 1-5: the line again
   f.keys.type("3").press_character(keychar::enter);
-  f.keys.press_character(keychar::enter);             // an empty stop page: asked again
+  f.keys.press_character(keychar::enter);  // an empty stop page: asked again
   f.keys.type("1").press_character(keychar::enter).type("1").press_character(keychar::enter);  // before the start
   f.keys.then([this] {
     EXPECT_EQ(f.text(24, 4, 40), "EPAG=  1  SPAG=  2  SOC= -31992  EOC= -3");
@@ -209,10 +208,10 @@ TEST_F(CopyTest, SummaryGoesIntoAReportFileWithItsHeaderAndEndsWithAFormFeed) {
   f.exit();
   f.run();
   EXPECT_EQ(f.printed(), std::vector<std::string>{""});  // nothing reached the printer
-  EXPECT_EQ(SummaryFixture::lines_of(f.file_text("SUMMARY.R1")),
-            joined(summary_header(1, witness_line), {std::string(33, ' ') + "- - - - -", "",
-                                                     "[    2: 2]  JONES              01/02/93", "", " 2 A. At home ",
-                                                     "\f"}));
+  EXPECT_EQ(
+      SummaryFixture::lines_of(f.file_text("SUMMARY.R1")),
+      joined(summary_header(1, witness_line), {std::string(33, ' ') + "- - - - -", "",
+                                               "[    2: 2]  JONES              01/02/93", "", " 2 A. At home ", "\f"}));
 }
 
 TEST_F(CopyTest, AReportFileThatCannotBeCreatedLeavesThePrinterAsDestination) {

@@ -26,10 +26,10 @@
 #include "platform/screen.h"
 #include "selection/hand_over_block.h"
 #include "selection/session.h"
-#include "support/report_fixture.h"
 #include "setup/control_file.h"
 #include "setup/control_file_layout.h"
 #include "summary/keyword_summary.h"
+#include "support/report_fixture.h"
 #include "viewer/document_set.h"
 #include "viewer/document_writer.h"
 
@@ -108,7 +108,8 @@ class SummaryFixture {
     keys.press_extended(scan::f1 + 4);
     keys.type(start_page).press_character(keychar::enter).type(start_line).press_character(keychar::enter);
     keys.type(stop_page).press_character(keychar::enter).type(stop_line).press_character(keychar::enter);
-    return keys.press_character(static_cast<std::uint8_t>(enhancements)).press_character(static_cast<std::uint8_t>(numbers));
+    return keys.press_character(static_cast<std::uint8_t>(enhancements))
+        .press_character(static_cast<std::uint8_t>(numbers));
   }
   ScriptedKeyboard& exit() { return keys.press_extended(scan::f10); }
   ScriptedKeyboard& quit() { return keys.press_extended(scan::shift_f10).type("y"); }

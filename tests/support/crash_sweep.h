@@ -35,9 +35,9 @@ struct CrashSweep {
 };
 
 struct SweepCount {
-  long calls = 0;         // the changing calls of a clean run
-  long points = 0;        // faults injected
-  long needed_more = 0;   // points whose state or re-run was not sound
+  long calls = 0;        // the changing calls of a clean run
+  long points = 0;       // faults injected
+  long needed_more = 0;  // points whose state or re-run was not sound
   std::vector<std::string> failures;
 };
 
@@ -57,8 +57,8 @@ inline SweepCount run_crash_sweep(const std::string& name, const CrashSweep& swe
         sweep.prepare();
       }
       {
-        auto injection = fault == Fault::error ? FaultInjection::fail_at(k, k % 2 ? ENOSPC : EIO)
-                                               : FaultInjection::crash_at(k);
+        auto injection =
+            fault == Fault::error ? FaultInjection::fail_at(k, k % 2 ? ENOSPC : EIO) : FaultInjection::crash_at(k);
         try {
           sweep.operation();
         } catch (const InjectedCrash&) {
@@ -85,8 +85,8 @@ inline SweepCount run_crash_sweep(const std::string& name, const CrashSweep& swe
       }
     }
   }
-  std::printf("[ sweep    ] %s: %ld changing calls, %ld injected points, %ld needed more than a re-run\n",
-              name.c_str(), count.calls, count.points, count.needed_more);
+  std::printf("[ sweep    ] %s: %ld changing calls, %ld injected points, %ld needed more than a re-run\n", name.c_str(),
+              count.calls, count.points, count.needed_more);
   for (const auto& f : count.failures) std::printf("[ sweep    ]   %s\n", f.c_str());
   return count;
 }

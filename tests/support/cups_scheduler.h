@@ -126,7 +126,8 @@ class CupsScheduler {
     fs::copy_file(fs::path(VBTX_SOURCE_DIR) / "tests/support/cups_capture_backend", root_ / "bin/backend/vbtxcapture");
     ::chmod((root_ / "bin/backend/vbtxcapture").c_str(), 0700);
     for (const char* d : {"filter", "cgi-bin", "daemon", "notifier", "monitor", "driver"})
-      if (fs::exists(fs::path("/usr/lib/cups") / d)) fs::create_directory_symlink(fs::path("/usr/lib/cups") / d, root_ / "bin" / d);
+      if (fs::exists(fs::path("/usr/lib/cups") / d))
+        fs::create_directory_symlink(fs::path("/usr/lib/cups") / d, root_ / "bin" / d);
     for (const char* f : {"raw.types", "raw.convs"})
       if (fs::exists(fs::path("/etc/cups") / f)) fs::copy_file(fs::path("/etc/cups") / f, root_ / f);
     socket_ = (root_ / "cups.sock").string();
@@ -141,8 +142,8 @@ class CupsScheduler {
             << (root_ / "bin").string() << "\nCacheDir " << (root_ / "cache").string()
             << "\nDataDir /usr/share/cups\nRequestRoot " << (root_ / "spool").string() << "\nTempDir "
             << (root_ / "tmp").string() << "\nAccessLog " << (root_ / "log/access_log").string() << "\nErrorLog "
-            << (root_ / "log/error_log").string() << "\nPageLog " << (root_ / "log/page_log").string()
-            << "\nPrintcap " << (root_ / "printcap").string() << "\n";
+            << (root_ / "log/error_log").string() << "\nPageLog " << (root_ / "log/page_log").string() << "\nPrintcap "
+            << (root_ / "printcap").string() << "\n";
       if (::getuid() != 0) {
         // cupsd runs as the user who starts it: it cannot change to another one.
         if (const passwd* pw = ::getpwuid(::getuid())) files << "User " << pw->pw_name << "\n";
@@ -151,14 +152,15 @@ class CupsScheduler {
       std::ofstream printers(root_ / "printers.conf");
       for (std::size_t i = 0; i < queues.size(); ++i) {
         const Queue& q = queues[i];
-        printers << (i == 0 ? "<DefaultPrinter " : "<Printer ") << q.name << ">\nInfo test queue\nDeviceURI vbtxcapture:"
-                 << (root_ / "out").string() << "\nState " << (q.state == held ? "Stopped" : "Idle")
-                 << "\nAccepting " << (q.state == refusing ? "No" : "Yes") << "\nShared No\n"
+        printers << (i == 0 ? "<DefaultPrinter " : "<Printer ") << q.name
+                 << ">\nInfo test queue\nDeviceURI vbtxcapture:" << (root_ / "out").string() << "\nState "
+                 << (q.state == held ? "Stopped" : "Idle") << "\nAccepting " << (q.state == refusing ? "No" : "Yes")
+                 << "\nShared No\n"
                  << (i == 0 ? "</DefaultPrinter>\n" : "</Printer>\n");
       }
     }
-    std::vector<std::string> args = {"cupsd", "-f", "-c", (root_ / "cupsd.conf").string(), "-s",
-                                      (root_ / "cups-files.conf").string()};
+    std::vector<std::string> args = {
+        "cupsd", "-f", "-c", (root_ / "cupsd.conf").string(), "-s", (root_ / "cups-files.conf").string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -2,10 +2,10 @@
 // Reads a PDF back with poppler, for tests of what the suite prints: the number of pages,
 // the text of each page (as UTF-8) and the fonts the file uses.
 
-#include <filesystem>
-#include <memory>
 #include <poppler-document.h>
 #include <poppler-page.h>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +29,7 @@ struct PdfReadback {
   int pages = 0;
   std::vector<std::string> page_text;  // poppler's raw-order text of each page
   std::vector<PdfFontUse> fonts;
-  std::vector<double> page_width;       // in points
+  std::vector<double> page_width;           // in points
   std::vector<std::vector<PdfWord>> words;  // the words of each page
 };
 

@@ -50,7 +50,7 @@ TEST_F(Annotations, AddFindAndTheRecordsAnEntryTakes) {
   EXPECT_EQ(key[7], ' ');
   EXPECT_EQ(get_single_long(&key[8]), 0);
   EXPECT_EQ(get_int16(&key[12]), 2);
-  EXPECT_EQ(record(5)[4], 3);  // the end mark after 20 characters
+  EXPECT_EQ(record(5)[4], 3);                           // the end mark after 20 characters
   EXPECT_EQ(get_single_long(record(1).data() + 8), 3);  // the cross-reference chain head
 
   // Another type, another line, nothing found where nothing is.
@@ -113,7 +113,8 @@ TEST_F(Annotations, ChangeInPlaceOrMoveWhenTheTextGrows) {
   FoundAnnotation f = file.find_annotation(stored_line(5), AnnotationType::issue);
   EXPECT_EQ(f.text, "short");
   EXPECT_EQ(f.record, record_before);
-  ASSERT_EQ(file.change_annotation(stored_line(5), AnnotationType::issue, std::string(50, 'b')), AnnotationOutcome::done);
+  ASSERT_EQ(file.change_annotation(stored_line(5), AnnotationType::issue, std::string(50, 'b')),
+            AnnotationOutcome::done);
   f = file.find_annotation(stored_line(5), AnnotationType::issue);
   EXPECT_EQ(f.text, std::string(50, 'b'));
   EXPECT_NE(f.record, record_before);
@@ -202,7 +203,7 @@ TEST(PrepareAnnotationFile, WritesAnEmptyFileUnlessTheTagIsThere) {
   EXPECT_TRUE(prepare_annotation_file(path));
   const auto bytes = testing::read_bytes_file(path);
   ASSERT_EQ(bytes.size(), 128u * 16u);
-  const std::vector<std::uint8_t> record_2 = {'V', '3', '.', '0', 0x00, 0x00, 0x40, 0x82,
+  const std::vector<std::uint8_t> record_2 = {'V',  '3',  '.',  '0',  0x00, 0x00, 0x40, 0x82,
                                               0x00, 0x00, 0x80, 0x81, 0xFF, 0xFF, 0x00, 0x00};
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 16, bytes.begin() + 32), record_2);
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.end() - 16, bytes.end()), std::vector<std::uint8_t>(16, ' '));

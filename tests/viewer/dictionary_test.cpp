@@ -52,8 +52,8 @@ TEST(Dictionary, InitialLetterEntriesBoundTheSectionsOfTheAlphabeticalTable) {
   struct Case {
     int k, entry;
   };
-  const std::vector<Case> cases = {{1, 1}, {2, 2}, {3, 4}, {4, 5}, {5, 6}, {26, 6}, {27, 6}, {28, 7},
-                                   {29, 7}, {30, 7}, {31, 7}};
+  const std::vector<Case> cases = {{1, 1},  {2, 2},  {3, 4},  {4, 5},  {5, 6}, {26, 6},
+                                   {27, 6}, {28, 7}, {29, 7}, {30, 7}, {31, 7}};
   for (const auto& c : cases) EXPECT_EQ(d.initial_letter(c.k), c.entry) << c.k;
   // A scan of each section from entry L to entry L + 1 sees every word of the section.
   for (int i = 1; i <= d.alphabetical_count(); ++i) {
@@ -117,11 +117,13 @@ TEST(Dictionary, DamagedBlocksAreInputPastEnd) {
       {"pointer table outside", [](std::vector<std::uint8_t>& b) { put_single(&b[7 + 6], 60000.0); }},
       {"alphabetical table outside", [](std::vector<std::uint8_t>& b) { put_single(&b[7 + 2], -4.0); }},
       {"text outside", [](std::vector<std::uint8_t>& b) { put_int16(&b[7 + 66 + 2 * (431 - 1)], 32000); }},
-      {"text length past the end", [](std::vector<std::uint8_t>& b) {
+      {"text length past the end",
+       [](std::vector<std::uint8_t>& b) {
          const int offset = get_int16(&b[7 + 66 + 2 * (432 - 1)]) + 32000;  // the last text
          b[7 + static_cast<std::size_t>(offset)] = 250;
        }},
-      {"alphabetical entry naming no word", [](std::vector<std::uint8_t>& b) {
+      {"alphabetical entry naming no word",
+       [](std::vector<std::uint8_t>& b) {
          const long alpha = get_single_long(&b[7 + 2]);
          put_int16(&b[7 + static_cast<std::size_t>(alpha)], 9000);
        }},

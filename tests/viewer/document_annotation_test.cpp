@@ -5,10 +5,10 @@
 
 #include "platform/byte_order.h"
 #include "platform/file_faults.h"
+#include "support/child_process.h"
 #include "viewer/document_set.h"
 #include "viewer/document_writer.h"
 #include "viewer/fixtures/document_fixture.h"
-#include "support/child_process.h"
 
 namespace vbtx {
 namespace {

@@ -51,16 +51,20 @@ TEST(DocumentSet, FailuresOfTheLoadingSteps) {
     bool dictionary;
   };
   const std::vector<Case> cases = {
-      {"missing .D", [](const ScratchFolder& d) { std::filesystem::remove(d / "SMITH.D2"); }, err::file_not_found, true},
-      {"damaged .D",
-       [](const ScratchFolder& d) { std::filesystem::resize_file(d / "SMITH.D2", 40); }, err::input_past_end, true},
-      {"missing .X", [](const ScratchFolder& d) { std::filesystem::remove(d / "SMITH.X2"); }, err::file_not_found, false},
+      {"missing .D", [](const ScratchFolder& d) { std::filesystem::remove(d / "SMITH.D2"); }, err::file_not_found,
+       true},
+      {"damaged .D", [](const ScratchFolder& d) { std::filesystem::resize_file(d / "SMITH.D2", 40); },
+       err::input_past_end, true},
+      {"missing .X", [](const ScratchFolder& d) { std::filesystem::remove(d / "SMITH.X2"); }, err::file_not_found,
+       false},
       {"truncated .X", [](const ScratchFolder& d) { std::filesystem::resize_file(d / "SMITH.X2", 1000); },
        err::input_past_end, false},
-      {"missing .T", [](const ScratchFolder& d) { std::filesystem::remove(d / "SMITH.T2"); }, err::file_not_found, false},
+      {"missing .T", [](const ScratchFolder& d) { std::filesystem::remove(d / "SMITH.T2"); }, err::file_not_found,
+       false},
       {"truncated .T", [](const ScratchFolder& d) { std::filesystem::resize_file(d / "SMITH.T2", 32); },
        err::input_past_end, false},
-      {"missing .E", [](const ScratchFolder& d) { std::filesystem::remove(d / "SMITH.E2"); }, err::file_not_found, false},
+      {"missing .E", [](const ScratchFolder& d) { std::filesystem::remove(d / "SMITH.E2"); }, err::file_not_found,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -16,8 +16,8 @@
 namespace vbtx {
 namespace {
 
-using testing::ScratchFolder;
 using testing::sample_image;
+using testing::ScratchFolder;
 
 std::vector<std::string> folder_names(const std::filesystem::path& dir) {
   std::vector<std::string> names;
@@ -154,9 +154,21 @@ TEST(DocumentWriter, RefusesWhatDoesNotFitAndLeavesNothingBehind) {
       {"33 lines per page", [](DocumentImage& i) { i.lines_per_page = 33; }, 1, "1 to 32"},
       {"no lines per page", [](DocumentImage& i) { i.lines_per_page = 0; }, 1, "1 to 32"},
       {"line beyond the page", [](DocumentImage& i) { i.pages[0].lines[0].number = 26; }, 1, "line number 26"},
-      {"word beyond 6476", [](DocumentImage& i) { i.pages[0].lines[0].tokens[0] = {6477, 0}; }, 1, "6476"},
-      {"word not in the dictionary", [](DocumentImage& i) { i.pages[0].lines[0].tokens[0] = {900, 0}; }, 1, "131-436"},
-      {"filler value", [](DocumentImage& i) { i.pages[0].lines[0].tokens[0] = {0, 0}; }, 1, "neither"},
+      {"word beyond 6476",
+       [](DocumentImage& i) {
+         i.pages[0].lines[0].tokens[0] = {6477, 0};
+       },
+       1, "6476"},
+      {"word not in the dictionary",
+       [](DocumentImage& i) {
+         i.pages[0].lines[0].tokens[0] = {900, 0};
+       },
+       1, "131-436"},
+      {"filler value",
+       [](DocumentImage& i) {
+         i.pages[0].lines[0].tokens[0] = {0, 0};
+       },
+       1, "neither"},
       {"digit 10", [](DocumentImage& i) { i.pages[0].lines[0].tokens[0].digit = 10; }, 1, "digit"},
       {"too many words", [](DocumentImage& i) { i.words.resize(6347, "w"); }, 1, "6346"},
       {"dictionary beyond 64 KB", [](DocumentImage& i) { i.words.resize(3000, std::string(40, 'x')); }, 1, "65535"},
@@ -219,7 +231,7 @@ TEST(DocumentWriter, TheAnnotationFileIsAnEmptyTaggedFile) {
   const auto e = testing::read_bytes_file(dir / "SMITH.E2");
   ASSERT_EQ(e.size(), 128u * 16u);
   EXPECT_EQ(std::vector<std::uint8_t>(e.begin(), e.begin() + 16), std::vector<std::uint8_t>(16, 0));
-  const std::vector<std::uint8_t> record_2 = {'V', '3', '.', '0', 0x00, 0x00, 0x40, 0x82,
+  const std::vector<std::uint8_t> record_2 = {'V',  '3',  '.',  '0',  0x00, 0x00, 0x40, 0x82,
                                               0x00, 0x00, 0x80, 0x81, 0xFF, 0xFF, 0x00, 0x00};
   EXPECT_EQ(std::vector<std::uint8_t>(e.begin() + 16, e.begin() + 32), record_2);
   EXPECT_EQ(std::vector<std::uint8_t>(e.end() - 16, e.end()), std::vector<std::uint8_t>(16, ' '));

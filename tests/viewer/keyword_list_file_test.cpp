@@ -39,7 +39,12 @@ TEST(KeywordListFile, FilesTreatedAsEmptyAndDamagedFiles) {
       {"count 25", [](std::vector<std::uint8_t>& b) { put_int16(&b[20 * 46], 25); }, {}},
       {"count 0", [](std::vector<std::uint8_t>& b) { put_int16(&b[20 * 46], 0); }, {}},
       {"count -1", [](std::vector<std::uint8_t>& b) { put_int16(&b[20 * 46], -1); }, {}},
-      {"two spaces", [](std::vector<std::uint8_t>& b) { b[20 * 46] = ' '; b[20 * 46 + 1] = ' '; }, {}},
+      {"two spaces",
+       [](std::vector<std::uint8_t>& b) {
+         b[20 * 46] = ' ';
+         b[20 * 46 + 1] = ' ';
+       },
+       {}},
       {"truncated", [](std::vector<std::uint8_t>& b) { b.resize(100); }, {}},
       {"empty file", [](std::vector<std::uint8_t>& b) { b.clear(); }, {}},
       {"text length 45", [](std::vector<std::uint8_t>& b) { put_int16(&b[46], 45); }, {"apple", "pear"}},

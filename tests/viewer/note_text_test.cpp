@@ -55,8 +55,7 @@ TEST(RemoveSoftBreaks, KeepsConsecutiveHardBreaks) {
 }
 
 TEST(NoteDisplayLines, SplitsAtBothBreaksAndDropsTheUnendedTail) {
-  EXPECT_EQ(note_display_lines("one\r\ntwo\n\rthree\n\r"),
-            (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(note_display_lines("one\r\ntwo\n\rthree\n\r"), (std::vector<std::string>{"one", "two", "three"}));
   EXPECT_EQ(note_display_lines("one\r\ntail"), (std::vector<std::string>{"one"}));
   EXPECT_EQ(note_display_lines("a\r\n\r\nb\n\r"), (std::vector<std::string>{"a", "", "b"}));
 }

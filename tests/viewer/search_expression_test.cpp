@@ -45,37 +45,30 @@ TEST_P(ParseTerms, GivesTerms) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseTerms,
-    ::testing::Values(
-        ParseCase{"Contract", "0:=contract"},
-        ParseCase{"contract*", "0:pcontract"},
-        ParseCase{"*ment", "0:sment"},
-        ParseCase{"*tra*", "0:itra"},
-        ParseCase{"*", "0:i"},
-        ParseCase{"a*b", "0:=a*b"},  // an inner star is a character
-        ParseCase{"car+truck+bus", "0:=car|=truck|=bus"},
-        ParseCase{"car + truck", "0:=car|=truck"},  // spaces beside "+" go
-        ParseCase{"car^3^truck", "0:=car ; 3:=truck"},
-        ParseCase{"car ^ 3 ^ truck", "0:=car ; 3:=truck"},  // spaces beside "^" go
-        ParseCase{"car^999^truck", "0:=car ; 999:=truck"},
-        ParseCase{"car^1000^truck", "0:=car^1000^truck"},  // not a distance: one word
-        ParseCase{"car^0^truck", "0:=car^0^truck"},
-        ParseCase{"car^^truck", "0:=car^^truck"},
-        ParseCase{"car^12x^truck", "0:=car^12x^truck"},  // only digits between the carets
-        ParseCase{"red car", "0:=red ; 2:=car"},  // a phrase
-        ParseCase{"red  car", "0:=red ; 2:=car"},  // double space squeezed
-        ParseCase{"   red car", "0:=red ; 2:=car"},  // leading spaces go
-        ParseCase{"red car ", "0:=red ; 2:=car"},  // a trailing space makes no empty term
-        ParseCase{"red_car", "0:=red ; 2:=car"},  // the first "_" is a space
-        ParseCase{"red_car_x", "0:=red ; 2:=car_x"},  // only the first
-        ParseCase{"exhibit 5", "0:=exhibit 5"},
-        ParseCase{"exhibit *", "0:pexhibit "},
-        ParseCase{"Exhibit 12 shown", "0:=exhibit 12 ; 2:=shown"},
-        ParseCase{"exhibit a", "0:=exhibit ; 2:=a"},
-        ParseCase{"a b c d e f g", "0:=a ; 2:=b ; 2:=c ; 2:=d ; 2:=e"},  // at most 5 terms
-        ParseCase{"a+b+c+d+e+f+g+h+i+j+k+l+m", "0:=a|=b|=c|=d|=e|=f|=g|=h|=i|=j|=k"},  // at most 11
-        ParseCase{"", ""},
-        ParseCase{"^3^car", ""},  // no first term
-        ParseCase{"\\n", ""}));
+    ::testing::Values(ParseCase{"Contract", "0:=contract"}, ParseCase{"contract*", "0:pcontract"},
+                      ParseCase{"*ment", "0:sment"}, ParseCase{"*tra*", "0:itra"}, ParseCase{"*", "0:i"},
+                      ParseCase{"a*b", "0:=a*b"},  // an inner star is a character
+                      ParseCase{"car+truck+bus", "0:=car|=truck|=bus"},
+                      ParseCase{"car + truck", "0:=car|=truck"},  // spaces beside "+" go
+                      ParseCase{"car^3^truck", "0:=car ; 3:=truck"},
+                      ParseCase{"car ^ 3 ^ truck", "0:=car ; 3:=truck"},  // spaces beside "^" go
+                      ParseCase{"car^999^truck", "0:=car ; 999:=truck"},
+                      ParseCase{"car^1000^truck", "0:=car^1000^truck"},  // not a distance: one word
+                      ParseCase{"car^0^truck", "0:=car^0^truck"}, ParseCase{"car^^truck", "0:=car^^truck"},
+                      ParseCase{"car^12x^truck", "0:=car^12x^truck"},  // only digits between the carets
+                      ParseCase{"red car", "0:=red ; 2:=car"},         // a phrase
+                      ParseCase{"red  car", "0:=red ; 2:=car"},        // double space squeezed
+                      ParseCase{"   red car", "0:=red ; 2:=car"},      // leading spaces go
+                      ParseCase{"red car ", "0:=red ; 2:=car"},        // a trailing space makes no empty term
+                      ParseCase{"red_car", "0:=red ; 2:=car"},         // the first "_" is a space
+                      ParseCase{"red_car_x", "0:=red ; 2:=car_x"},     // only the first
+                      ParseCase{"exhibit 5", "0:=exhibit 5"}, ParseCase{"exhibit *", "0:pexhibit "},
+                      ParseCase{"Exhibit 12 shown", "0:=exhibit 12 ; 2:=shown"},
+                      ParseCase{"exhibit a", "0:=exhibit ; 2:=a"},
+                      ParseCase{"a b c d e f g", "0:=a ; 2:=b ; 2:=c ; 2:=d ; 2:=e"},                // at most 5 terms
+                      ParseCase{"a+b+c+d+e+f+g+h+i+j+k+l+m", "0:=a|=b|=c|=d|=e|=f|=g|=h|=i|=j|=k"},  // at most 11
+                      ParseCase{"", ""}, ParseCase{"^3^car", ""},                                    // no first term
+                      ParseCase{"\\n", ""}));
 
 TEST(ParseSwitches, EachSwitchIsTakenOnceAndRemoved) {
   auto e = parse_search_expression("\\M\\I\\x\\N\\#word");
@@ -145,16 +138,16 @@ TEST(CommonTerms, AreDroppedAndTheirDistanceCarriedToTheNextTerm) {
     const char* typed;
     const char* terms;
   } cases[] = {
-      {"bill of lading", "0:=bill ; 3:=lading"},          // as bill^3^lading
+      {"bill of lading", "0:=bill ; 3:=lading"},  // as bill^3^lading
       {"bill^3^lading", "0:=bill ; 3:=lading"},
-      {"bill of the lading", "0:=bill ; 4:=lading"},      // two gaps of one word each
+      {"bill of the lading", "0:=bill ; 4:=lading"},  // two gaps of one word each
       {"bill^5^of^3^lading", "0:=bill ; 7:=lading"},
-      {"of lading", "0:=lading"},                         // the next term becomes the first
+      {"of lading", "0:=lading"},  // the next term becomes the first
       {"bill of", "0:=bill"},
-      {"Bill OF Lading", "0:=bill ; 3:=lading"},          // compared without regard to case
+      {"Bill OF Lading", "0:=bill ; 3:=lading"},                       // compared without regard to case
       {"bill of+cargo lading", "0:=bill ; 2:=of|=cargo ; 2:=lading"},  // not every alternative common
-      {"bill of* lading", "0:=bill ; 2:pof ; 2:=lading"},  // a wildcard is never common
-      {"\\-t\\n bill of lading", "0:=bill ; 2:=of ; 2:=lading"},  // annotations only: kept
+      {"bill of* lading", "0:=bill ; 2:pof ; 2:=lading"},              // a wildcard is never common
+      {"\\-t\\n bill of lading", "0:=bill ; 2:=of ; 2:=lading"},       // annotations only: kept
   };
   for (const auto& c : cases)
     EXPECT_EQ(picture(without_common_terms(parse_search_expression(c.typed))), c.terms) << c.typed;
@@ -165,9 +158,8 @@ TEST(CommonTerms, AKeywordOfCommonWordsOnlyIsRefusedNamingTheFirst) {
     const char* typed;
     std::optional<std::string> word;
   } cases[] = {
-      {"of", "of"},         {"OF", "of"},          {"of the", "of"},     {"the+of", "the"},
-      {"of lading", {}},    {"of*", {}},           {"zebra", {}},        {"\\-t\\n of", {}},
-      {"", {}},             {"\\m", {}},
+      {"of", "of"}, {"OF", "of"},  {"of the", "of"},   {"the+of", "the"}, {"of lading", {}},
+      {"of*", {}},  {"zebra", {}}, {"\\-t\\n of", {}}, {"", {}},          {"\\m", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(only_common_words(parse_search_expression(c.typed)), c.word) << c.typed;
   EXPECT_EQ(common_word_message("of"), "'of' is a common word and is not indexed");

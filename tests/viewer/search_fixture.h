@@ -34,7 +34,8 @@ inline DocumentImage make_image(const PageLines& pages, const std::string& witne
   image.words.resize(300);
   for (std::size_t i = fixture_common_words.size(); i < 300; ++i) image.words[i] = "common" + std::to_string(i);
   std::map<std::string, int> numbers;
-  for (std::size_t i = 0; i < fixture_common_words.size(); ++i) numbers[fixture_common_words[i]] = 131 + static_cast<int>(i);
+  for (std::size_t i = 0; i < fixture_common_words.size(); ++i)
+    numbers[fixture_common_words[i]] = 131 + static_cast<int>(i);
   for (const auto& page_lines : pages) {
     ImagePage page;
     int line_number = 0;
@@ -62,7 +63,9 @@ inline DocumentImage make_image(const PageLines& pages, const std::string& witne
 }
 
 // G - 32000 of a page index and line with 25 lines per page.
-inline std::int16_t at(int page_index, int line) { return static_cast<std::int16_t>((page_index - 1) * 25 + line - 32000); }
+inline std::int16_t at(int page_index, int line) {
+  return static_cast<std::int16_t>((page_index - 1) * 25 + line - 32000);
+}
 
 // A fresh directory in the build folder, wherever the test is started from.
 inline std::filesystem::path fresh_directory(const std::string& name) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "casefile/case_file.h"
-#include "indexer/indexer.h"
 #include "casefile/master_index.h"
+#include "indexer/indexer.h"
 #include "viewer/annotation_file.h"
 #include "viewer/document_names.h"
 #include "viewer/search.h"
@@ -54,7 +54,6 @@ class SearchIndexTest : public ::testing::Test {
     f.witness = witness;
     add_document(cases, DocumentRecord::make_new(f), "TRIAL");
   }
-
 
  public:
   struct Both {
@@ -194,7 +193,8 @@ TEST_F(SearchIndexTest, ASearchInAReadOnlyFolderWorksAndChangesNothing) {
     return files;
   };
   const auto before = snapshot();
-  for (const auto& f : fs::directory_iterator(dir_)) fs::permissions(f.path(), fs::perms::owner_read | fs::perms::group_read);
+  for (const auto& f : fs::directory_iterator(dir_))
+    fs::permissions(f.path(), fs::perms::owner_read | fs::perms::group_read);
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
   for (const auto& [text, expected] : writable) {
     auto b = search_both(text);
@@ -205,7 +205,8 @@ TEST_F(SearchIndexTest, ASearchInAReadOnlyFolderWorksAndChangesNothing) {
   }
   fs::permissions(dir_, fs::perms::owner_all);
   EXPECT_EQ(snapshot(), before);
-  for (const auto& f : fs::directory_iterator(dir_)) fs::permissions(f.path(), fs::perms::owner_read | fs::perms::owner_write);
+  for (const auto& f : fs::directory_iterator(dir_))
+    fs::permissions(f.path(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(SearchIndexTest, DamagedIndexMeansEveryDocumentIsSearched) {

@@ -81,22 +81,22 @@ TEST_F(SearchTest, ExpressionsFindTheirLines) {
     const char* expression;
     std::vector<std::int16_t> lines;
   } cases[] = {
-      {"CONTRACT", {at(1, 1), at(2, 1)}},  // capitals find the lower-case word only
+      {"CONTRACT", {at(1, 1), at(2, 1)}},             // capitals find the lower-case word only
       {"contract*", {at(1, 1), at(1, 2), at(2, 1)}},  // contracts and contractor: line 2 is one hit
       {"*tract", {at(1, 1), at(1, 3), at(2, 1)}},
       {"*tract*", {at(1, 1), at(1, 2), at(1, 3), at(2, 1)}},
       {"contract*<contractor>", {at(1, 1), at(1, 2), at(2, 1)}},
       {"car+truck", {at(1, 4), at(1, 5), at(1, 6), at(1, 9)}},
-      {"red^3^truck", {at(1, 5)}},   // line 9 lies 5 lines away
-      {"red truck", {at(1, 5)}},     // a phrase: within two lines
-      {"red^1^truck", {}},           // distance 1: the same line only
+      {"red^3^truck", {at(1, 5)}},  // line 9 lies 5 lines away
+      {"red truck", {at(1, 5)}},    // a phrase: within two lines
+      {"red^1^truck", {}},          // distance 1: the same line only
       {"red car", {at(1, 4)}},
-      {"car^2^red", {at(1, 4)}},     // the later term's lines are kept
-      {"truck^1000^red", {}},        // not a distance: one word that is not there
-      {"exhibit 5", {at(1, 8)}},     // one word of the dictionary
+      {"car^2^red", {at(1, 4)}},  // the later term's lines are kept
+      {"truck^1000^red", {}},     // not a distance: one word that is not there
+      {"exhibit 5", {at(1, 8)}},  // one word of the dictionary
       {"exhibit*", {at(1, 8)}},
-      {"the", {}},                   // a common word never gives a hit
-      {"\\-t contract", {}},         // no text and no annotations: nothing
+      {"the", {}},            // a common word never gives a hit
+      {"\\-t contract", {}},  // no text and no annotations: nothing
       {"zebra", {}},
   };
   auto scope = scope_of({document(1, "SMITH")});
@@ -157,13 +157,15 @@ TEST_F(SearchTest, DamagedOccurrenceFilesAreReportedNotSearchedAsIfSound) {
   };
   const Case cases[] = {
       {"lines per page 0", [&](std::fstream& f) { put16(f, 82, 0); }},
-      {"chain link past the file", [&](std::fstream& f) {
+      {"chain link past the file",
+       [&](std::fstream& f) {
          // Every chain head points far beyond the file.
          f.seekp(0, std::ios::end);
          long records = static_cast<long>(f.tellp()) / 28;
          for (long r = 61; r <= records; ++r) put16(f, (r - 1) * 28 + 26, 30000);
        }},
-      {"line beyond the last page", [&](std::fstream& f) {
+      {"line beyond the last page",
+       [&](std::fstream& f) {
          f.seekp(0, std::ios::end);
          long records = static_cast<long>(f.tellp()) / 28;
          for (long r = 61; r <= records; ++r) put16(f, (r - 1) * 28 + 4, 9000 - 32000);
@@ -258,15 +260,15 @@ TEST_F(SearchTest, TheCutCountsLinesAcrossDocumentsReadOnSeveralThreads) {
   ASSERT_EQ(e.hit_count(), 5000);
   EXPECT_EQ(e.hit_list[299], (Hit{1, at(12, 25)}));
   EXPECT_EQ(e.hit_list.back(), (Hit{17, at(8, 25)}));  // 16 whole documents and 200 lines
-  EXPECT_EQ(e.word_list.size(), 40u);                   // every document names its two words
+  EXPECT_EQ(e.word_list.size(), 40u);                  // every document names its two words
 }
 
 // Common words have no occurrences. Inside a phrase or a distance search one is a gap that
 // widens the distance to the next word; alone it finds nothing and the report names it.
 TEST_F(SearchTest, ACommonWordInAPhraseIsAGap) {
-  write_document_set(make_image({{"bill of lading", "bill", "of", "lading", "", "", "bill", "", "", "", "lading"}},
-                                "CARGO"),
-                     dir_, "CARGO", 1);
+  write_document_set(
+      make_image({{"bill of lading", "bill", "of", "lading", "", "", "bill", "", "", "", "lading"}}, "CARGO"), dir_,
+      "CARGO", 1);
   auto scope = scope_of({document(1, "CARGO")});
   struct Case {
     const char* expression;
@@ -299,11 +301,10 @@ TEST_F(SearchTest, AnnotationWordsAreCutAsTheTextIsCut) {
     const char* expression;
     bool found;
   } cases[] = {
-      {"\\-t\\x c-span", true},     {"\\-t\\x 9:21", true},    {"\\-t\\x mar-a-lago", true},
-      {"\\-t\\x MAR-A-LAGO", true}, {"\\-t\\x clip", true},    {"\\-t\\x *span", true},
-      {"\\-t\\x span", false},      {"\\-t\\x lago", false},   {"\\-t\\x 21", false},
-      {"\\-t\\n didn't", true},     {"\\-t\\n 5,000", true},   {"\\-t\\n 4/30/24", true},
-      {"\\-t\\n 12.5", true},       {"\\-t\\n didn", false},   {"\\-t\\n 000", false},
+      {"\\-t\\x c-span", true}, {"\\-t\\x 9:21", true},   {"\\-t\\x mar-a-lago", true}, {"\\-t\\x MAR-A-LAGO", true},
+      {"\\-t\\x clip", true},   {"\\-t\\x *span", true},  {"\\-t\\x span", false},      {"\\-t\\x lago", false},
+      {"\\-t\\x 21", false},    {"\\-t\\n didn't", true}, {"\\-t\\n 5,000", true},      {"\\-t\\n 4/30/24", true},
+      {"\\-t\\n 12.5", true},   {"\\-t\\n didn", false},  {"\\-t\\n 000", false},
   };
   auto scope = scope_of({document(1, "SMITH")});
   for (const auto& c : cases) EXPECT_EQ(!search(c.expression, scope).hit_list.empty(), c.found) << c.expression;
@@ -323,18 +324,18 @@ TEST_F(SearchTest, AnnotationSwitchesAddTheLinesOfMatchingAnnotations) {
     std::vector<std::int16_t> lines;
   } cases[] = {
       {"\\n contract", {at(1, 1), at(1, 6), at(2, 1)}},  // the note's line is added to the text hits
-      {"\\-t\\n contract", {at(1, 6)}},                 // only the notes
+      {"\\-t\\n contract", {at(1, 6)}},                  // only the notes
       {"\\-t\\n contr*", {at(1, 6)}},
       {"\\-t\\n *ract", {at(1, 6)}},
-      {"\\-t\\n contract length", {at(1, 6)}},          // every term in the note
+      {"\\-t\\n contract length", {at(1, 6)}},  // every term in the note
       {"\\-t\\n contract zebra", {}},
       {"\\-t\\n contract<contract>", {}},
-      {"\\-t\\i contract", {}},                         // the note is not an issue
-      {"\\-t\\i truck", {}},                           // "-" between letters stays in the word
+      {"\\-t\\i contract", {}},  // the note is not an issue
+      {"\\-t\\i truck", {}},     // "-" between letters stays in the word
       {"\\-t\\i truck-damages", {at(1, 9)}},
       {"\\-t\\n\\i contract+truck*", {at(1, 6), at(1, 9)}},
       {"\\-t\\x exhibit 5", {at(1, 7)}},
-      {"\\-t\\m anything", {at(2, 1)}},                 // every marker
+      {"\\-t\\m anything", {at(2, 1)}},  // every marker
   };
   auto scope = scope_of({document(1, "SMITH")});
   for (const auto& c : cases) EXPECT_EQ(lines_of(search(c.expression, scope)), c.lines) << c.expression;

@@ -19,14 +19,14 @@ TEST(Token, DecodeAndEncode) {
     int value, digit;
   };
   const std::vector<Case> cases = {
-      {-32000, 0, 0},                // filler
-      {-31027, 97, 3},               // line 1 with a cross-reference and an issue
-      {10 * 130 - 32000, 130, 0},    // page start
-      {10 * 129 - 32000, 129, 0},    // unnumbered line
-      {32767, 6476, 7},              // the largest token: word 6476 takes digits 0-7 only
+      {-32000, 0, 0},              // filler
+      {-31027, 97, 3},             // line 1 with a cross-reference and an issue
+      {10 * 130 - 32000, 130, 0},  // page start
+      {10 * 129 - 32000, 129, 0},  // unnumbered line
+      {32767, 6476, 7},            // the largest token: word 6476 takes digits 0-7 only
       {10 * 131 + 7 - 32000, 131, 7},
-      {-32768, -77, 2},              // below every valid token: a damaged file
-      {0, 3200, 0},                  // zero bytes are word 3200, not filler
+      {-32768, -77, 2},  // below every valid token: a damaged file
+      {0, 3200, 0},      // zero bytes are word 3200, not filler
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.t);
@@ -46,9 +46,11 @@ TEST(Token, DigitGivesCapitalAndPunctuation) {
     const char* shown;
   };
   const std::vector<Case> cases = {
-      {"contract", 0, "contract"}, {"contract", 1, "contract."}, {"contract", 2, "contract,"},
-      {"contract", 3, "contract?"}, {"contract", 4, "contract:"}, {"contract", 5, "Contract"},
-      {"contract", 9, "Contract:"}, {"q", 5, "Q"}, {"1841", 6, "1841."},
+      {"contract", 0, "contract"},  {"contract", 1, "contract."},
+      {"contract", 2, "contract,"}, {"contract", 3, "contract?"},
+      {"contract", 4, "contract:"}, {"contract", 5, "Contract"},
+      {"contract", 9, "Contract:"}, {"q", 5, "Q"},
+      {"1841", 6, "1841."},
   };
   for (const auto& c : cases) EXPECT_EQ(apply_token_digit(c.text, c.digit), c.shown) << c.text << c.digit;
 }
@@ -73,8 +75,8 @@ TEST(TextFile, PageReadingFindsItsStartCollectsLinesAndStopsAtTheNextPage) {
   // Record 1: the end of an earlier page; record 2 holds page 2's start at slot 3.
   std::vector<std::int16_t> t = {page(), marked_slot, line(1), word(500), line(2), word(501)};
   while (t.size() < 19) t.push_back(word(502));
-  t.insert(t.end(), {page(), 0x2120, line(1, 5), word(600, 5), encode_token(129, 0), word(601),
-                     text_file::filler_token, word(602, 2), line(2), page(), text_file::filler_token});
+  t.insert(t.end(), {page(), 0x2120, line(1, 5), word(600, 5), encode_token(129, 0), word(601), text_file::filler_token,
+                     word(602, 2), line(2), page(), text_file::filler_token});
   TextFile f(text_file(dir, t), 2);
   const PageText p1 = f.read_page(1);
   EXPECT_TRUE(p1.marked);
@@ -124,8 +126,8 @@ TEST(TextFile, APageStartInTheLastSlotHasItsMarkerSlotInTheNextRecord) {
 
 TEST(TextFile, ADamagedTokenSkipsTheRestOfItsLine) {
   ScratchFolder dir;
-  const std::vector<std::int16_t> t = {page(), 0, line(1), word(500), -32768, word(501), word(502),
-                                       line(2), word(503), page(), 0};
+  const std::vector<std::int16_t> t = {page(),    0,       line(1),   word(500), -32768, word(501),
+                                       word(502), line(2), word(503), page(),    0};
   TextFile f(text_file(dir, t), 1);
   const PageText p = f.read_page(1);
   ASSERT_EQ(p.lines.size(), 2u);
@@ -163,12 +165,10 @@ TEST(TextFile, RecordNumbersOutsideTheTextAreErrors) {
     int error;
   };
   const std::vector<Case> cases = {
-      {2, 1, err::input_past_end},      // the header claims more text than the file holds
-      {0, 1, err::bad_record_number},
-      {-4, 1, err::bad_record_number},
-      {1, 0, err::bad_record_number},   // a page table entry that points nowhere
-      {1, 2, err::bad_record_number},
-      {1, -300, err::bad_record_number},
+      {2, 1, err::input_past_end},  // the header claims more text than the file holds
+      {0, 1, err::bad_record_number}, {-4, 1, err::bad_record_number},
+      {1, 0, err::bad_record_number},  // a page table entry that points nowhere
+      {1, 2, err::bad_record_number}, {1, -300, err::bad_record_number},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page_record);

@@ -158,32 +158,50 @@ TEST_F(Chains, DamagedChainsKeepWhatWasRead) {
     bool broken;
   };
   const std::vector<Case> cases = {
-      {"a loop", [](Chains& c) {
+      {"a loop",
+       [](Chains& c) {
          c.head(440, 61);
          c.chain(61, 440, 62, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
          c.chain(62, 440, 61, {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22});
-       }, {}, true},
-      {"a link past the end", [](Chains& c) {
+       },
+       {},
+       true},
+      {"a link past the end",
+       [](Chains& c) {
          c.head(440, 61);
          c.chain(61, 440, 5000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
-       }, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, true},
-      {"a record of another word in the middle", [](Chains& c) {
+       },
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+       true},
+      {"a record of another word in the middle",
+       [](Chains& c) {
          c.head(440, 61);
          c.chain(61, 440, 62, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
          c.chain(62, 441, 0, {50});
-       }, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, true},
-      {"a head owned by another word", [](Chains& c) {
+       },
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+       true},
+      {"a head owned by another word",
+       [](Chains& c) {
          c.head(440, 61);
          c.chain(61, 999, 0, {1});
-       }, {}, false},
-      {"a head past the end", [](Chains& c) {
+       },
+       {},
+       false},
+      {"a head past the end",
+       [](Chains& c) {
          c.record(80);
          put_int16(c.record(440 - 370) + 26, 30000);
-       }, {}, true},
-      {"a negative head", [](Chains& c) {
+       },
+       {},
+       true},
+      {"a negative head",
+       [](Chains& c) {
          c.record(80);
          put_int16(c.record(440 - 370) + 26, -5);
-       }, {}, false},
+       },
+       {},
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

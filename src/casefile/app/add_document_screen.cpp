@@ -26,9 +26,9 @@ std::string padded(std::string text, std::size_t width) {
 std::string spaced(int n) { return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " "; }
 
 const char* const rules[] = {
-    "Document ID may be 1-8 characters in length.        ", "A 2 character device specifier (eg. B:) and optional",
+    "Document ID may be 1-8 characters in length.        ",   "A 2 character device specifier (eg. B:) and optional",
     "PATH NAME (eg. \\CASEDIR\\) may preceed the ID.       ", "ID must not contain any spaces or periods.         ",
-    "Valid characters are: A-Z, a-z, 0-9 and -          ", "VOL # is a numeric value from 1-99.                ",
+    "Valid characters are: A-Z, a-z, 0-9 and -          ",    "VOL # is a numeric value from 1-99.                ",
 };
 const char* const volume_rule = "VOL # is a numeric value from 1-99.";
 const char* const file_not_found_message = "File not found      Press ENTER to continue.";
@@ -105,10 +105,9 @@ bool CaseMaintenance::full_text_directory(std::string& name, std::string& volume
     const PickResult picked = pick_from_list(console_, box, "DIRECTORY FOR: " + path, make_pick_list(entries));
     restore_screen(screen_, stack_, box);
     if (picked.result_key != pick_result::enter) continue;
-    const std::string entry =
-        picked.selected_entry >= 1 && picked.selected_entry <= static_cast<int>(entries.size())
-            ? entries[static_cast<std::size_t>(picked.selected_entry - 1)]
-            : std::string();
+    const std::string entry = picked.selected_entry >= 1 && picked.selected_entry <= static_cast<int>(entries.size())
+                                  ? entries[static_cast<std::size_t>(picked.selected_entry - 1)]
+                                  : std::string();
     const auto first_blank = entry.find(' ');
     const auto vol = entry.find(" vol ");
     if (first_blank == std::string::npos || vol == std::string::npos) continue;
@@ -293,8 +292,8 @@ void CaseMaintenance::add_document() {
       check_case_writable();
       // The duplicate test is made again under the case file's lock by the add itself, so a
       // document that another station added meanwhile is refused as well.
-      if (vbtx::add_document(s_.channels.case_file, record, block_.case_title,
-                             same_host_files(s_.program_directory)) == 0) {
+      if (vbtx::add_document(s_.channels.case_file, record, block_.case_title, same_host_files(s_.program_directory)) ==
+          0) {
         message_and_wait(duplicate_message);
         show_message("");
         break;

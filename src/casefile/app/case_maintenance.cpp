@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "casefile/app/case_maintenance_texts.h"
-#include "casesetup/case_setup.h"
 #include "casefile/master_index.h"
+#include "casesetup/case_setup.h"
 #include "platform/dos_path.h"
 #include "platform/error_log.h"
 #include "platform/files.h"
@@ -33,16 +33,11 @@ struct MenuLine {
   const char* text;
 };
 constexpr MenuLine menu_lines[] = {
-    {6, "F1  - ADD        A DOCUMENT TO THE CASE FILE   "},
-    {8, "F2  - REMOVE     A DOCUMENT FROM THE CASE FILE "},
-    {10, "F3  - DISPLAY    CASE FILE DOCUMENT LISTING    "},
-    {12, "F4  - INDEX      ALL UN-INDEXED DOCUMENT FILES "},
-    {15, "F5  - SELECT     A DIFFERENT CASE              "},
-    {16, "F6  - ESTABLISH  A NEW CASE FILE               "},
-    {17, "F7  - ELIMINATE  A CASE FILE                   "},
-    {19, "F8  - VBTX-SET                                 "},
-    {20, "F9  - DOS SHELL                                "},
-    {21, "F10 - RETURN     TO DOCUMENT SELECTION MENU    "},
+    {6, "F1  - ADD        A DOCUMENT TO THE CASE FILE   "},  {8, "F2  - REMOVE     A DOCUMENT FROM THE CASE FILE "},
+    {10, "F3  - DISPLAY    CASE FILE DOCUMENT LISTING    "}, {12, "F4  - INDEX      ALL UN-INDEXED DOCUMENT FILES "},
+    {15, "F5  - SELECT     A DIFFERENT CASE              "}, {16, "F6  - ESTABLISH  A NEW CASE FILE               "},
+    {17, "F7  - ELIMINATE  A CASE FILE                   "}, {19, "F8  - VBTX-SET                                 "},
+    {20, "F9  - DOS SHELL                                "}, {21, "F10 - RETURN     TO DOCUMENT SELECTION MENU    "},
 };
 
 }  // namespace
@@ -78,7 +73,10 @@ bool names_contain_one_another(std::string_view name, std::string_view case_id) 
 }
 
 CaseMaintenance::CaseMaintenance(Session& session, const CaseMaintenanceOptions& options)
-    : s_(session), block_(session.block), screen_(session.screen), console_(session.screen, session.keyboard),
+    : s_(session),
+      block_(session.block),
+      screen_(session.screen),
+      console_(session.screen, session.keyboard),
       options_(options) {
   field_.entry_colours = block_.colour_pairs[ColourElement::master_keyword];
   field_.normal_colours = block_.normal_colours;
@@ -178,8 +176,8 @@ void CaseMaintenance::read_case_header_into_block() {
 }
 
 void CaseMaintenance::reopen_master_index() {
-  const MasterIndexHeader index = open_master_index(s_.channels.master_dictionary, s_.channels.master_index,
-                                                    s_.program_directory, block_.case_id);
+  const MasterIndexHeader index =
+      open_master_index(s_.channels.master_dictionary, s_.channels.master_index, s_.program_directory, block_.case_id);
   block_.master_index_header = {index.next_free_record, index.blocks_in_use};
   block_.master_index_link = index.link;
   block_.group_table[0] = 0;
@@ -238,33 +236,15 @@ Chain CaseMaintenance::run() {
       key = wait_command_key();
     } while (key < key_state::f1 || key > key_state::f10);
     switch (key) {
-      case key_state::f1:
-        add_document();
-        break;
-      case key_state::f2:
-        document_list(true);
-        break;
-      case key_state::f3:
-        document_list(false);
-        break;
-      case key_state::f4:
-        indexing_run();
-        break;
-      case key_state::f5:
-        select_case();
-        break;
-      case key_state::f6:
-        establish_case_file();
-        break;
-      case key_state::f7:
-        eliminate_case_file();
-        break;
-      case key_state::f8:
-        run_set_up();
-        break;
-      case key_state::f9:
-        run_shell();
-        break;
+      case key_state::f1: add_document(); break;
+      case key_state::f2: document_list(true); break;
+      case key_state::f3: document_list(false); break;
+      case key_state::f4: indexing_run(); break;
+      case key_state::f5: select_case(); break;
+      case key_state::f6: establish_case_file(); break;
+      case key_state::f7: eliminate_case_file(); break;
+      case key_state::f8: run_set_up(); break;
+      case key_state::f9: run_shell(); break;
       default:
         block_.report_type = report_type_selection_menu;
         block_.start_marker = start_marker_selection_menu;

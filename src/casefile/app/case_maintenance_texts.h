@@ -15,8 +15,7 @@ inline constexpr const char* remove_list_header =
 inline constexpr const char* display_list_header =
     "       WITNESS           VOL#  T-DATE   -- PAGES --        FILENAME            ";
 inline constexpr const char* menu_prompt = " Press function key for desired option ";
-inline constexpr const char* no_case_message =
-    " No case file SELECTED .. SELECT a CASE FILE  OR ESTABLISH a new one.";
+inline constexpr const char* no_case_message = " No case file SELECTED .. SELECT a CASE FILE  OR ESTABLISH a new one.";
 inline constexpr const char* disk_full_message = "Disk is full - Make some room then try again - Press ENTER.";
 inline constexpr const char* printer_not_available_message =
     "Printer is not available  or  is not on-line.  Press ENTER to Continue.";

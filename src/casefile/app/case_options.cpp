@@ -7,8 +7,8 @@
 
 #include "casefile/app/case_maintenance.h"
 #include "casefile/app/case_maintenance_texts.h"
-#include "casesetup/case_setup.h"
 #include "casefile/master_index_layout.h"
+#include "casesetup/case_setup.h"
 #include "filescan/bx_list.h"
 #include "filescan/filescan.h"
 #include "platform/dos_path.h"
@@ -65,10 +65,9 @@ void CaseMaintenance::select_case() {
     const PickResult picked = pick_from_list(console_, box, "Select a Case File:", make_pick_list(entries));
     restore_screen(screen_, stack_, box);
     if (picked.result_key != pick_result::enter) return;
-    const std::string entry =
-        picked.selected_entry >= 1 && picked.selected_entry <= static_cast<int>(entries.size())
-            ? entries[static_cast<std::size_t>(picked.selected_entry - 1)]
-            : std::string();
+    const std::string entry = picked.selected_entry >= 1 && picked.selected_entry <= static_cast<int>(entries.size())
+                                  ? entries[static_cast<std::size_t>(picked.selected_entry - 1)]
+                                  : std::string();
     const std::string name = entry_base_name(entry);
     bool found = !name.empty() && is_8_3_name(name + case_file_extension);
     bool in_use = false;
@@ -181,7 +180,8 @@ bool CaseMaintenance::establish_case_file(bool without_case) {
       continue;
     }
     block_.case_id = made.case_id;
-    if (open_case_channel() != CaseOpening::opened) throw RunTimeError(err::file_not_found, std::source_location::current(), id);
+    if (open_case_channel() != CaseOpening::opened)
+      throw RunTimeError(err::file_not_found, std::source_location::current(), id);
     read_case_header_into_block();
     // The case record of the control file and the selection file were written by the
     // establishment; the copies in memory follow them.
@@ -201,9 +201,12 @@ void CaseMaintenance::eliminate_case_file() {
     screen_.put_text(1, 70, block_.version, heading);
     screen_.put_text(2, 32, " W A R N I N G ", colour(ColourElement::other_keywords));
     const char* warning[] = {
-        "This function will erase a CASE FILE from the disk.",  "The case file contains a list & indexes of Documents",
-        "that have been associated with a specific case.",      "If the case file is ELIMINATED, the documents will ",
-        "remain intact on the disk, but will not be accessable", "unless they are ADDED and indexed to another CASE FILE.",
+        "This function will erase a CASE FILE from the disk.",
+        "The case file contains a list & indexes of Documents",
+        "that have been associated with a specific case.",
+        "If the case file is ELIMINATED, the documents will ",
+        "remain intact on the disk, but will not be accessable",
+        "unless they are ADDED and indexed to another CASE FILE.",
     };
     const int rows[] = {4, 5, 6, 7, 9, 10};
     for (int i = 0; i < 6; ++i) screen_.put_text(rows[i], 10, warning[i], normal());
@@ -216,10 +219,9 @@ void CaseMaintenance::eliminate_case_file() {
     const PickResult picked = pick_from_list(console_, box, "Select Case File to Delete:", make_pick_list(entries));
     restore_screen(screen_, stack_, box);
     if (picked.result_key != pick_result::enter) return;
-    const std::string entry =
-        picked.selected_entry >= 1 && picked.selected_entry <= static_cast<int>(entries.size())
-            ? entries[static_cast<std::size_t>(picked.selected_entry - 1)]
-            : std::string();
+    const std::string entry = picked.selected_entry >= 1 && picked.selected_entry <= static_cast<int>(entries.size())
+                                  ? entries[static_cast<std::size_t>(picked.selected_entry - 1)]
+                                  : std::string();
     const std::string name = entry_base_name(entry);
     std::string current = block_.case_id;
     while (!current.empty() && current.back() == ' ') current.pop_back();

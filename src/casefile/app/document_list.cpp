@@ -53,8 +53,8 @@ bool CaseMaintenance::remove_under_pointer() {
   // removed documents before it since the page was drawn. One that is gone already is not
   // looked for again.
   const std::size_t shown = static_cast<std::size_t>(pointer_ - 1 - case_list_rows_per_page * page_);
-  const int serial = shown < shown_serials_.size() ? shown_serials_[shown]
-                                                  : read_document(s_.channels.case_file, pointer_).serial();
+  const int serial =
+      shown < shown_serials_.size() ? shown_serials_[shown] : read_document(s_.channels.case_file, pointer_).serial();
   remove_document_with_serial(s_.channels.case_file, serial);
   block_.document_count = static_cast<std::int16_t>(read_case_header(s_.channels.case_file).document_count());
   draw_list_page(true);
@@ -88,12 +88,8 @@ void CaseMaintenance::document_list(bool remove) {
   for (;;) {
     const KeyState key = wait_command_key();
     switch (key) {
-      case key_state::f1:
-        change_page(page_ - 1);
-        break;
-      case key_state::f2:
-        change_page(page_ + 1);
-        break;
+      case key_state::f1: change_page(page_ - 1); break;
+      case key_state::f2: change_page(page_ + 1); break;
       case key_state::f4: {
         screen_.put_text(25, 38, "GoTo Page ___ ", strip_colour);
         const FieldResult entry = read_field(25, 48, 3, true, true, false);
@@ -101,8 +97,7 @@ void CaseMaintenance::document_list(bool remove) {
         screen_.put_text(25, 1, strip, strip_colour);
         break;
       }
-      case key_state::f10:
-        return;
+      case key_state::f10: return;
       case key_state::up:
         if (remove && pointer_ > case_list_rows_per_page * page_ + 1) {
           --pointer_;
@@ -132,8 +127,7 @@ void CaseMaintenance::document_list(bool remove) {
           return;
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

@@ -14,8 +14,10 @@ namespace vbtx {
 namespace {
 
 const char* const notice[] = {
-    "This procedure will index all documents in the case", "file that have not as yet been added to the MASTER",
-    "CASE INDEX.  Files that have not been indexed are ",   "identified by the (*) that preceeds the filename in",
+    "This procedure will index all documents in the case",
+    "file that have not as yet been added to the MASTER",
+    "CASE INDEX.  Files that have not been indexed are ",
+    "identified by the (*) that preceeds the filename in",
     "the document listings.",
 };
 const char* const advice[] = {

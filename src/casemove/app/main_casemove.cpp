@@ -16,9 +16,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argument == "--help" || argument == "-h") {
-    std::printf("Usage: casemove CASEFILE\n\nMoves the document files of selected documents of a case to another drive and\n"
-                "directory, checks every copy and updates the case file. A name without \".\"\n"
-                "gets \".CAS\" appended.\n");
+    std::printf(
+        "Usage: casemove CASEFILE\n\nMoves the document files of selected documents of a case to another drive and\n"
+        "directory, checks every copy and updates the case file. A name without \".\"\n"
+        "gets \".CAS\" appended.\n");
     return 0;
   }
   const auto case_file = vbtx::case_file_argument(argument);

@@ -14,9 +14,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && std::string(argv[1]) == "--help") {
-    std::printf("Usage: filescan [PATTERN]\n\n"
-                "Writes the listing of the ordinary files matching the DOS pattern PATTERN (\"*.*\"\n"
-                "without one) to standard output: one line per file with its name, size, date and time.\n");
+    std::printf(
+        "Usage: filescan [PATTERN]\n\n"
+        "Writes the listing of the ordinary files matching the DOS pattern PATTERN (\"*.*\"\n"
+        "without one) to standard output: one line per file with its name, size, date and time.\n");
     return 0;
   }
   const std::string pattern = argc > 1 ? argv[1] : "";

@@ -32,8 +32,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-    std::printf("Usage: idxpurge\n\nEmpties the master case index of a case in the current directory and marks\n"
-                "every document of the case as not indexed. The case ID is asked for.\n");
+    std::printf(
+        "Usage: idxpurge\n\nEmpties the master case index of a case in the current directory and marks\n"
+        "every document of the case as not indexed. The case ID is asked for.\n");
     return 0;
   }
   StdioTerminal terminal;

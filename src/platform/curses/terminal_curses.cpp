@@ -123,8 +123,8 @@ class CursesTerminal final : public Terminal {
 
 struct CursesTerminal::Backend {
   KeyFlavour flavour = KeyFlavour::xterm;
-  std::string input;  // bytes read but not yet translated
-  std::string typed;  // folded characters of typed or pasted text not yet handed out
+  std::string input;        // bytes read but not yet translated
+  std::string typed;        // folded characters of typed or pasted text not yet handed out
   char last_character = 0;  // the character key handed out last (0 after any other key)
   Screen::Cells shown{};
   bool all_dirty = true;
@@ -137,7 +137,7 @@ struct CursesTerminal::Backend {
   bool cursor_style = false;  // the terminal can set the cursor style (Ss)
   int cursor_mode = -1;       // what curs_set was last given
   int cursor_style_sent = -1;
-  struct sigaction previous[sizeof(fatal_signals) / sizeof(fatal_signals[0])] {};
+  struct sigaction previous[sizeof(fatal_signals) / sizeof(fatal_signals[0])]{};
   struct sigaction previous_winch {};
 
   attr_t attributes_of(std::uint8_t attribute, short& pair) const {
@@ -173,8 +173,7 @@ struct CursesTerminal::Backend {
 };
 
 std::unique_ptr<Terminal> Terminal::open() {
-  if (!isatty(STDIN_FILENO))
-    throw TerminalUnavailable("the screen needs a terminal: standard input is not a terminal");
+  if (!isatty(STDIN_FILENO)) throw TerminalUnavailable("the screen needs a terminal: standard input is not a terminal");
   if (!isatty(STDOUT_FILENO))
     throw TerminalUnavailable("the screen needs a terminal: standard output is not a terminal");
   if (signal_state.open.load()) throw TerminalUnavailable("the terminal is already in use");
@@ -373,7 +372,9 @@ namespace {
 
 // Waits up to `ms` for input and appends what is there. Returns false at end of input.
 bool read_input(std::string& input, int ms) {
-  struct pollfd fd {STDIN_FILENO, POLLIN, 0};
+  struct pollfd fd {
+    STDIN_FILENO, POLLIN, 0
+  };
   int ready = poll(&fd, 1, ms);
   if (ready <= 0) return true;
   if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) {

@@ -43,7 +43,8 @@ const std::string empty_slot = std::string(20, '_') + "  Part __";
 std::string page_prompt() {
   const std::string text = "Press any key for next page ";
   const int side = 40 - static_cast<int>(text.size()) / 2;
-  std::string line = std::string(static_cast<std::size_t>(side), ' ') + text + std::string(static_cast<std::size_t>(side), ' ');
+  std::string line =
+      std::string(static_cast<std::size_t>(side), ' ') + text + std::string(static_cast<std::size_t>(side), ' ');
   line.resize(screen_columns, ' ');
   return line;
 }
@@ -95,17 +96,13 @@ class PrintFilePrinter {
           if (!print_list()) return Chain::to(program_name::report_printer);
           draw_list_screen();
           break;
-        case key_state::f8:
-          to_screen_ = !to_screen_;
-          break;
+        case key_state::f8: to_screen_ = !to_screen_; break;
         case key_state::f9:
           directory_browser();
           draw_list_screen();
           break;
-        case key_state::f10:
-          return Chain::to(program_name::report_menu);
-        default:
-          continue;
+        case key_state::f10: return Chain::to(program_name::report_menu);
+        default: continue;
       }
       draw_entries();
       draw_pointer();
@@ -149,8 +146,8 @@ class PrintFilePrinter {
   }
 
   void show_strip() {
-    std::string strip = " 1=AddFil 2=Delete 3=Clear            5=Caps-" + capitals_label_ + " 7=PrtRp 8=" +
-                        (to_screen_ ? "Screen" : "Printr") + " 9=Dir 10=Exit ";
+    std::string strip = " 1=AddFil 2=Delete 3=Clear            5=Caps-" + capitals_label_ +
+                        " 7=PrtRp 8=" + (to_screen_ ? "Screen" : "Printr") + " 9=Dir 10=Exit ";
     strip.resize(screen_columns, ' ');
     screen_.put_text(25, 1, strip, strip_colours());
     screen_.show_cursor(false);
@@ -202,7 +199,8 @@ class PrintFilePrinter {
 
   void remove_entry() {
     if (count_ == 0) return;
-    for (int i = cursor_; i < count_; ++i) entries_[static_cast<std::size_t>(i - 1)] = entries_[static_cast<std::size_t>(i)];
+    for (int i = cursor_; i < count_; ++i)
+      entries_[static_cast<std::size_t>(i - 1)] = entries_[static_cast<std::size_t>(i)];
     entries_[static_cast<std::size_t>(count_ - 1)] = PrintEntry{};
     --count_;
     draw_entries();

@@ -6,8 +6,8 @@
 #include "platform/cp437.h"
 #include "platform/disk.h"
 #include "platform/files.h"
-#include "platform/printer_stream.h"
 #include "platform/print_queue.h"
+#include "platform/printer_stream.h"
 #include "platform/run_time_error.h"
 #include "platform/screen.h"
 #include "printing/print_screens.h"
@@ -69,8 +69,7 @@ class BackgroundPrinting {
     }
     draw_screen();
     for (;;) {
-      screen_.put_text(25, 1,
-                       " 1=Print  2=Delete 3=Delete All 4=Status                                 10=Exit",
+      screen_.put_text(25, 1, " 1=Print  2=Delete 3=Delete All 4=Status                                 10=Exit",
                        strip_colours());
       screen_.show_cursor(false);
       const LineRead command = read_line(console_, 3, true, true);
@@ -91,10 +90,8 @@ class BackgroundPrinting {
           screen_.put_text(25, 35, "Status", normal());
           read_print_queue();
           break;
-        case key_state::f10:
-          return Chain::to(program_name::report_menu);
-        default:
-          break;
+        case key_state::f10: return Chain::to(program_name::report_menu);
+        default: break;
       }
     }
   }
@@ -144,8 +141,7 @@ class BackgroundPrinting {
       return print_queue_status::file_not_found;
     }
     const auto [on, off] = print_codes();
-    const std::string pdf_path =
-        temporary_file_path("vbtx-queue-", ".pdf").string();
+    const std::string pdf_path = temporary_file_path("vbtx-queue-", ".pdf").string();
     struct Remove {
       std::string path;
       ~Remove() { std::filesystem::remove(path); }
@@ -182,9 +178,8 @@ class BackgroundPrinting {
     if (!name) return;
     const int status = queue_.cancel(*name);
     if (status != print_queue_status::done)
-      message_and_wait(10,
-                       "ERROR# " + std::to_string(status) + " File deleting unsuccessful.  Press any key to continue ",
-                       60);
+      message_and_wait(
+          10, "ERROR# " + std::to_string(status) + " File deleting unsuccessful.  Press any key to continue ", 60);
   }
 
   void empty_queue() {
@@ -196,9 +191,9 @@ class BackgroundPrinting {
     if (key.is_character('Y') || key.is_character('y')) {
       const int status = queue_.cancel_all();
       if (status != print_queue_status::done) {
-        screen_.put_text(24, 10,
-                         "ERROR# " + std::to_string(status) + " File(s) deleting unsuccessful.  Press any key to continue ",
-                         normal());
+        screen_.put_text(
+            24, 10, "ERROR# " + std::to_string(status) + " File(s) deleting unsuccessful.  Press any key to continue ",
+            normal());
         console_.wait_key();
       }
     }

@@ -6,8 +6,8 @@
 
 #include "casefile/case_file.h"
 #include "casefile/master_index.h"
-#include "platform/console.h"
 #include "platform/byte_order.h"
+#include "platform/console.h"
 #include "platform/error_log.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
@@ -218,7 +218,6 @@ void SelectionMenu::read_control_file() {
   }
 }
 
-
 bool SelectionMenu::case_file_usable() {
   if (block_.case_id.empty()) return false;
   const std::string name = block_.case_id + case_file_extension;
@@ -246,8 +245,8 @@ void SelectionMenu::open_case_channels() {
   block_.document_count = static_cast<std::int16_t>(header.document_count());
   block_.next_serial = static_cast<std::int16_t>(header.next_serial());
   block_.selection_list = load_selection(s_.channels.selection_file, block_.document_count);
-  const MasterIndexHeader index = open_master_index(s_.channels.master_dictionary, s_.channels.master_index,
-                                                    s_.program_directory, block_.case_id);
+  const MasterIndexHeader index =
+      open_master_index(s_.channels.master_dictionary, s_.channels.master_index, s_.program_directory, block_.case_id);
   block_.master_index_header = {index.next_free_record, index.blocks_in_use};
   block_.master_index_link = index.link;
   block_.group_table[0] = 0;
@@ -294,16 +293,14 @@ void SelectionMenu::draw_line(int document) {
     return;
   }
   const int position = position_in_selection(document);
-  const std::uint8_t attribute = position == 1   ? colour(ColourElement::enhancement)
+  const std::uint8_t attribute = position == 1  ? colour(ColourElement::enhancement)
                                  : position > 1 ? colour(ColourElement::master_keyword)
                                                 : normal();
   screen_.put_text(row, 1, document == cursor_ ? "\x10" : " ", normal());
   screen_.put_text(row, 2, document_line(document, record(document)), attribute);
 }
 
-void SelectionMenu::draw_pointer(bool shown) {
-  screen_.put_text(row_of(cursor_), 1, shown ? "\x10" : " ", normal());
-}
+void SelectionMenu::draw_pointer(bool shown) { screen_.put_text(row_of(cursor_), 1, shown ? "\x10" : " ", normal()); }
 
 void SelectionMenu::draw_page() {
   for (int d = first_on_page(); d < first_on_page() + documents_per_page; ++d) draw_line(d);
@@ -494,16 +491,12 @@ std::optional<Chain> SelectionMenu::leave(KeyState key) {
   screen_.clear(normal());
   screen_.put_text(12, 23, "   Please wait ......   ", normal());
   switch (key) {
-    case key_state::shift_f1:
-      return Chain::to(program_name::viewer);
-    case key_state::shift_f2:
-      return Chain::to(program_name::report_menu);
+    case key_state::shift_f1: return Chain::to(program_name::viewer);
+    case key_state::shift_f2: return Chain::to(program_name::report_menu);
     case key_state::shift_f3:
       block_.report_type = report_type_auto_summary;
       return Chain::to(program_name::auto_summary);
-    default:
-      block_.report_type = report_type_keyword_index;
-      return Chain::to(program_name::keyword_index);
+    default: block_.report_type = report_type_keyword_index; return Chain::to(program_name::keyword_index);
   }
 }
 
@@ -558,12 +551,8 @@ Chain SelectionMenu::run() {
     }
     const CaseReading reading(*this);
     switch (key) {
-      case key_state::f1:
-        go_to_page(page_ - 1);
-        break;
-      case key_state::f2:
-        go_to_page(page_ + 1);
-        break;
+      case key_state::f1: go_to_page(page_ - 1); break;
+      case key_state::f2: go_to_page(page_ + 1); break;
       case key_state::enter: {
         const long p = text_value(field_.text);
         if (p >= 1 && p <= highest_page_number) go_to_page(static_cast<int>(p));
@@ -576,23 +565,12 @@ Chain SelectionMenu::run() {
           draw_pointer(true);
         }
         break;
-      case key_state::down:
-        cursor_down();
-        break;
-      case key_state::f3:
-        select_under_cursor();
-        break;
-      case key_state::f4:
-        select_all();
-        break;
-      case key_state::f5:
-        clear_under_cursor();
-        break;
-      case key_state::f6:
-        clear_all();
-        break;
-      default:
-        break;
+      case key_state::down: cursor_down(); break;
+      case key_state::f3: select_under_cursor(); break;
+      case key_state::f4: select_all(); break;
+      case key_state::f5: clear_under_cursor(); break;
+      case key_state::f6: clear_all(); break;
+      default: break;
     }
   }
 }

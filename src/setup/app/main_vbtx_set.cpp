@@ -17,8 +17,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 1) {
-    std::printf("Usage: vbtx-set\n\nSets up the colours, the printer codes and the report margins of the\n"
-                "Verbatrix KQ installation in the current directory (VBTX.CTL).\n");
+    std::printf(
+        "Usage: vbtx-set\n\nSets up the colours, the printer codes and the report margins of the\n"
+        "Verbatrix KQ installation in the current directory (VBTX.CTL).\n");
     return 0;
   }
   try {

@@ -280,15 +280,16 @@ void SetUpUtility::screen_setup() {
 
 void SetUpUtility::draw_colour_row(int i, bool current_complete) {
   const auto& initial = initial_colours_.pairs[static_cast<std::size_t>(i)];
-  work_text(i + 4, 2, format("%s FG = %2d  BG = %2d ", labels[static_cast<std::size_t>(i)], initial.foreground,
-                             initial.background),
-            attribute_of(initial.foreground, initial.background));
+  work_text(
+      i + 4, 2,
+      format("%s FG = %2d  BG = %2d ", labels[static_cast<std::size_t>(i)], initial.foreground, initial.background),
+      attribute_of(initial.foreground, initial.background));
   if (!current_complete) work_text(i + 4, 36, format("%s FG =    BG =     ", labels[static_cast<std::size_t>(i)], 0));
 }
 
 void SetUpUtility::customized_colours() {
   clear_work_area();
-  static constexpr std::array<const char*, 7> palette = {" 0=BLACK ", " 1=BLUE ", " 2=GREEN ", " 3=CYAN ",
+  static constexpr std::array<const char*, 7> palette = {" 0=BLACK ", " 1=BLUE ",    " 2=GREEN ", " 3=CYAN ",
                                                          " 4=RED ",   " 5=MAGENTA ", " 6=BROWN "};
   int column = 1;
   for (std::size_t c = 0; c < palette.size(); ++c) {
@@ -338,7 +339,9 @@ void SetUpUtility::printer_setup() {
     work_text(8, 15, "3. Okidata (non-IBM-compatible models only)");
     work_text(10, 15, "4. Custom printer installation");
     const PrinterPreset preset = image_.printer_preset();
-    work_text(13, 15, format_int("Current printer selected: %d", preset == PrinterPreset::custom ? 4 : static_cast<int>(preset)));
+    work_text(
+        13, 15,
+        format_int("Current printer selected: %d", preset == PrinterPreset::custom ? 4 : static_cast<int>(preset)));
     work_text(option_row, 25, "Enter Option ");
     screen_.locate(work_row(option_row), work_left + 24 + 13);
     Key key = read_key_with_echo();
@@ -375,8 +378,9 @@ void SetUpUtility::custom_codes(bool on) {
     wait_any_key();
   }
   clear_work_area();
-  work_text(1, 1, on ? "How many codes to turn special print mode on  ?  <__>  "
-                     : "How many codes to turn special print mode off ?  <__>  ");
+  work_text(1, 1,
+            on ? "How many codes to turn special print mode on  ?  <__>  "
+               : "How many codes to turn special print mode off ?  <__>  ");
   // A record holds 34 code bytes; a larger count is kept at 34.
   int count = std::min(number_entry(1, 55, 2, 0), static_cast<int>(control_layout::middle_width));
   // Every field is drawn again with the value kept, over the whole width that was typed in.
@@ -434,8 +438,9 @@ bool SetUpUtility::save() {
     save_set_up(file, out);
     file.flush();
   } catch (const RunTimeError& e) {
-    prompt(2, 2, "\aVBTX.CTL cannot be written (error " + std::to_string(e.number()) +
-                     ").  Nothing was saved.  Press any key.");
+    prompt(
+        2, 2,
+        "\aVBTX.CTL cannot be written (error " + std::to_string(e.number()) + ").  Nothing was saved.  Press any key.");
     return false;
   }
   outcome_.saved = true;
@@ -451,7 +456,8 @@ void SetUpUtility::boot_drive_and_config_sys() {
   for (;;) {
     screen_.locate(work_row(6), work_left + 54);
     Key key = read_key_with_echo();
-    if (key.kind == KeyKind::character) drive = boot_drive_for(static_cast<char>(key.code), context_.dos, context_.settings);
+    if (key.kind == KeyKind::character)
+      drive = boot_drive_for(static_cast<char>(key.code), context_.dos, context_.settings);
     if (drive) break;
     work_text(8, 5, "Entered drive is not a boot drive or drive not ready .... ");
   }

@@ -1,9 +1,9 @@
 #include "viewer/app/annotation_commands.h"
 
 #include "platform/byte_order.h"
-#include "viewer/note_text.h"
 #include "viewer/app/viewer_layout.h"
 #include "viewer/app/whole_word_replace.h"
+#include "viewer/note_text.h"
 
 namespace vbtx {
 
@@ -77,8 +77,7 @@ std::optional<std::pair<long, int>> AnnotationCommands::read_target(bool page_on
     if (esc) return std::nullopt;
     const std::optional<long> line = read_number(column + 6, 2, esc);
     if (esc) return std::nullopt;
-    if (*page >= header().first_page && *page <= header().last_page && *line >= 1 &&
-        *line <= header().lines_per_page) {
+    if (*page >= header().first_page && *page <= header().last_page && *line >= 1 && *line <= header().lines_per_page) {
       return std::pair{*page, static_cast<int>(*line)};
     }
   }
@@ -96,7 +95,8 @@ std::optional<int> AnnotationCommands::target_g(long page, int line) {
 std::optional<std::string> AnnotationCommands::read_bracket_text(const std::string& preset, bool edit) {
   Screen& s = session_.screen;
   if (edit) {
-    s.put_text(25, 10, "[" + std::string(bracket_text_width, ' ') + "]", colour(ColourElement::enhancement).attribute());
+    s.put_text(25, 10, "[" + std::string(bracket_text_width, ' ') + "]",
+               colour(ColourElement::enhancement).attribute());
     return read_field(25, 11, static_cast<int>(bracket_text_width), preset, true);
   }
   s.put_text(25, 1, std::string(80, ' '), normal().attribute());
@@ -125,8 +125,8 @@ void AnnotationCommands::mark_command(char action, int g) {
 void AnnotationCommands::xref_command(char action, int g) {
   AnnotationFile& annotations = document_->annotation_file();
   if (action == 'D') {
-    if (delete_line_annotation(annotations, document_->text_file(), header().x, g,
-                               AnnotationType::cross_reference) == AnnotationOutcome::refused) {
+    if (delete_line_annotation(annotations, document_->text_file(), header().x, g, AnnotationType::cross_reference) ==
+        AnnotationOutcome::refused) {
       tone();
     }
   } else if (action == 'A') {
@@ -259,8 +259,8 @@ void AnnotationCommands::copy_command(AnnotationType type) {
     if (esc) return;
     const auto line = read_number(18, 2, esc);
     if (esc) return;
-    source_done = *page >= header().first_page && *page <= header().last_page && *line >= 1 &&
-                  *line <= header().lines_per_page;
+    source_done =
+        *page >= header().first_page && *page <= header().last_page && *line >= 1 && *line <= header().lines_per_page;
     source_page = *page;
     source_line = *line;
   }
@@ -270,8 +270,8 @@ void AnnotationCommands::copy_command(AnnotationType type) {
     if (esc) return;
     const auto line = read_number(38, 2, esc);
     if (esc) return;
-    target_done = *page >= header().first_page && *page <= header().last_page && *line >= 1 &&
-                  *line <= header().lines_per_page;
+    target_done =
+        *page >= header().first_page && *page <= header().last_page && *line >= 1 && *line <= header().lines_per_page;
     target_page = *page;
     target_line = *line;
   }
@@ -345,9 +345,9 @@ void AnnotationCommands::replace_command(AnnotationType type) {
     }
     total += count;
   }
-  s.put_text(25, 1,
-             padded(std::string(20, ' ') + std::to_string(total) + " Word(s) Replaced    Press any key to continue", 80),
-             a);
+  s.put_text(
+      25, 1,
+      padded(std::string(20, ' ') + std::to_string(total) + " Word(s) Replaced    Press any key to continue", 80), a);
   context_.console.wait_key();
   window_.forget_pages();
 }
@@ -361,11 +361,20 @@ void AnnotationCommands::annotation_command(int function_key) {
     const Key key = context_.console.wait_key();
     if (key.kind == KeyKind::character) {
       switch (key.code) {
-        case 'A': case 'a': action = 'A'; break;
-        case 'D': case 'd': action = 'D'; break;
-        case 'E': case 'e': if (has_edit(type)) action = 'E'; break;
-        case 'C': case 'c': if (has_edit(type)) action = 'C'; break;
-        case 'R': case 'r': action = 'R'; break;
+        case 'A':
+        case 'a': action = 'A'; break;
+        case 'D':
+        case 'd': action = 'D'; break;
+        case 'E':
+        case 'e':
+          if (has_edit(type)) action = 'E';
+          break;
+        case 'C':
+        case 'c':
+          if (has_edit(type)) action = 'C';
+          break;
+        case 'R':
+        case 'r': action = 'R'; break;
         case keychar::esc: return;
         default: break;
       }
@@ -405,8 +414,7 @@ void AnnotationCommands::annotation_command(int function_key) {
   }
   // A line the document does not have (an empty page, the end of a short page) takes no
   // annotation: refused before its text is asked for.
-  if (action == 'A' && type != AnnotationType::marker &&
-      !has_numbered_line(document_->text_file(), header().x, g)) {
+  if (action == 'A' && type != AnnotationType::marker && !has_numbered_line(document_->text_file(), header().x, g)) {
     tone();
     return;
   }

@@ -21,7 +21,8 @@ void ConcordanceScreen::draw() {
   if (keywords.empty()) {
     s.put_text(3, 2, "No keywords", a);
   } else {
-    s.put_text(3, 2, "Keyword " + std::to_string(keywords.current()) + ": " + keywords.entry(keywords.current()).text, a);
+    s.put_text(3, 2, "Keyword " + std::to_string(keywords.current()) + ": " + keywords.entry(keywords.current()).text,
+               a);
     s.put_text(4, 2, hits_in_document(window.hits().lines.size()), a);
   }
   window.draw_concordance(first_entry_row, entry_rows, window.concordance_screen_first_row());

@@ -1,8 +1,8 @@
 // The viewer's note editor: the annotated line brought to the top of the text window, then
 // the shared note editor with cut and paste from the screen.
 
-#include "viewer/app/annotation_commands.h"
 #include "viewer/ui/note_editor.h"
+#include "viewer/app/annotation_commands.h"
 
 namespace vbtx {
 

@@ -50,8 +50,8 @@ void Viewer::run_video(bool final_call) {
     const PageLine at = page_line_of(std::max(g, 1), header().lines_per_page);
     arguments.push_back(document_base_name_);
     arguments.push_back(std::to_string(header().volume));
-    for (int value : {strip.foreground, strip.background, shift.foreground, shift.background, at.page_index,
-                      at.line, window_.last_scroll(), window_.text_rows(), header().lines_per_page, video_calls_ + 1}) {
+    for (int value : {strip.foreground, strip.background, shift.foreground, shift.background, at.page_index, at.line,
+                      window_.last_scroll(), window_.text_rows(), header().lines_per_page, video_calls_ + 1}) {
       arguments.push_back(std::to_string(value));
     }
   }

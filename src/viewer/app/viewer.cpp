@@ -40,8 +40,8 @@ Viewer::~Viewer() = default;
 void Viewer::show_strip(int strip) {
   const std::string text =
       viewer_strip(strip, window_.keyword_window_on(), window_.concordance_window_on(), video_offered());
-  const ColourPair colours = strip == main_menu_strip ? colour(ColourElement::shift_function)
-                                                      : colour(ColourElement::function_strip);
+  const ColourPair colours =
+      strip == main_menu_strip ? colour(ColourElement::shift_function) : colour(ColourElement::function_strip);
   session_.screen.put_text(25, 1, text, colours.attribute());
 }
 

@@ -13,9 +13,9 @@
 // report of run(), which offers to restart the viewer at step 2 of its start or to abort.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,15 +23,15 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/memory_headroom.h"
 #include "platform/screen.h"
 #include "screen/edit_field.h"
 #include "screen/saved_screens.h"
 #include "screen/screen_routines.h"
-#include "selection/program.h"
 #include "selection/hand_over_block.h"
+#include "selection/program.h"
 #include "selection/session.h"
 #include "setup/colour_pair.h"
-#include "platform/memory_headroom.h"
 #include "viewer/app/concordance_screen.h"
 #include "viewer/app/dictionary_screen.h"
 #include "viewer/app/keyword_screen.h"

@@ -40,7 +40,6 @@ bool Viewer::load_document(int position) {
   return true;
 }
 
-
 void Viewer::next_document(int step) {
   const int next = stepped_document(session_.block, step);
   if (next == 0) return;
@@ -48,7 +47,6 @@ void Viewer::next_document(int step) {
   load_document(next);
   // The screen in front is drawn again by its loop.
 }
-
 
 SearchScope Viewer::search_scope() const {
   return selection_search_scope_with_notice(session_, colour(ColourElement::master_keyword).attribute());

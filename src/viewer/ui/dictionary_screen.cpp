@@ -144,9 +144,10 @@ void DictionaryScreen::search(bool more) {
     list_.push_back(Entry{word, count});
     if (static_cast<int>(list_.size()) == list_size) {
       if (position < last) {
-        const long base = (pattern_mode_ == 0 || pattern_mode_ == 2)
-                              ? dictionary.initial_letter(std::clamp(static_cast<unsigned char>(pattern[0]) - 95, 1, 28))
-                              : 0;
+        const long base =
+            (pattern_mode_ == 0 || pattern_mode_ == 2)
+                ? dictionary.initial_letter(std::clamp(static_cast<unsigned char>(pattern[0]) - 95, 1, 28))
+                : 0;
         continuation_ = position - base + ((pattern_mode_ == 0 || pattern_mode_ == 2) ? 1 : 0);
         if (pattern_mode_ == 1 || pattern_mode_ == 3) continuation_ = position;
       }
@@ -184,8 +185,12 @@ bool DictionaryScreen::handle_key(KeyState key) {
   switch (key) {
     case key_state::up: pointer_ = std::max(1, pointer_ - 1); break;
     case key_state::down: pointer_ = std::min(list_size, pointer_ + 1); break;
-    case key_state::left: if (pointer_ - column_length >= 1) pointer_ -= column_length; break;
-    case key_state::right: if (pointer_ + column_length <= list_size) pointer_ += column_length; break;
+    case key_state::left:
+      if (pointer_ - column_length >= 1) pointer_ -= column_length;
+      break;
+    case key_state::right:
+      if (pointer_ + column_length <= list_size) pointer_ += column_length;
+      break;
     case key_state::f1: enter_pattern(); return true;
     case key_state::f2: search(false); return true;
     case key_state::f3: select(); return true;

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "casefile/case_file.h"
+#include "platform/run_time_error.h"
 #include "selection/hand_over_block.h"
 #include "selection/selected_document.h"
-#include "platform/run_time_error.h"
 #include "viewer/search_scope.h"
 #include "viewer/video_probe.h"
 
@@ -16,7 +16,7 @@ void keep_current_document_in_selection(HandOverBlock& block) {
 }
 
 std::optional<LoadedDocument> load_selected_document(ProgramContext& context, int position,
-                                                    bool damaged_files_refused) {
+                                                     bool damaged_files_refused) {
   Session& session = context.session;
   HandOverBlock& block = session.block;
   // The record is found by its serial, so that another station's adds and removals since the

@@ -29,6 +29,6 @@ void keep_current_document_in_selection(HandOverBlock& block);
 // to the caller. With `damaged_files_refused`, a file set that cannot be opened (missing or
 // damaged files) is answered with the tone and nothing is returned instead of the error.
 std::optional<LoadedDocument> load_selected_document(ProgramContext& context, int position,
-                                                    bool damaged_files_refused = false);
+                                                     bool damaged_files_refused = false);
 
 }  // namespace vbtx

@@ -130,7 +130,8 @@ std::optional<std::string> KeywordListEditor::read_keyword(int number, const Fie
 
 void KeywordListEditor::delete_command() {
   if (keywords_.empty()) return;
-  context_.screen().put_text(25, style_.delete_label_column, "Delete", context_.attribute(ColourElement::master_keyword));
+  context_.screen().put_text(25, style_.delete_label_column, "Delete",
+                             context_.attribute(ColourElement::master_keyword));
   keywords_.remove(keywords_.current());
   changed();
 }
@@ -223,7 +224,8 @@ void KeywordListEditor::edit_command() {
     if (style_.edit_label_column == 0) {
       context_.show_message("Edit");
     } else {
-      context_.screen().put_text(25, style_.edit_label_column, "Edit", context_.attribute(ColourElement::master_keyword));
+      context_.screen().put_text(25, style_.edit_label_column, "Edit",
+                                 context_.attribute(ColourElement::master_keyword));
     }
   });
   if (!text) return;

@@ -57,8 +57,7 @@ struct KeywordEditorHooks {
 
 class KeywordListEditor {
  public:
-  KeywordListEditor(ProgramContext& context, KeywordList& keywords, KeywordEditorStyle style,
-                    KeywordEditorHooks hooks);
+  KeywordListEditor(ProgramContext& context, KeywordList& keywords, KeywordEditorStyle style, KeywordEditorHooks hooks);
 
   // Rows 2 and 3: the search syntax reminder.
   void draw_help_rows();
@@ -87,8 +86,8 @@ class KeywordListEditor {
   void changed();
   // Reads a keyword into the row of keyword `number` until one passes the checks of Add Wrd
   // step 3 (not empty, not "*", an acceptable expression, not common words alone; refused
-  // with the tone, and the message for common words, and asked again), `show_label` putting the command's label on row 25 before each try. Nothing on
-  // Esc, the row drawn again.
+  // with the tone, and the message for common words, and asked again), `show_label` putting the command's label on row
+  // 25 before each try. Nothing on Esc, the row drawn again.
   std::optional<std::string> read_keyword(int number, const FieldRequest& request,
                                           const std::function<void()>& show_label);
   // The row of keyword `number` on the screen.

@@ -24,8 +24,7 @@ void NoteEditor::draw(const NoteBuffer& buffer, std::size_t& first_row) {
   const NoteBuffer::Place place = buffer.place();
   if (place.row < first_row) first_row = place.row;
   if (place.row >= first_row + NoteBuffer::window_rows) first_row = place.row - NoteBuffer::window_rows + 1;
-  s.fill(editor_top, editor_left, 24, editor_left + static_cast<int>(NoteBuffer::window_width) - 1,
-         Cell{' ', colours});
+  s.fill(editor_top, editor_left, 24, editor_left + static_cast<int>(NoteBuffer::window_width) - 1, Cell{' ', colours});
   for (std::size_t r = 0; r < NoteBuffer::window_rows && first_row + r < rows.size(); ++r) {
     const NoteBuffer::Row& row = rows[first_row + r];
     s.put_text(editor_top + static_cast<int>(r), editor_left, buffer.text().substr(row.start, row.length), colours);
@@ -39,9 +38,8 @@ void NoteEditor::draw(const NoteBuffer& buffer, std::size_t& first_row) {
 std::optional<std::string> NoteEditor::edit(std::string_view text) {
   Screen& s = context_.screen();
   s.fill(16, 1, 24, 69, Cell{' ', context_.attribute(ColourElement::master_keyword)});
-  context_.show_message(cut_and_paste_
-                            ? "Press F9 to end note OR <ESC> to cancel note. Press F1 to CUT & PASTE."
-                            : "Press F9 to end note OR <ESC> to cancel note.");
+  context_.show_message(cut_and_paste_ ? "Press F9 to end note OR <ESC> to cancel note. Press F1 to CUT & PASTE."
+                                       : "Press F9 to end note OR <ESC> to cancel note.");
   const auto finish = [&] {
     s.show_cursor(false);
     s.set_cursor_shape(normal_cursor);
@@ -117,7 +115,7 @@ void NoteEditor::cut_and_paste(NoteBuffer& buffer) {
       case scan::ctrl_left: column = std::max(1, column - 8); break;
       case scan::ctrl_right: column = std::min(80, column + 8); break;
       case scan::f1 + 1: first_corner = std::pair{row, column}; break;  // F2
-      case scan::f1 + 2:                                                  // F3
+      case scan::f1 + 2:                                                // F3
         if (first_corner) {
           second_corner = std::pair{row, column};
           done = true;

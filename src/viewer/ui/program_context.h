@@ -21,10 +21,10 @@ namespace vbtx {
 
 // How read_field prepares a field besides its place and width.
 struct FieldRequest {
-  std::string preset;        // the text edited in place when `edit_shown` is set
-  bool edit_shown = false;   // entry mode 2: the preset is shown and edited
-  char shown_fill = ' ';     // what pads the shown preset to the width
-  bool digits_only = false;  // characters outside 0-9 are refused with the tone
+  std::string preset;         // the text edited in place when `edit_shown` is set
+  bool edit_shown = false;    // entry mode 2: the preset is shown and edited
+  char shown_fill = ' ';      // what pads the shown preset to the width
+  bool digits_only = false;   // characters outside 0-9 are refused with the tone
   KeyState* ended = nullptr;  // receives the key state that ended the field
 };
 

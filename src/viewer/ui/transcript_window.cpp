@@ -277,7 +277,8 @@ void TranscriptWindow::draw_keyword_window() {
   s.fill(layout_.keyword_top, right_column_ + 2, bottom, 80, Cell{' ', window});
   if (layout_.page_range_on_row_2) draw_page_range();
   for (int i = 1; i <= keywords_.count() && i <= max_keywords; ++i) {
-    const ColourPair digit = i == keywords_.current() ? context_.normal() : context_.colour(ColourElement::master_keyword);
+    const ColourPair digit =
+        i == keywords_.current() ? context_.normal() : context_.colour(ColourElement::master_keyword);
     s.put_text(i + 2, 69, std::string(1, static_cast<char>('0' + i % 10)), digit.attribute());
     s.put_text(i + 2, 70, keywords_.entry(i).text.substr(0, 10), window);
   }
@@ -295,7 +296,8 @@ void TranscriptWindow::draw_concordance(int top_row, int rows, int& first_row_sh
     for (int j = 0; j < entries_per_row; ++j) {
       const int entry = (first_row_shown + r) * entries_per_row + j + 1;
       if (entry > count) return;
-      const PageLine at = page_line_of(line_of_stored(hits_.lines[static_cast<std::size_t>(entry - 1)]), lines_per_page);
+      const PageLine at =
+          page_line_of(line_of_stored(hits_.lines[static_cast<std::size_t>(entry - 1)]), lines_per_page);
       const std::string text =
           right_aligned(header().first_page + at.page_index - 1, 5) + ":" + right_aligned(at.line, 2);
       const ColourPair shown = entry == selected_entry_ ? context_.colour(ColourElement::master_keyword) : colours;
@@ -471,10 +473,22 @@ bool TranscriptWindow::handle_key(KeyState key) {
     case key_state::page_down: go_to_page(page_number() + 1); return true;
     case key_state::home: go_to_page(header().first_page); return true;
     case key_state::end: go_to_page(header().last_page); return true;
-    case key_state::ctrl_left: move_concordance(-1); draw_concordance_window(); return true;
-    case key_state::ctrl_right: move_concordance(+1); draw_concordance_window(); return true;
-    case key_state::ctrl_home: move_concordance(-entries_per_row); draw_concordance_window(); return true;
-    case key_state::ctrl_end: move_concordance(+entries_per_row); draw_concordance_window(); return true;
+    case key_state::ctrl_left:
+      move_concordance(-1);
+      draw_concordance_window();
+      return true;
+    case key_state::ctrl_right:
+      move_concordance(+1);
+      draw_concordance_window();
+      return true;
+    case key_state::ctrl_home:
+      move_concordance(-entries_per_row);
+      draw_concordance_window();
+      return true;
+    case key_state::ctrl_end:
+      move_concordance(+entries_per_row);
+      draw_concordance_window();
+      return true;
     case key_state::ctrl_page_up:
     case key_state::ctrl_page_down:
       change_keyword(keywords_.current() + (key == key_state::ctrl_page_up ? -1 : 1));

@@ -11,13 +11,13 @@
 #include "casefile/app/case_maintenance_program.h"
 #include "casefile/case_file.h"
 #include "casesetup/case_setup.h"
-#include "support/indexer_test_fixture.h"
 #include "platform/byte_order.h"
 #include "platform/keyboard.h"
 #include "selection/app/suite_fixture.h"
 #include "selection/hand_over_block.h"
 #include "selection/selection_file.h"
 #include "setup/control_file.h"
+#include "support/indexer_test_fixture.h"
 #include "viewer/document_writer.h"
 
 namespace vbtx::testing {

@@ -129,8 +129,8 @@ TEST_F(CaseMaintenanceTest, ACaseHeldByAnotherProgramIsSaidToBeInUse) {
   make_case("HALVORSN", "HALVORSEN V. BRANDT");
   make_case("JONES", "JONES V. SMITH");
   block.case_id = "HALVORSN";
-  auto mover = std::make_unique<RecordFile>(path("HALVORSN.CAS"), case_layout::record_length,
-                                            RecordFile::Mode::exclusive);
+  auto mover =
+      std::make_unique<RecordFile>(path("HALVORSN.CAS"), case_layout::record_length, RecordFile::Mode::exclusive);
   keys.then([&] { EXPECT_EQ(row(25), centred_message(case_in_use_message("HALVORSN"))) << screen_dump(screen); });
   keys.press_extended(f(6));  // establishing instead; Esc at the ID comes back here
   keys.then([&] { EXPECT_EQ(at(1, 1, 27), " ESTABLISH A NEW CASE FILE "); });
@@ -147,9 +147,8 @@ TEST_F(CaseMaintenanceTest, ACaseHeldByAnotherProgramIsSaidToBeInUse) {
     EXPECT_EQ(at(5, 1, 27), std::string(27, ' '));
   });
   keys.press_character('\r');  // HALVORSN is first
-  keys.then([&] {
-    EXPECT_EQ(row(25), centred_message(selected_case_in_use_message("HALVORSN"))) << screen_dump(screen);
-  });
+  keys.then(
+      [&] { EXPECT_EQ(row(25), centred_message(selected_case_in_use_message("HALVORSN"))) << screen_dump(screen); });
   enter();
   keys.press_character('\x1b');  // back to the message
   keys.then([&] {

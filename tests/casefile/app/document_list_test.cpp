@@ -69,7 +69,7 @@ TEST_F(DocumentListTest, RemovingTheOnlyDocumentOfAPageLeavesThePointerOnItsFirs
     EXPECT_EQ(row(25), remove_strip);
     EXPECT_EQ(screen.character(4, 1), 16);
   });
-  keys.press_extended(f(2));  // page 2: document 21 alone
+  keys.press_extended(f(2));        // page 2: document 21 alone
   keys.press_extended(scan::down);  // not beyond the count
   keys.then([&] { EXPECT_EQ(screen.character(4, 1), 16); });
   keys.press_extended(f(3));
@@ -141,7 +141,7 @@ TEST_F(DocumentListTest, PrintingSixtyDocumentsRepeatsTheHeadingAfterFiftyTwoLin
   cases(60);
   printer_to_file();
   keys.press_extended(f(3)).press_extended(f(7));
-  keys.idle(60);  // the looks at the keyboard after each printed line
+  keys.idle(60);                                           // the looks at the keyboard after each printed line
   keys.then([&] { EXPECT_EQ(at(4, 10, 7), "  SMITH"); });  // back to the menu
   leave();
   EXPECT_EQ(run(), Chain::to("VBTX008")) << screen_dump(screen);

@@ -27,8 +27,10 @@ struct PrintFileTest : ::testing::Test {
 
 TEST(ReportPickEntries, OnlyReportFilesWithOneOrTwoDigitsAreKept) {
   const std::vector<std::string> listing = {
-      "SMITH    R        1234 03-15-91   1:05p", "SMITH    R1       1234 03-15-91   1:05p",
-      "SMITH    R12      1234 03-15-91   1:05p", "SMITH    RX       1234 03-15-91   1:05p",
+      "SMITH    R        1234 03-15-91   1:05p",
+      "SMITH    R1       1234 03-15-91   1:05p",
+      "SMITH    R12      1234 03-15-91   1:05p",
+      "SMITH    RX       1234 03-15-91   1:05p",
   };
   const auto entries = report_pick_entries(listing);
   ASSERT_EQ(entries.size(), 2u);
@@ -41,7 +43,9 @@ TEST(ReportPickEntries, OnlyReportFilesWithOneOrTwoDigitsAreKept) {
 
 TEST_F(PrintFileTest, AddsTheChosenFileAndPrintsItBehindABannerPage) {
   f.block.report_margin = 2;
-  f.write_text("SMITH.R1", "Report line\r\n\x0C" "second page\r\n");
+  f.write_text("SMITH.R1",
+               "Report line\r\n\x0C"
+               "second page\r\n");
   f.write_text("SMITH.R12", "other\r\n");
   f.write_text("SMITH.R", "x");
   f.write_text("SMITH.RX", "x");
@@ -59,9 +63,11 @@ TEST_F(PrintFileTest, AddsTheChosenFileAndPrintsItBehindABannerPage) {
   const std::string rule = "  " + std::string(78, '=') + "\r\n";
   std::string ten_empty_lines;
   for (int i = 0; i < 10; ++i) ten_empty_lines += "\r\n";
-  const std::string banner = "\x0C\r\n" + ten_empty_lines + rule +
-                             "\r\n\r\n  " + "     DISK FILE REPORT -- SMITH  Part 1\r\n\r\n\r\n" + rule + "\x0C\r\n";
-  EXPECT_EQ(f.printed(), banner + "Report line\r\n\x0C" "second page\r\n\x0C\r\n");
+  const std::string banner = "\x0C\r\n" + ten_empty_lines + rule + "\r\n\r\n  " +
+                             "     DISK FILE REPORT -- SMITH  Part 1\r\n\r\n\r\n" + rule + "\x0C\r\n";
+  EXPECT_EQ(f.printed(), banner +
+                             "Report line\r\n\x0C"
+                             "second page\r\n\x0C\r\n");
 }
 
 TEST_F(PrintFileTest, AnEmptyListOnThePrinterGivesOneFormFeed) {
@@ -92,7 +98,12 @@ TEST(CapitalsOutsideEscapes, OnlyLettersOfTextChangeNeverThoseOfAControlSequence
   } cases[] = {
       {"\x1B(s3Bbold\x1B(s0B text", "\x1B(s3BBOLD\x1B(s0B TEXT"},
       {"\x1B&l1o2Aafter", "\x1B&l1o2AAFTER"},
-      {"\x1B" "Ebold\x1B" "F", "\x1B" "EBOLD\x1B" "F"},
+      {"\x1B"
+       "Ebold\x1B"
+       "F",
+       "\x1B"
+       "EBOLD\x1B"
+       "F"},
       {"\x1B[1mansi\x1B[0m", "\x1B[1mANSI\x1B[0m"},
       {"caf\x82 and 12, (ok)!", "CAF\x82 AND 12, (OK)!"},  // only a to z change
       {"ends in \x1B", "ENDS IN \x1B"},
@@ -119,10 +130,12 @@ TEST_F(PrintFileTest, AMissingCupsPrinterIsNotOnLineWithTheSchedulersReason) {
   f.write_text("A.R1", "x\r\n");
   add_first();
   std::string message, reason;
-  key(7).then([&] {
-          message = f.at(25, 1, 58);
-          reason = f.row(24);
-        }).press_character(keychar::enter);
+  key(7)
+      .then([&] {
+        message = f.at(25, 1, 58);
+        reason = f.row(24);
+      })
+      .press_character(keychar::enter);
   EXPECT_EQ(run(), Chain::to(program_name::report_printer));
   EXPECT_EQ(message, "  Printer is not on-line -- Press <ENTER> to continue.    ");
   EXPECT_NE(reason.find_first_not_of(' '), std::string::npos);

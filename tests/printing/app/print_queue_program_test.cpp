@@ -11,8 +11,8 @@ namespace vbtx {
 namespace {
 
 TEST(QueueListEntries, NamesAreListedLikeThePickListOfReportFiles) {
-  const auto entries = queue_list_entries({"SMITH.R12", "SMITH.R3", "C:\\REPORTS\\LONGPATH.R1", "NODOT", "A.RX1",
-                                           "ABCDEFGH.R5"});
+  const auto entries =
+      queue_list_entries({"SMITH.R12", "SMITH.R3", "C:\\REPORTS\\LONGPATH.R1", "NODOT", "A.RX1", "ABCDEFGH.R5"});
   EXPECT_EQ(entries, (std::vector<std::string>{"SMITH     12", "SMITH     3 ", "ABCDEFGH  5 "}));
 }
 
@@ -45,10 +45,12 @@ struct PrintQueueProgramTest : ::testing::Test {
 TEST_F(PrintQueueProgramTest, WithoutTheSchedulerOnlyTheNotInstalledScreenIsShownWithItsReason) {
   cups.reset();
   std::string shown, reason;
-  f.keys.then([&] {
-          shown = f.at(12, 20, 26) + "|" + f.at(14, 20, 35) + "|" + f.at(3, 15, 10);
-          reason = f.at(25, 1, 80);
-        }).type("x");
+  f.keys
+      .then([&] {
+        shown = f.at(12, 20, 26) + "|" + f.at(14, 20, 35) + "|" + f.at(3, 15, 10);
+        reason = f.at(25, 1, 80);
+      })
+      .type("x");
   EXPECT_EQ(run(), Chain::to(program_name::report_menu));
   EXPECT_EQ(shown, "       PRINT NOT INSTALLED|EXIT VERBATRIX KQ TO INSTALL PRINT |          ");
   EXPECT_NE(reason.find("cannot be reached"), std::string::npos) << reason;

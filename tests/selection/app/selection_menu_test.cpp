@@ -12,8 +12,8 @@
 namespace vbtx {
 namespace {
 
-using testing::SuiteFixture;
 using testing::screen_dump;
+using testing::SuiteFixture;
 
 constexpr int shift_f(int n) { return scan::shift_f1 + n - 1; }
 
@@ -112,12 +112,14 @@ void at_another_station(const std::function<void(RecordFile&)>& change, const st
 
 TEST_F(SelectionMenuTest, ARemovalAtAnotherStationShowsUpAtTheNextKeyAndSelectAllTakesTheDocumentsLeft) {
   write_control_file();
-  write_case(25);  // serials 1 .. 25 in case order
+  write_case(25);                     // serials 1 .. 25 in case order
   keys.press_extended(scan::f1 + 1);  // F2, page 2: documents 21 .. 25
   keys.then([&] {
-    at_another_station([](RecordFile& file) {
-      for (int serial : {3, 22, 23, 24}) remove_document_with_serial(file, serial);
-    }, path("SMITH.CAS"));
+    at_another_station(
+        [](RecordFile& file) {
+          for (int serial : {3, 22, 23, 24}) remove_document_with_serial(file, serial);
+        },
+        path("SMITH.CAS"));
   });
   keys.press_extended(scan::down);
   keys.then([&] {
@@ -141,14 +143,16 @@ TEST_F(SelectionMenuTest, AnAddAtAnotherStationShowsUpAndTheSelectionKeepsItsDoc
   keys.press_extended(scan::down).press_extended(scan::f1 + 2);  // F3 on WITNESS 02
   keys.then([&] {
     EXPECT_EQ(selected(), (std::vector<int>{2}));
-    at_another_station([](RecordFile& file) {
-      DocumentRecord::Fields f;
-      f.drive = "B:";
-      f.name = "DOC0";
-      f.witness = "WITNESS 00";  // sorts first
-      f.date = "01/02/93";
-      add_document(file, DocumentRecord::make_new(f), "SMITH V. JONES");
-    }, path("SMITH.CAS"));
+    at_another_station(
+        [](RecordFile& file) {
+          DocumentRecord::Fields f;
+          f.drive = "B:";
+          f.name = "DOC0";
+          f.witness = "WITNESS 00";  // sorts first
+          f.date = "01/02/93";
+          add_document(file, DocumentRecord::make_new(f), "SMITH V. JONES");
+        },
+        path("SMITH.CAS"));
   });
   keys.press_extended(scan::up);
   keys.then([&] {
@@ -204,8 +208,8 @@ TEST_F(SelectionMenuTest, DamagedSelectionFilesLoadAsFarAsTheyNameDocumentsOfThe
     std::vector<int> expected;
   };
   const std::vector<Case> cases = {
-      {{1000, 1, 2}, {}},         // a count above 999 is an empty selection
-      {{3, 30, 2, -4}, {2}},      // documents the case no longer has are dropped
+      {{1000, 1, 2}, {}},     // a count above 999 is an empty selection
+      {{3, 30, 2, -4}, {2}},  // documents the case no longer has are dropped
       {{-1, 1}, {}},
   };
   for (const auto& c : cases) {
@@ -271,8 +275,8 @@ TEST_F(SelectionMenuTest, AnUnsignedControlFileRunsTheSetUpUtilityUntilItIsSaved
     std::uint8_t record[38] = {};
     file.write(2, record);
   }
-  keys.press_character(' ');                          // introduction
-  keys.press_character('0').press_character('E');     // leave without saving: asked again
+  keys.press_character(' ');                       // introduction
+  keys.press_character('0').press_character('E');  // leave without saving: asked again
   keys.then([&] { EXPECT_NE(row(3).find("CONTROL FILE INITIALIZATION"), std::string::npos); });
   keys.press_character(' ').press_character('0').press_character('S').press_character('C');
   EXPECT_EQ(run(), Chain::to("VBTX007"));  // signed now, but no case is selected
@@ -303,9 +307,8 @@ TEST_F(SelectionMenuTest, ADamagedMasterDictionaryIsNotSaidToBeMissing) {
   write_case(3, {1});
   std::filesystem::resize_file(path("DOC1.D1"), 20);
   keys.press_extended(scan::f1 + 2).press_extended(shift_f(1));
-  keys.then([&] {
-    EXPECT_EQ(at(24, 5, 62), "B:DOC1 Vol 1 DICTIONARY CANNOT BE READ: Input past end of file") << row(24);
-  });
+  keys.then(
+      [&] { EXPECT_EQ(at(24, 5, 62), "B:DOC1 Vol 1 DICTIONARY CANNOT BE READ: Input past end of file") << row(24); });
   keys.press_character(keychar::enter);
   quit();
   run();
@@ -315,13 +318,11 @@ TEST_F(SelectionMenuTest, AMissingMasterDictionaryKeepsTheUserInTheMenu) {
   write_control_file();
   write_case(3, {2});
   keys.press_extended(scan::f1 + 2).press_extended(shift_f(1));
-  keys.then([&] {
-    EXPECT_EQ(at(24, 5, 54), "B:DOC1 Vol 1 NOT FOUND ON DRIVE B:  Press ENTER to Con") << row(24);
-  });
+  keys.then([&] { EXPECT_EQ(at(24, 5, 54), "B:DOC1 Vol 1 NOT FOUND ON DRIVE B:  Press ENTER to Con") << row(24); });
   keys.press_character(keychar::enter);
-  keys.press_extended(scan::f1 + 4);                 // clear 1 (cursor is on 2 now: beeps)
+  keys.press_extended(scan::f1 + 4);  // clear 1 (cursor is on 2 now: beeps)
   keys.press_extended(scan::up).press_extended(scan::up).press_extended(scan::f1 + 4);  // clear 1
-  keys.press_extended(scan::f1 + 2);                 // select 2
+  keys.press_extended(scan::f1 + 2);                                                    // select 2
   keys.press_extended(shift_f(1));
   EXPECT_EQ(run(), Chain::to("VBTX002"));
   EXPECT_EQ(block.start_marker, 117);
@@ -381,7 +382,9 @@ TEST_F(SelectionMenuTest, HelpDatBecomesTheHelpPage) {
   quit();
   run();
   ASSERT_EQ(session.help_page.image.size(), 4000u);
-  EXPECT_EQ(session.help_page.image.substr(0, 4), std::string("H\x02" "E\x02", 4));
+  EXPECT_EQ(session.help_page.image.substr(0, 4), std::string("H\x02"
+                                                              "E\x02",
+                                                              4));
   EXPECT_EQ(session.help_page.image[2 * 80 * 24], 'H');
 }
 
@@ -397,9 +400,7 @@ TEST_F(SelectionMenuTest, AShortHelpDatGoesToTheErrorReport) {
   EXPECT_EQ(run(), Chain::to("VBTX008"));
 }
 
-TEST(HelpPageFile, MissingFileIsNoHelpPage) {
-  EXPECT_FALSE(read_help_page("/nonexistent/HELP.DAT").has_value());
-}
+TEST(HelpPageFile, MissingFileIsNoHelpPage) { EXPECT_FALSE(read_help_page("/nonexistent/HELP.DAT").has_value()); }
 
 }  // namespace
 }  // namespace vbtx

@@ -3,12 +3,12 @@
 // (drive B: maps to it as well), a session over a plain Screen and a ScriptedKeyboard, and
 // helpers that write a control file, a case with documents and their dictionaries.
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "casefile/case_file.h"
 #include "platform/dos_path.h"
@@ -90,7 +90,11 @@ class SuiteFixture {
   }};
   HandOverBlock block = start_up_block();
   Channels channels;
-  Session session{block, channels, screen, keys, dos,
+  Session session{block,
+                  channels,
+                  screen,
+                  keys,
+                  dos,
                   [this](const std::string& name) -> std::optional<std::string> {
                     auto it = settings_map.find(name);
                     if (it == settings_map.end()) return std::nullopt;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <map>
-#include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -132,7 +132,7 @@ TEST_F(SetUpTest, CustomCodesAndReportSettings) {
   keys.press_character(' ').press_character('2').press_character('4').press_character(' ');
   keys.type("2").press_character(keychar::enter).type("27").press_character(keychar::enter);
   keys.type("300").press_character(keychar::enter).press_character(' ');  // 300 mod 256 = 44
-  keys.type("99").press_character(keychar::enter);                         // kept at 34 codes
+  keys.type("99").press_character(keychar::enter);                        // kept at 34 codes
   for (int i = 0; i < 34; ++i) keys.press_character(keychar::enter);
   keys.press_character(' ').press_character('0');
   keys.press_character('3').type("5").press_character(keychar::enter).type("66").press_character(keychar::enter);

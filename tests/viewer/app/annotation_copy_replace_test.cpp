@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "viewer/annotation_file.h"
-#include "viewer/note_text.h"
 #include "viewer/app/viewer_fixture.h"
 #include "viewer/app/viewer_layout.h"
 #include "viewer/document_set.h"
+#include "viewer/note_text.h"
 
 namespace vbtx::testing {
 namespace {
@@ -34,16 +34,19 @@ int flags_of(ViewerFixture& f, int page_index, int line) {
 
 // Types page and line into the fields of a target prompt.
 void target(ViewerFixture& f, int page, int line) {
-  f.keys.type(std::to_string(page)).press_character(keychar::enter).type(std::to_string(line)).press_character(
-      keychar::enter);
+  f.keys.type(std::to_string(page))
+      .press_character(keychar::enter)
+      .type(std::to_string(line))
+      .press_character(keychar::enter);
 }
 
 TEST(AnnotationCopy, IssueCopiedToAFreeLineOpensTheNoteEditorInSummarizationMode) {
   ViewerFixture f;
   f.write_case({make_image(pages())});
   annotate(f, 2, AnnotationType::issue, "BREACH");
-  f.keys.press_extended(scan::f1 + 7).type("c")
-      .then([&] { EXPECT_EQ(f.text(25, 1, 39), " Copy from _____:__    Copy to _____:__"); });
+  f.keys.press_extended(scan::f1 + 7).type("c").then([&] {
+    EXPECT_EQ(f.text(25, 1, 39), " Copy from _____:__    Copy to _____:__");
+  });
   target(f, 1, 2);
   // A destination outside the document asks again from the destination page, the source kept.
   target(f, 9, 3);
@@ -130,7 +133,9 @@ TEST(AnnotationReplace, WholeWordsOnlyInEveryAnnotationOfTheKind) {
         EXPECT_EQ(f.row(25), padded(std::string(20, ' ') + "3 Word(s) Replaced    Press any key to continue", 80));
       })
       .press_character(' ')
-      .then([&] { EXPECT_EQ(f.text(4, 4, 51), "[I] the longer words issue (the longer words) other") << screen_dump(f.screen); });
+      .then([&] {
+        EXPECT_EQ(f.text(4, 4, 51), "[I] the longer words issue (the longer words) other") << screen_dump(f.screen);
+      });
   f.quit();
   f.run();
   EXPECT_EQ(stored(f, 1, AnnotationType::issue), "the longer words issue (the longer words) other The");
@@ -146,12 +151,22 @@ TEST(AnnotationReplace, NoteIsWrappedAgainAndEscOrAnEmptySearchEndsTheCommand) {
   std::string paragraph;
   for (int i = 0; i < 20; ++i) paragraph += "word the ";
   annotate(f, 2, AnnotationType::note, wrap_note_for_storage(paragraph + "\r\nlast the"));
-  f.keys.press_extended(scan::f1 + 8).type("r").press_character(keychar::enter)  // empty search
+  f.keys.press_extended(scan::f1 + 8)
+      .type("r")
+      .press_character(keychar::enter)  // empty search
       .then([&] { EXPECT_EQ(f.text(25, 1, 8), "1=Nxt-KW"); })
-      .press_extended(scan::f1 + 8).type("r").type("the").press_character(keychar::enter).press_character(keychar::esc)
+      .press_extended(scan::f1 + 8)
+      .type("r")
+      .type("the")
+      .press_character(keychar::enter)
+      .press_character(keychar::esc)
       .then([&] { EXPECT_EQ(f.text(25, 1, 8), "1=Nxt-KW"); })
-      .press_extended(scan::f1 + 8).type("r").type("the").press_character(keychar::enter)
-      .type("thereafter").press_character(keychar::enter)
+      .press_extended(scan::f1 + 8)
+      .type("r")
+      .type("the")
+      .press_character(keychar::enter)
+      .type("thereafter")
+      .press_character(keychar::enter)
       .then([&] { EXPECT_EQ(f.text(25, 21, 19), "21 Word(s) Replaced"); })
       .press_character(' ');
   f.quit();

@@ -19,11 +19,15 @@ PageLines pages() {
 TEST(ViewerJourney, KeywordHitsIssueWithNoteAndLeavingForTheSelectionMenu) {
   ViewerFixture f;
   f.write_case({make_image(pages())});
-  f.keys.press_extended(scan::shift_f1 + 1)  // Shift+F2: keyword list
+  f.keys
+      .press_extended(scan::shift_f1 + 1)  // Shift+F2: keyword list
       .press_extended(scan::f1)
       .type("contract")
       .press_character(keychar::enter)
-      .then([&] { EXPECT_EQ(f.text(4, 5, 8), "contract"); EXPECT_EQ(f.text(4, 53, 4), "   2"); })
+      .then([&] {
+        EXPECT_EQ(f.text(4, 5, 8), "contract");
+        EXPECT_EQ(f.text(4, 53, 4), "   2");
+      })
       .press_extended(scan::f10)
       .then([&] {
         // Line 2 holds a hit: its number in the master keyword colours, the word as well.
@@ -196,7 +200,8 @@ TEST(ViewerJourney, AnAnnotationOnALineTheDocumentDoesNotHaveIsRefusedWithTheTon
 TEST(ViewerJourney, MarkShowsTheMarkerAfterTheHeading) {
   ViewerFixture f;
   f.write_case({make_image(pages())});
-  f.keys.press_extended(scan::f1 + 5)  // F6 Mark
+  f.keys
+      .press_extended(scan::f1 + 5)  // F6 Mark
       .type("a")
       .then([&] { EXPECT_EQ(f.text(25, 2, 10), "Page _____"); })
       .type("2")

@@ -28,7 +28,8 @@ TEST(ConcordanceScreen, ListsTheHitsSevenARowAndTheArrowsMoveTheSelection) {
   ViewerFixture f;
   f.write_case({make_image(pages())});
   add_keywords(f, {"contract"});
-  f.keys.press_extended(scan::shift_f1 + 3)  // Shift+F4
+  f.keys
+      .press_extended(scan::shift_f1 + 3)  // Shift+F4
       .then([&] {
         EXPECT_EQ(f.text(3, 2, 19), "Keyword 1: contract") << screen_dump(f.screen);
         EXPECT_EQ(f.text(4, 2, 24), "10 hits in this document");
@@ -124,10 +125,11 @@ TEST(ConcordanceScreen, F8SwitchesTheConcordanceWindowOffAndTheTextWindowGrows) 
   for (int line = 1; line <= 25; ++line) p[0].push_back("contract line " + std::to_string(line));
   f.write_case({make_image(p)});
   add_keywords(f, {"contract"});
-  f.keys.then([&] {
-          EXPECT_EQ(f.text(19, 1, 12), " Concordance") << screen_dump(f.screen);
-          EXPECT_EQ(f.text(18, 1, 18), "16 contract line 1");
-        })
+  f.keys
+      .then([&] {
+        EXPECT_EQ(f.text(19, 1, 12), " Concordance") << screen_dump(f.screen);
+        EXPECT_EQ(f.text(18, 1, 18), "16 contract line 1");
+      })
       .press_extended(scan::shift_f1 + 3)
       .press_extended(scan::f1 + 7)  // F8 Wndw-
       .then([&] { EXPECT_EQ(f.text(25, 62, 10), "8=Wndw-OFF"); })

@@ -1,5 +1,5 @@
-#include <fstream>
 #include <gtest/gtest.h>
+#include <fstream>
 #include <random>
 
 #include "viewer/app/viewer_fixture.h"
@@ -63,7 +63,8 @@ TEST(DamagedText, DamagedRecordsNeverEndInTheErrorReportWhileMovingAndSearching)
     ViewerFixture f;
     f.write_case({make_image(pages())});
     damage_text_records(f, c.pattern);
-    f.keys.press_extended(scan::shift_f1 + 1)  // a keyword, found through the intact chains
+    f.keys
+        .press_extended(scan::shift_f1 + 1)  // a keyword, found through the intact chains
         .press_extended(scan::f1)
         .type("contract")
         .press_character(keychar::enter)

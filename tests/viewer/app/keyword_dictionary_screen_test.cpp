@@ -15,8 +15,9 @@ TEST(KeywordScreen, DeletingTheCurrentOfFiveKeepsItsNumberAndSaveRefusesADot) {
     f.keys.press_extended(scan::f1).type(word).press_character(keychar::enter);
   }
   long tones = 0;
-  f.keys.press_extended(scan::up).press_extended(scan::up)  // keyword 3
-      .press_extended(scan::f1 + 1)                          // Delete
+  f.keys.press_extended(scan::up)
+      .press_extended(scan::up)      // keyword 3
+      .press_extended(scan::f1 + 1)  // Delete
       .then([&] {
         EXPECT_EQ(f.text(6, 5, 5), "delta") << screen_dump(f.screen);
         EXPECT_EQ(f.text(6, 2, 2), " >");
@@ -119,7 +120,8 @@ TEST(KeywordScreen, F8SwitchesTheKeywordWindowAndTheTextRunsToColumn79) {
 TEST(DictionaryScreen, PrefixPatternListsTheWordsAndSelectAddsAKeyword) {
   ViewerFixture f;
   f.write_case({make_image({{"hear hearing heard", "other words"}})});
-  f.keys.press_extended(scan::shift_f1 + 2)  // Shift+F3
+  f.keys
+      .press_extended(scan::shift_f1 + 2)  // Shift+F3
       .then([&] { EXPECT_EQ(f.text(3, 2, 12), "SEARCH FOR >"); })
       .press_extended(scan::f1)
       .type("HEAR*\\o")
@@ -146,7 +148,8 @@ TEST(DictionaryScreen, SelectLeavesTheResultListStanding) {
   ViewerFixture f;
   f.write_case({make_image({{"hear hearing heard hears hearty hearth"}})});
   f.keys.press_extended(scan::shift_f1 + 1);
-  for (const char* word : {"alpha", "bravo", "charlie"}) f.keys.press_extended(scan::f1).type(word).press_character(keychar::enter);
+  for (const char* word : {"alpha", "bravo", "charlie"})
+    f.keys.press_extended(scan::f1).type(word).press_character(keychar::enter);
   std::vector<std::string> before;
   f.keys.press_extended(scan::shift_f1 + 2)
       .press_extended(scan::f1)
@@ -160,7 +163,8 @@ TEST(DictionaryScreen, SelectLeavesTheResultListStanding) {
       .then([&] {
         EXPECT_EQ(f.text(4, 2, 3), " \x10*");
         for (int r = 4; r <= 23; ++r)
-          EXPECT_EQ(f.text(r, 5, 76), before[static_cast<std::size_t>(r - 4)]) << "row " << r << "\n" << screen_dump(f.screen);
+          EXPECT_EQ(f.text(r, 5, 76), before[static_cast<std::size_t>(r - 4)]) << "row " << r << "\n"
+                                                                               << screen_dump(f.screen);
       });
   f.quit();
   f.run();

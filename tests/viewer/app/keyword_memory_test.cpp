@@ -17,9 +17,7 @@ TEST(KeywordMemory, AddWrdIsRefusedWithTheToneWhenTooLittleMemoryIsLeft) {
     ViewerFixture f;
     f.write_case({make_image({{"the contract was signed"}})});
     long tones = 0;
-    f.keys.press_extended(scan::shift_f1 + 1)
-        .then([&] { tones = f.screen.tone_count(); })
-        .press_extended(scan::f1);
+    f.keys.press_extended(scan::shift_f1 + 1).then([&] { tones = f.screen.tone_count(); }).press_extended(scan::f1);
     if (!refused) f.keys.type("contract").press_character(keychar::enter);
     f.keys.then([&] {
       EXPECT_EQ(f.screen.tone_count(), tones + (refused ? 1 : 0));

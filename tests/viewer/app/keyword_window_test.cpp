@@ -7,8 +7,8 @@
 namespace vbtx::testing {
 namespace {
 
-const char* const greek[] = {"alpha", "beta",  "gamma",  "delta", "epsilon", "zeta",    "eta",   "theta", "iota", "kappa",
-                             "lambda", "mu",   "nu",     "xi",    "omicron", "pi",      "rho",   "sigma", "tau",  "upsilon"};
+const char* const greek[] = {"alpha",  "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa",
+                             "lambda", "mu",   "nu",    "xi",    "omicron", "pi",   "rho", "sigma", "tau",  "upsilon"};
 
 // The keyword window holds all twenty keywords on rows 3 to 22 beside the concordance
 // window as well as beside the longer text window, and a redraw of the concordance window

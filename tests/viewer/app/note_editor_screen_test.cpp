@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "viewer/annotation_file.h"
-#include "viewer/note_text.h"
 #include "viewer/app/viewer_fixture.h"
 #include "viewer/app/viewer_layout.h"
 #include "viewer/document_set.h"
+#include "viewer/note_text.h"
 
 namespace vbtx::testing {
 namespace {
 
-PageLines pages() {
-  return {{"the witness signed the contract", "and then left", "nothing more", "fourth line"}};
-}
+PageLines pages() { return {{"the witness signed the contract", "and then left", "nothing more", "fourth line"}}; }
 
 std::string stored_note(ViewerFixture& f, int g) {
   AnnotationFile annotations(f.path("DOC1.E1"));
@@ -48,7 +46,8 @@ TEST(NoteEditorScreen, PastedRectangleIsTypedRowByRowWithAHardBreakAfterEachRow)
   f.keys.press_extended(scan::f1 + 1);  // F2 at (2, 4)
   press_times(f, scan::down, 2);
   press_times(f, scan::right, 4);
-  f.keys.press_extended(scan::f1 + 2)  // F3 at (4, 8)
+  f.keys
+      .press_extended(scan::f1 + 2)  // F3 at (4, 8)
       .then([&] {
         // The screen is back and the pasted rows stand in the editor.
         EXPECT_EQ(f.text(25, 1, 20), "Press F9 to end note");
@@ -106,18 +105,20 @@ TEST(NoteEditorScreen, PastePastTheLimitKeepsWhatTheNoteHad) {
   std::string pasted_row;
   long tones = 0;
   note_command(f, 'e', 2);
-  f.keys.then([&] {
-          EXPECT_EQ(f.text(17, 5, 10), "abcd abcd ") << screen_dump(f.screen);
-          pasted_row = f.text(2, 1, 10);
-          tones = f.screen.tone_count();
-        })
+  f.keys
+      .then([&] {
+        EXPECT_EQ(f.text(17, 5, 10), "abcd abcd ") << screen_dump(f.screen);
+        pasted_row = f.text(2, 1, 10);
+        tones = f.screen.tone_count();
+      })
       .press_extended(scan::insert)  // insert at the start of the note
       .press_extended(scan::f1)
       .press_extended(scan::up)
       .press_extended(scan::f1 + 1);  // F2 at (2, 1)
   press_times(f, scan::down, 2);
   press_times(f, scan::right, 9);
-  f.keys.press_extended(scan::f1 + 2)  // F3 at (4, 10): three rows of ten, more than fits
+  f.keys
+      .press_extended(scan::f1 + 2)  // F3 at (4, 10): three rows of ten, more than fits
       .then([&] { EXPECT_EQ(f.screen.tone_count(), tones + 1); })
       .type("z")  // the buffer is full: typing is refused as well
       .then([&] { EXPECT_EQ(f.screen.tone_count(), tones + 2); })
@@ -137,8 +138,8 @@ TEST(NoteEditorScreen, NoteLongerThanTheBufferIsNotOpenedAndStaysWhole) {
   const std::string stored = wrap_note_for_storage(buffer);
   {
     Document document = Document::open(f.path("DOC1"), 1);
-    add_line_annotation(document.annotation_file(), document.text_file(), document.header().x, 2,
-                        AnnotationType::note, stored);
+    add_line_annotation(document.annotation_file(), document.text_file(), document.header().x, 2, AnnotationType::note,
+                        stored);
   }
   long tones = 0;
   f.keys.then([&] { tones = f.screen.tone_count(); });
@@ -159,14 +160,15 @@ TEST(NoteEditorScreen, EditShowsTheParagraphsAndStoringRewrapsThem) {
   for (int i = 0; i < 15; ++i) paragraph += "word" + std::to_string(i) + " ";
   {
     Document document = Document::open(f.path("DOC1"), 1);
-    add_line_annotation(document.annotation_file(), document.text_file(), document.header().x, 3,
-                        AnnotationType::note, wrap_note_for_storage(paragraph));
+    add_line_annotation(document.annotation_file(), document.text_file(), document.header().x, 3, AnnotationType::note,
+                        wrap_note_for_storage(paragraph));
   }
   note_command(f, 'e', 3);
-  f.keys.then([&] {
-          EXPECT_EQ(f.text(17, 5, 12), "word0 word1 ") << screen_dump(f.screen);
-          EXPECT_EQ(f.text(18, 5, 7), "word10 ");
-        })
+  f.keys
+      .then([&] {
+        EXPECT_EQ(f.text(17, 5, 12), "word0 word1 ") << screen_dump(f.screen);
+        EXPECT_EQ(f.text(18, 5, 7), "word10 ");
+      })
       .press_extended(scan::insert)
       .type("new ")
       .press_extended(scan::f1 + 8);

@@ -45,7 +45,9 @@ TEST(ViewerDetails, OneHitIsOneHit) {
   f.write_case({make_image({{"the zebra line", "other words"}, {"more words"}})});
   f.keys.press_extended(scan::shift_f1 + 1).press_extended(scan::f1).type("zebra").press_character(keychar::enter);
   f.keys.press_extended(scan::f10)
-      .then([&] { EXPECT_EQ(f.text(19, 1, 47), " Concordance of zebra:  1 hit in this document ") << screen_dump(f.screen); })
+      .then([&] {
+        EXPECT_EQ(f.text(19, 1, 47), " Concordance of zebra:  1 hit in this document ") << screen_dump(f.screen);
+      })
       .press_extended(scan::shift_f1 + 3)
       .then([&] { EXPECT_EQ(f.text(4, 2, 23), "1 hit in this document ") << screen_dump(f.screen); });
   f.quit();
@@ -56,7 +58,8 @@ TEST(ViewerDetails, ThePageRangeStaysOnRowTwoWithTheKeywordWindowOff) {
   ViewerFixture f;
   PageLines p(2);
   for (auto& page : p)
-    for (int line = 1; line <= 25; ++line) page.push_back("a rather long line of text that reaches far to the right " + std::to_string(line));
+    for (int line = 1; line <= 25; ++line)
+      page.push_back("a rather long line of text that reaches far to the right " + std::to_string(line));
   f.write_case({make_image(p)});
   auto range_shown = [&] {
     EXPECT_EQ(f.text(2, 69, 11), "    1-    2") << screen_dump(f.screen);

@@ -2,8 +2,8 @@
 
 #include "viewer/annotation_file.h"
 
-#include "viewer/app/viewer_fixture.h"
 #include "platform/files.h"
+#include "viewer/app/viewer_fixture.h"
 #include "viewer/text_file.h"
 
 namespace vbtx::testing {
@@ -132,10 +132,9 @@ TEST_F(TextScreenTest, QuitAnsweredNoKeepsThePage) {
 TEST_F(TextScreenTest, MissingDictionaryShowsCantLoadAndTheOtherDocumentStays) {
   f.write_case({make_image(two_pages(), "FIRST"), make_image(two_pages(), "SECOND")});
   std::filesystem::remove(f.path("DOC2.D1"));
-  f.keys.press_extended(scan::shift_f1 + 7)  // Shift+F8: next document
-      .then([&] {
-        EXPECT_EQ(f.text(25, 1, 47), " Can't load DOC2.D1  Press Enter to Continue.  ");
-      })
+  f.keys
+      .press_extended(scan::shift_f1 + 7)  // Shift+F8: next document
+      .then([&] { EXPECT_EQ(f.text(25, 1, 47), " Can't load DOC2.D1  Press Enter to Continue.  "); })
       .press_character(keychar::enter)
       .then([&] {
         EXPECT_EQ(f.text(1, 44, 5), "FIRST");
@@ -149,9 +148,11 @@ TEST_F(TextScreenTest, AnAnnotationOnNoLineOfTheDocumentIsReportedOnLoading) {
   f.write_case({make_image(two_pages(), "FIRST"), make_image(two_pages(), "SECOND")});
   {
     AnnotationFile e(f.path("DOC2.E1"));
-    ASSERT_EQ(e.add_annotation(stored_line(99), AnnotationType::note, "a note of a lost line"), AnnotationOutcome::done);
+    ASSERT_EQ(e.add_annotation(stored_line(99), AnnotationType::note, "a note of a lost line"),
+              AnnotationOutcome::done);
   }
-  f.keys.press_extended(scan::shift_f1 + 7)  // Shift+F8: next document
+  f.keys
+      .press_extended(scan::shift_f1 + 7)  // Shift+F8: next document
       .then([&] {
         EXPECT_EQ(f.text(25, 1, 73), " 1 annotation is on no line of this document.  Press Enter to Continue.  ");
       })
@@ -185,7 +186,8 @@ TEST_F(TextScreenTest, DigitsAndCtrlPageKeysChooseTheKeywordAndResetTheConcordan
     f.keys.press_extended(scan::f1).type(word).press_character(keychar::enter);
   }
   auto current_is = [&](const std::string& text) {
-    return [&, text] { EXPECT_EQ(f.text(19, 1, 16 + text.size()), " Concordance of " + text) << screen_dump(f.screen); };
+    return
+        [&, text] { EXPECT_EQ(f.text(19, 1, 16 + text.size()), " Concordance of " + text) << screen_dump(f.screen); };
   };
   f.keys.press_extended(scan::f10)
       .then(current_is("line"))
@@ -210,7 +212,7 @@ TEST_F(TextScreenTest, DigitsAndCtrlPageKeysChooseTheKeywordAndResetTheConcordan
       .type("11")
       .press_extended(scan::down)  // the third key takes the number and is used itself
       .then(current_is("signed"))
-      .type("123")                 // a third digit takes the two before it
+      .type("123")  // a third digit takes the two before it
       .then(current_is("line"))
       .type("10")
       .press_character(keychar::enter)

@@ -1,11 +1,11 @@
 #include <sys/stat.h>
 
-#include <fstream>
 #include <gtest/gtest.h>
+#include <fstream>
 
 #include "platform/files.h"
-#include "viewer/app/viewer_layout.h"
 #include "viewer/app/viewer_fixture.h"
+#include "viewer/app/viewer_layout.h"
 
 namespace vbtx::testing {
 namespace {
@@ -92,7 +92,8 @@ TEST(VideoLink, F4StartsTheProgramWithItsArgumentsAndLeavingCallsItOnceMore) {
   write_fake_video_program(f);
   // The document's base name as the case file gives it, not a path of this computer.
   const std::string base = "DOC1";
-  f.keys.press_extended(scan::f1 + 3)  // F4 on the first line of the first page
+  f.keys
+      .press_extended(scan::f1 + 3)  // F4 on the first line of the first page
       .then([&] { EXPECT_EQ(f.row(25).substr(25, 7), video_field) << "the text screen is drawn again"; })
       .press_extended(scan::down)
       .press_extended(scan::down)  // line 2 is the first line shown, the last scroll was down
@@ -132,10 +133,11 @@ TEST(VideoLink, ProgramThatCannotBeStartedGivesAMessageOnRow25AndNothingElse) {
     f.settings_map["VBTX_VIDEO"] = missing;
     std::vector<std::string> before;
     long tones = 0;
-    f.keys.then([&] {
-            for (int r = 1; r <= 24; ++r) before.push_back(f.row(r));
-            tones = f.screen.tone_count();
-          })
+    f.keys
+        .then([&] {
+          for (int r = 1; r <= 24; ++r) before.push_back(f.row(r));
+          tones = f.screen.tone_count();
+        })
         .press_extended(scan::f1 + 3)
         .then([&] {
           EXPECT_EQ(f.row(25), padded(" The video program " + missing + " cannot be started.  Press any key.", 80));
