@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/unmapped_drive.h"
 #include "platform/program_version.h"
 #include "platform/run_time_error.h"
 
@@ -66,6 +67,11 @@ int main(int argc, char** argv) {
     try {
       return checked_output(c.run(args), name);
     } catch (const vbtx::RunTimeError& e) {
+      // A document or an argument on a drive that is not set up: the user's setting to make.
+      if (auto drive = vbtx::cli::unmapped_drive_message(e)) {
+        std::fprintf(stderr, "vbtx %s: %s\n", name.c_str(), drive->c_str());
+        return checked_output(2, name);
+      }
       std::fprintf(stderr, "vbtx: %s\n", e.what());
       return checked_output(1, name);
     } catch (const std::exception& e) {

@@ -2,7 +2,10 @@
 
 #include <cups/cups.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -14,6 +17,28 @@ namespace vbtx {
 
 namespace {
 
+// Why the scheduler `server` (a host name or the path of a unix socket) took no connection.
+// libcups keeps no cause of a failed connect (errno afterwards is left over from its own
+// clean-up), so a socket path is tried once more here to learn the cause; for a host the
+// cause cannot be told apart.
+std::string unreachable_reason(const std::string& server) {
+  const std::string scheduler = "The print scheduler (" + server + ")";
+  sockaddr_un address{};
+  if (server.empty() || server.front() != '/' || server.size() >= sizeof address.sun_path)
+    return scheduler + " is not running or cannot be reached.";
+  address.sun_family = AF_UNIX;
+  server.copy(address.sun_path, sizeof address.sun_path - 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int cause = fd < 0 ? errno : 0;
+  if (fd >= 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) cause = errno;
+    ::close(fd);
+  }
+  if (cause == ENOENT || cause == ECONNREFUSED) return scheduler + " is not running.";
+  if (cause != 0) return scheduler + " cannot be reached: " + std::strerror(cause) + ".";
+  return scheduler + " does not answer.";
+}
+
 // One connection to the scheduler with a bounded wait for every answer: the timeout
 // callback gives up at once and notes that it did, so that the failure can be told from a
 // refusal.
@@ -22,14 +47,8 @@ class Connection {
   Connection(std::chrono::seconds timeout, std::source_location place) : timeout_(timeout) {
     const char* server = cupsServer();
     const int msec = static_cast<int>(std::chrono::milliseconds(timeout).count());
-    errno = 0;
     http_ = httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr);
-    if (!http_) {
-      const int e = errno;
-      std::string reason = "The print scheduler (" + std::string(server) + ") cannot be reached";
-      if (e != 0) reason += ": " + std::string(std::strerror(e));
-      throw PrinterUnavailable(reason + ".", place);
-    }
+    if (!http_) throw PrinterUnavailable(unreachable_reason(server), place);
     httpSetTimeout(http_, static_cast<double>(timeout.count()), give_up, this);
   }
   ~Connection() {

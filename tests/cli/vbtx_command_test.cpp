@@ -390,6 +390,34 @@ TEST_F(VbtxCommandTest, BadInputIsRefusedWithAMessage) {
   EXPECT_NE(listed[0].find('*'), std::string::npos);
 }
 
+// A DOS path on a drive that no setting maps, given on the command line or held by the case,
+// is bad input whose message names the setting that sets the drive up.
+TEST_F(VbtxCommandTest, ADriveThatIsNotSetUpIsBadInputNamingItsSetting) {
+  make_case();
+  fs::create_directories(dir / "BDRIVE");
+  write_document_set(volume("ZED CLARK", 1, {{"pear"}}), dir / "BDRIVE", "CLARK", 1);
+  ::setenv("VBTX_DRIVE_B", (dir / "BDRIVE").c_str(), 1);
+  ASSERT_EQ(vbtx({"case", "add", "SMITH", "B:CLARK", "1"}).status, 0);
+  ::unsetenv("VBTX_DRIVE_B");
+  const std::string drive_b = ": drive B: is not set up: set VBTX_DRIVE_B to the folder it stands for.\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"case", "add", "SMITH", "b:nope", "1"}, "vbtx case" + drive_b},
+      {{"case", "add", "SMITH", "B:\\DOCS\\CLARK", "1"}, "vbtx case" + drive_b},
+      {{"search", "SMITH", "pear"}, "vbtx search" + drive_b},
+      {{"annotations", "SMITH"}, "vbtx annotations" + drive_b},
+      {{"index", "SMITH"}, "vbtx index" + drive_b},
+  };
+  for (const auto& c : cases) {
+    const CommandRun r = vbtx(c.args);
+    EXPECT_EQ(r.status, 2) << c.args[0];
+    EXPECT_EQ(r.err, c.err) << c.args[0];
+  }
+  EXPECT_EQ(listed_documents().size(), 3u);  // the refused documents were not added
+}
+
 // Output that cannot be written is an error: a message and a non-zero exit, never an empty
 // file and a status of 0.
 TEST_F(VbtxCommandTest, AnOutputThatCannotBeWrittenIsAnError) {

@@ -271,11 +271,31 @@ TEST_F(CupsPrinterTest, AMissingOrRefusingDestinationIsUnavailableWithTheSchedul
   EXPECT_TRUE(cups->jobs().empty());
 }
 
-TEST_F(CupsPrinterTest, NoSchedulerIsUnavailable) {
-  cupsSetServer((directory / "no-scheduler.sock").c_str());
-  const std::string reason = unavailable_reason();
-  cupsSetServer(nullptr);
-  EXPECT_NE(reason.find("cannot be reached"), std::string::npos) << reason;
+// No scheduler at all is told as such, never with an error number libcups left behind.
+TEST_F(CupsPrinterTest, NoSchedulerIsUnavailableAndSaysItIsNotRunning) {
+  const std::string missing = (directory / "no-scheduler.sock").string();
+  const std::string dead = (directory / "dead.sock").string();
+  {  // a socket file that nobody listens on any more, as a stopped scheduler leaves it
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    dead.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+  }
+  const struct {
+    std::string server, reason;
+  } cases[] = {
+      {missing, "The print scheduler (" + missing + ") is not running."},
+      {dead, "The print scheduler (" + dead + ") is not running."},
+      {"127.0.0.1:1", "The print scheduler (127.0.0.1) is not running or cannot be reached."},
+  };
+  for (const auto& c : cases) {
+    cupsSetServer(c.server.c_str());
+    const std::string reason = unavailable_reason();
+    cupsSetServer(nullptr);
+    EXPECT_EQ(reason, c.reason) << c.server;
+  }
 }
 
 // A scheduler that takes the connection and never answers is given up after the timeout.

@@ -1,6 +1,7 @@
 #include "printing/app/print_queue_program.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/print_queue.h"
 #include "printing/printing_fixture.h"
@@ -44,6 +45,8 @@ struct PrintQueueProgramTest : ::testing::Test {
 
 TEST_F(PrintQueueProgramTest, WithoutTheSchedulerOnlyTheNotInstalledScreenIsShownWithItsReason) {
   cups.reset();
+  const std::string missing = "/tmp/vbtx-no-scheduler-" + std::to_string(::getpid()) + ".sock";
+  cupsSetServer(missing.c_str());
   std::string shown, reason;
   f.keys
       .then([&] {
@@ -53,7 +56,10 @@ TEST_F(PrintQueueProgramTest, WithoutTheSchedulerOnlyTheNotInstalledScreenIsShow
       .type("x");
   EXPECT_EQ(run(), Chain::to(program_name::report_menu));
   EXPECT_EQ(shown, "       PRINT NOT INSTALLED|EXIT VERBATRIX KQ TO INSTALL PRINT |          ");
-  EXPECT_NE(reason.find("cannot be reached"), std::string::npos) << reason;
+  cupsSetServer(nullptr);
+  std::string expected = "The print scheduler (" + missing + ") is not running.";
+  expected.resize(80, ' ');
+  EXPECT_EQ(reason, expected);
 }
 
 TEST_F(PrintQueueProgramTest, QueuesAReportFileOfTheCurrentDirectory) {
