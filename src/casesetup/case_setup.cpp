@@ -252,6 +252,23 @@ DocumentInformation read_document_information(const fs::path& x_file) {
   return info;
 }
 
+DocumentRecord make_document_record(std::string_view drive, std::string_view name, int volume,
+                                    const DocumentInformation& info) {
+  DocumentRecord::Fields fields;
+  fields.drive = std::string(drive);
+  fields.name = std::string(name);
+  fields.volume = volume;
+  fields.witness = info.witness;
+  fields.date = info.date;
+  fields.first_page_text = info.first_page_text;
+  fields.last_page_text = info.last_page_text;
+  fields.reporter = info.reporter;
+  fields.firm = info.firm;
+  fields.first_page = info.first_page;
+  fields.last_page = info.last_page;
+  return DocumentRecord::make_new(fields);
+}
+
 AddResult add_document_to_case(const fs::path& program_directory, std::string_view case_id, std::string_view id,
                                int volume) {
   AddResult result;
@@ -283,19 +300,7 @@ AddResult add_document_to_case(const fs::path& program_directory, std::string_vi
   if (!file_exists(x_path)) return refuse(AddOutcome::file_not_found, "File not found");
   const DocumentInformation info = read_document_information(x_path);
 
-  DocumentRecord::Fields fields;
-  fields.drive = drive;
-  fields.name = name;
-  fields.volume = volume;
-  fields.witness = info.witness;
-  fields.date = info.date;
-  fields.first_page_text = info.first_page_text;
-  fields.last_page_text = info.last_page_text;
-  fields.reporter = info.reporter;
-  fields.firm = info.firm;
-  fields.first_page = info.first_page;
-  fields.last_page = info.last_page;
-  DocumentRecord record = DocumentRecord::make_new(fields);
+  DocumentRecord record = make_document_record(drive, name, volume, info);
 
   RecordFile case_file(*case_path, case_layout::record_length);
   if (find_document(case_file, record) != 0)
@@ -349,19 +354,7 @@ std::optional<DocumentRecord> new_document_record(const fs::path& program_direct
   if (!file_exists(x_file)) return refuse(AddOutcome::file_not_found, "File not found");
   const DocumentInformation info = read_document_information(x_file);
 
-  DocumentRecord::Fields fields;
-  fields.drive = drive;
-  fields.name = name;
-  fields.volume = volume;
-  fields.witness = info.witness;
-  fields.date = info.date;
-  fields.first_page_text = info.first_page_text;
-  fields.last_page_text = info.last_page_text;
-  fields.reporter = info.reporter;
-  fields.firm = info.firm;
-  fields.first_page = info.first_page;
-  fields.last_page = info.last_page;
-  return DocumentRecord::make_new(fields);
+  return make_document_record(drive, name, volume, info);
 }
 
 // The names of a document's file set as same_host_files compares them, worked out once per

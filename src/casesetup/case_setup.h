@@ -103,6 +103,11 @@ struct DocumentInformation {
 };
 DocumentInformation read_document_information(const std::filesystem::path& x_file);
 
+// The new case file record of a document: its drive field, name and volume, and the
+// information its .X file gives (DocumentRecord::make_new).
+DocumentRecord make_document_record(std::string_view drive, std::string_view name, int volume,
+                                    const DocumentInformation& info);
+
 // Adds document `id` volume `volume` to case `case_id`: the ID is checked and split, the .X
 // must exist, its information is read, a document with the same .X name is refused, the record
 // goes into its sorted place with the case's next serial and flag 0, the selection is emptied

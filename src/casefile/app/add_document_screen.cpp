@@ -276,19 +276,7 @@ void CaseMaintenance::add_document() {
       }
 
       // The duplicate test and the sorted insert.
-      DocumentRecord::Fields fields;
-      fields.drive = drive;
-      fields.name = name;
-      fields.volume = static_cast<int>(text_value(volume));
-      fields.witness = info.witness;
-      fields.date = info.date;
-      fields.first_page_text = info.first_page_text;
-      fields.last_page_text = info.last_page_text;
-      fields.reporter = info.reporter;
-      fields.firm = info.firm;
-      fields.first_page = info.first_page;
-      fields.last_page = info.last_page;
-      const DocumentRecord record = DocumentRecord::make_new(fields);
+      const DocumentRecord record = make_document_record(drive, name, static_cast<int>(text_value(volume)), info);
       check_case_writable();
       // The duplicate test is made again under the case file's lock by the add itself, so a
       // document that another station added meanwhile is refused as well.
