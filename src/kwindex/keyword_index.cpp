@@ -1,5 +1,5 @@
-// The frame of VBTX004: start, the start-marker check, the error report, the title bar and
-// the selected documents.
+// The frame of VBTX004: start, the start-marker check, the error report, the title bar, the
+// destination and the report channel, and the selected documents.
 
 #include "kwindex/keyword_index.h"
 
@@ -14,11 +14,19 @@
 
 namespace vbtx {
 
+namespace {
+
+constexpr int first_keyword_row = 4;  // keyword i stands on row i + 3
+
+}  // namespace
+
 KeywordIndex::KeywordIndex(Session& session)
     : session_(session),
       context_(session, session.keyboard),
       console_(context_.console),
-      editor_(context_, keywords_, keyword_index_editor_style(), {}) {}
+      editor_(context_, keywords_, keyword_index_editor_style(), {}),
+      keyword_screen_(*this),
+      vocabulary_screen_(*this) {}
 
 KeywordIndex::~KeywordIndex() = default;
 
@@ -110,6 +118,44 @@ void KeywordIndex::show_document_title(int position) {
   s.put_text(1, 71, date.substr(0, 8), normal().attribute());
 }
 
+void KeywordIndex::move_pointer(int number) {
+  Screen& s = session_.screen;
+  for (int i = 1; i <= max_keywords; ++i) s.put_text(i + first_keyword_row - 1, 2, "  ", normal().attribute());
+  if (number >= 1 && number <= max_keywords) s.put_text(number + first_keyword_row - 1, 2, " >", normal().attribute());
+}
+
+void KeywordIndex::draw_destination() {
+  Screen& s = session_.screen;
+  const std::uint8_t a = normal().attribute();
+  s.put_text(6, 61, "SEND REPORT TO < >", a);
+  s.put_text(6, 77, std::string(1, destination() == destination_disk ? 'D' : 'P'), a);
+  s.put_text(8, 61, "P = Printer", a);
+  s.put_text(9, 61, "D = Disk   ", a);
+}
+
+void KeywordIndex::change_destination() {
+  channel_->change_destination();
+  draw_destination();
+}
+
+bool KeywordIndex::open_report_printer(int line_width) {
+  if (channel_->destination == destination_disk) return true;
+  try {
+    channel_->open_printer(line_width);
+  } catch (const RunTimeError&) {
+    channel_->show_printer_error();
+    return false;
+  }
+  return true;
+}
+
+void KeywordIndex::finish_report() {
+  channel_->end_report();
+  // The printer's job ends with the report; a report file stays open for the next report
+  // until the destination changes or the program ends.
+  if (channel_->destination != destination_disk) channel_->close();
+}
+
 void KeywordIndex::close_everything() {
   close_everything_but_channels();
   session_.channels.close_all();
@@ -137,10 +183,10 @@ Chain KeywordIndex::start_and_loop() {
   channel_ = std::make_unique<ReportChannel>(session_, ReportProgram::keyword_index);
   if (block.report_type == report_type_vocabulary) {
     channel_->destination = destination_printer;
-    vocabulary_screen();
+    vocabulary_screen_.run();
   } else {
     channel_->destination = destination_none;
-    keyword_screen();
+    keyword_screen_.run();
   }
   close_everything_but_channels();
   return *leave_;

@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "casefile/case_file.h"
+#include "kwindex/keyword_screen.h"
 #include "kwindex/vocabulary_parameter.h"
+#include "kwindex/vocabulary_screen.h"
 #include "platform/console.h"
 #include "platform/run_time_error.h"
 #include "platform/screen.h"
@@ -68,9 +70,11 @@ class KeywordIndex {
   char destination() const { return channel_ ? channel_->destination : ' '; }
   const VocabularyParameter& parameter() const { return parameter_; }
 
- private:
-  // --- Frame (keyword_index.cpp).
-  Chain start_and_loop();
+  // --- The frame the screens work in: the parts they share, the title bar, the destination,
+  // the report channel, row 25 and leaving (keyword_index.cpp).
+  Session& session() { return session_; }
+  KeywordListEditor& editor() { return editor_; }
+  const std::string& case_title() const { return case_title_; }
   ColourPair colour(ColourElement element) const { return context_.colour(element); }
   ColourPair normal() const { return context_.normal(); }
   KeyState wait_command();
@@ -80,13 +84,32 @@ class KeywordIndex {
   void show_strip(const std::string& strip);
   void draw_title_bar();
   void show_document_title(int position);
+  void draw_destination();
+  int selected_count() const;
+  void change_destination();
+  void set_parameter(VocabularyParameter parameter) { parameter_ = std::move(parameter); }
+  void set_parameter_option(VocabularyOption option) { parameter_.option = option; }
+  bool leaving() const { return leave_.has_value(); }
+  void leave(Chain chain) { leave_ = std::move(chain); }
+
+  // --- The reports the screens print.
+  // The keyword index of the keyword list (keyword_index_report.cpp).
+  void keyword_index_report();
+  // The vocabulary listing of the parameter (vocabulary_screen.cpp); true when the parameter
+  // is used up and cleared, false when nothing was printed and the parameter stands.
+  bool vocabulary_report();
+
+ private:
+  // --- Frame (keyword_index.cpp).
+  Chain start_and_loop();
   void close_everything();
   void close_everything_but_channels();
   void show_error_line(const RunTimeError& error);
   bool esc_pressed();
+  // Puts the pointer on keyword row `number` and takes it from the others.
+  void move_pointer(int number);
 
   // --- Selected documents.
-  int selected_count() const;
   DocumentRecord selected_record(int position) const;
   std::filesystem::path base_path(const DocumentRecord& record) const;
   bool document_files_exist(const DocumentRecord& record) const;
@@ -94,33 +117,20 @@ class KeywordIndex {
   // that cannot be loaded ends the program, or is thrown as the run-time error it is.
   Document& open_document(int position, bool dictionary_failure_ends_program = true);
 
-  // --- Keyword screen (keyword_screen.cpp).
-  void keyword_screen();
-  void draw_keyword_screen();
-  void draw_destination();
-  void move_pointer(int number);
-
   // --- The report channel.
-  void change_destination();
   // Opens the printer for a report when the destination is not a report file; false after
   // the "PRINTER ERROR" message.
   bool open_report_printer(int line_width);
   void finish_report();
 
   // --- The keyword index (keyword_index_report.cpp).
-  void keyword_index_report();
   void index_keyword(const PageHeaderText& header, int number, bool& stopped);
 
   // --- The vocabulary listing (vocabulary_screen.cpp).
-  void vocabulary_screen();
-  void draw_vocabulary_screen();
-  void enter_parameter();
-  void vocabulary_report();
   void master_listing(const PageHeaderText& header);
   void listing_by_document(const PageHeaderText& header);
   // The condensed transcripts of the selected documents (condensed_report.cpp).
   void condensed_report();
-  std::string parameter_shown_;  // the parameter as typed, shown in its field
 
   Session& session_;
   ProgramContext context_;
@@ -136,6 +146,10 @@ class KeywordIndex {
   int open_position_ = 0;  // position of document_ in the selection, 0 for none
   std::unique_ptr<Document> document_;
   std::optional<Chain> leave_;
+
+  // The screens: the report type chooses the one in front for the whole run.
+  KeywordIndexScreen keyword_screen_;
+  VocabularyScreen vocabulary_screen_;
 };
 
 }  // namespace vbtx

@@ -1,12 +1,14 @@
-// The vocabulary listing: the screen with its search parameter, and the two listings, in the
-// order of the case's master dictionary or document by document from each document's own
-// dictionary.
+// The vocabulary listing: the vocabulary screen with its search parameter, and the two
+// listings, in the order of the case's master dictionary or document by document from each
+// document's own dictionary.
 
 #include <map>
 
 #include "casefile/case_file_layout.h"
 #include "casefile/master_index.h"
 #include "casefile/master_index_lock.h"
+#include "kwindex/vocabulary_screen.h"
+
 #include "kwindex/keyword_index.h"
 #include "platform/byte_order.h"
 #include "printing/occurrence_lines.h"
@@ -37,11 +39,14 @@ std::string document_fields(const DocumentRecord& record, const char* before_dat
 
 }  // namespace
 
-void KeywordIndex::draw_vocabulary_screen() {
-  Screen& s = session_.screen;
-  s.clear(normal().attribute());
-  const std::uint8_t t = colour(ColourElement::title).attribute();
-  const std::uint8_t a = normal().attribute();
+VocabularyScreen::VocabularyScreen(KeywordIndex& program) : program_(program) {}
+
+void VocabularyScreen::draw() {
+  Session& session = program_.session();
+  Screen& s = session.screen;
+  s.clear(program_.normal().attribute());
+  const std::uint8_t t = program_.colour(ColourElement::title).attribute();
+  const std::uint8_t a = program_.normal().attribute();
   s.fill(1, 1, 3, 80, Cell{' ', t});
   s.put_text(1, 4, "Case", t);
   s.put_text(1, 36, "Witness", t);
@@ -52,55 +57,56 @@ void KeywordIndex::draw_vocabulary_screen() {
   s.put_text(3, 5, " * = Wildcard", t);
   s.put_text(3, 31, "VOCABULARY LISTING", t);
   s.put_text(3, 58, "\\O = Incl pg/ln Occurs", t);
-  s.put_text(1, 8, " " + case_title_.substr(0, 27), a);
-  show_document_title(session_.block.current_document);
+  s.put_text(1, 8, " " + program_.case_title().substr(0, 27), a);
+  program_.show_document_title(session.block.current_document);
   std::string shown = parameter_shown_.substr(0, vocabulary_parameter_width);
   shown.resize(vocabulary_parameter_width, '_');
   s.put_text(6, 2, "SEARCH FOR >  " + shown, a);
-  draw_destination();
-  show_strip(vocabulary_strip);
+  program_.draw_destination();
+  program_.show_strip(vocabulary_strip);
 }
 
-void KeywordIndex::enter_parameter() {
-  Screen& s = session_.screen;
-  parameter_.option = VocabularyOption::none;
-  s.put_text(25, 3, "Enter", colour(ColourElement::master_keyword).attribute());
-  s.put_text(6, 16, std::string(vocabulary_parameter_width, '_') + " ", normal().attribute());
-  const std::optional<std::string> typed = read_field(6, 16, vocabulary_parameter_width);
+void VocabularyScreen::enter_parameter() {
+  Screen& s = program_.session().screen;
+  program_.set_parameter_option(VocabularyOption::none);
+  s.put_text(25, 3, "Enter", program_.colour(ColourElement::master_keyword).attribute());
+  s.put_text(6, 16, std::string(vocabulary_parameter_width, '_') + " ", program_.normal().attribute());
+  const std::optional<std::string> typed = program_.read_field(6, 16, vocabulary_parameter_width);
   if (!typed) return;
-  parameter_ = parse_vocabulary_parameter(*typed);
+  program_.set_parameter(parse_vocabulary_parameter(*typed));
   parameter_shown_ = *typed;
 }
 
-void KeywordIndex::vocabulary_screen() {
-  draw_vocabulary_screen();
+void VocabularyScreen::run() {
+  draw();
   enter_parameter();
-  while (!leave_) {
-    draw_vocabulary_screen();
-    const KeyState key = wait_command();
+  while (!program_.leaving()) {
+    draw();
+    const KeyState key = program_.wait_command();
     switch (key) {
       case key_state::f1: enter_parameter(); break;
-      case key_state::f6: change_destination(); break;
-      case key_state::f7: vocabulary_report(); break;
-      case key_state::f10: leave_ = Chain::to(program_name::report_menu); return;
+      case key_state::f6: program_.change_destination(); break;
+      case key_state::f7:
+        if (program_.vocabulary_report()) parameter_shown_.clear();
+        break;
+      case key_state::f10: program_.leave(Chain::to(program_name::report_menu)); return;
       default: break;
     }
   }
 }
 
-void KeywordIndex::vocabulary_report() {
+bool KeywordIndex::vocabulary_report() {
   if (parameter_.option == VocabularyOption::condensed) {
     condensed_report();
     parameter_ = VocabularyParameter{};
-    parameter_shown_.clear();
-    return;
+    return true;
   }
-  if (parameter_.text.empty()) return;
+  if (parameter_.text.empty()) return false;
   PageHeaderText header;
   header.title = vocabulary_title + parameter_.title_suffix();
   ReportChannel& channel = *channel_;
   channel.begin_report();
-  if (!open_report_printer(report_line_width)) return;
+  if (!open_report_printer(report_line_width)) return false;
   Screen& s = session_.screen;
   s.put_text(24, 58, "Press <ESC> to ABORT", normal().attribute());
   s.put_text(25, 49, "PrtRpt", colour(ColourElement::master_keyword).attribute());
@@ -116,12 +122,11 @@ void KeywordIndex::vocabulary_report() {
     }
   } catch (const ReportAbandoned&) {
     parameter_ = VocabularyParameter{};
-    parameter_shown_.clear();
-    return;
+    return true;
   }
   finish_report();
   parameter_ = VocabularyParameter{};
-  parameter_shown_.clear();
+  return true;
 }
 
 void KeywordIndex::master_listing(const PageHeaderText& page_header) {
