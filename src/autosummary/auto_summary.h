@@ -1,7 +1,7 @@
 #pragma once
-// VBTX009, the auto-summary program: one object per run. Its screen edits the keyword list,
-// chooses the destination, the report format, the line limit and the Q&A context option;
-// F7 writes the report of the chosen format through the report channel:
+// VBTX009, the auto-summary program: one object per run. Its screen (auto_summary_screen.h)
+// edits the keyword list, chooses the destination, the report format, the line limit and the
+// Q&A context option; F7 writes the report of the chosen format through the report channel:
 // - DOC by KEY, KEY by DOC, DOC by PAG: a window of transcript text around every hit of
 //   every keyword in every selected document (keyword_reports.cpp);
 // - ALPHA SMRY, DATE SMRY, PAGE SMRY: the issue lines that carry notes, grouped by issue
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "autosummary/auto_summary_screen.h"
 #include "autosummary/issue_text.h"
 #include "autosummary/report_sink.h"
 #include "autosummary/transcript_tokens.h"
@@ -70,6 +71,37 @@ class AutoSummary {
   const KeywordList& keywords() const { return keywords_; }
   ReportChannel& channel() { return *channel_; }
 
+  // --- The frame the screen works in: the parts it uses, the settings, the current
+  // document, the report and leaving (auto_summary.cpp).
+  Session& session() { return session_; }
+  ProgramContext& context() { return context_; }
+  KeywordListEditor& editor() { return editor_; }
+  KeywordList& keyword_list() { return keywords_; }
+  ColourPair colour(ColourElement element) const { return context_.colour(element); }
+  ColourPair normal() const { return context_.normal(); }
+  std::optional<std::string> read_field(int row, int column, int width, const std::string& preset = {},
+                                        bool edit_shown = false, bool digits = false) {
+    return context_.read_field(row, column, width, FieldRequest{preset, edit_shown, ' ', digits});
+  }
+  const DocumentRecord& current_record() const { return current_record_; }
+  void show_current_document(const DocumentRecord& record);
+  // Moves the current keyword to `number` and redraws the two rows that change.
+  void move_pointer(int number);
+  void set_format(std::string format) { format_ = std::move(format); }
+  // The line limit and the Q&A context are kept in the case header as soon as they change.
+  void set_line_limit(int limit) {
+    line_limit_ = limit;
+    store_settings();
+  }
+  void set_qa_context(bool qa_context) {
+    qa_context_ = qa_context;
+    store_settings();
+  }
+  void print_report();  // F7
+  // F10: the report file closed, the keywords handed over, the report menu next.
+  void leave_for_report_menu();
+  bool leaving() const { return leave_.has_value(); }
+
  private:
   friend class AutoSummarySink;
 
@@ -82,19 +114,11 @@ class AutoSummary {
     TranscriptTokens tokens;
   };
 
-  // --- Screen and keys (auto_summary.cpp).
+  // --- Frame (auto_summary.cpp).
   Chain main_loop();
-  void draw_screen();
-  void draw_title();
-  void draw_settings();
-  void show_strip();
-  ColourPair colour(ColourElement element) const { return context_.colour(element); }
-  ColourPair normal() const { return context_.normal(); }
-  std::optional<std::string> read_field(int row, int column, int width, const std::string& preset = {},
-                                        bool edit_shown = false, bool digits = false) {
-    return context_.read_field(row, column, width, FieldRequest{preset, edit_shown, ' ', digits});
-  }
-  void show_current_document(const DocumentRecord& record);
+  // The first selected document becomes the current one (an empty record when it cannot be
+  // read).
+  void select_first_document();
   void load_settings();
   void store_settings();
   void keywords_from_block();
@@ -105,13 +129,8 @@ class AutoSummary {
   // --- Keyword list editor (keyword_editor.cpp).
   KeywordEditorHooks keyword_hooks();
   bool search_all(int number);
-  void move_pointer(int number);
-
-  // --- Format menu (auto_summary.cpp).
-  void format_menu();
 
   // --- Reports.
-  void print_report();  // F7
   void keyword_report();
   void issue_summaries();
   void end_of_report();
@@ -174,6 +193,9 @@ class AutoSummary {
   bool summary_written_ = false;  // an earlier keyword's summary is on the page
   std::string summary_witness_;
   std::string summary_volume_;
+
+  std::optional<Chain> leave_;
+  AutoSummaryScreen screen_;
 };
 
 class AutoSummaryProgram final : public Program {
