@@ -239,7 +239,7 @@ Chain CaseMaintenance::run() {
       case key_state::f1: add_document(); break;
       case key_state::f2: document_list(true); break;
       case key_state::f3: document_list(false); break;
-      case key_state::f4: indexing_run(); break;
+      case key_state::f4: indexing_run_screen_.run(); break;
       case key_state::f5: select_case(); break;
       case key_state::f6: establish_case_file(); break;
       case key_state::f7: eliminate_case_file(); break;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "casefile/app/case_maintenance_program.h"
+#include "casefile/app/indexing_run_screen.h"
 #include "casefile/case_file.h"
 #include "platform/console.h"
 #include "platform/screen.h"
@@ -36,8 +37,14 @@ class CaseMaintenance {
   // where to chain (a restart).
   Chain report_error(int number, int place);
 
- private:
-  // --- Frame (case_maintenance.cpp).
+  // --- The parts the screens share (case_maintenance.cpp).
+  Session& session() { return s_; }
+  HandOverBlock& block() { return block_; }
+  Screen& screen() { return screen_; }
+  Console& console() { return console_; }
+  FieldEditor& field() { return field_; }
+  ScreenStack& stack() { return stack_; }
+  const CaseMaintenanceOptions& options() const { return options_; }
   std::uint8_t colour(ColourElement e) const { return block_.colour_pairs[e].attribute(); }
   ColourPair pair(ColourElement e) const { return block_.colour_pairs[e]; }
   std::uint8_t normal() const { return block_.normal_colours.attribute(); }
@@ -72,6 +79,7 @@ class CaseMaintenance {
   void draw_menu();
   std::filesystem::path file(std::string_view dos_name) const;
 
+ private:
   // --- Document list (document_list.cpp).
   void document_list(bool remove);
   void draw_list_page(bool remove);
@@ -83,9 +91,6 @@ class CaseMaintenance {
   void add_document();
   bool full_text_directory(std::string& name, std::string& volume);
   void draw_add_screen();
-
-  // --- F4 (indexing_run_screen.cpp).
-  void indexing_run();
 
   // --- F5 - F9 (case_options.cpp).
   std::vector<std::string> read_case_list();
@@ -117,6 +122,8 @@ class CaseMaintenance {
   // The serials of the documents on the list page as it was drawn, row by row (0 on a row
   // without a document): the document a removal takes is the one the user saw.
   std::vector<int> shown_serials_;
+  // The screens.
+  IndexingRunScreen indexing_run_screen_{*this};
 };
 
 }  // namespace vbtx
