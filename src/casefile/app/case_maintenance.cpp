@@ -237,8 +237,8 @@ Chain CaseMaintenance::run() {
     } while (key < key_state::f1 || key > key_state::f10);
     switch (key) {
       case key_state::f1: add_document(); break;
-      case key_state::f2: document_list(true); break;
-      case key_state::f3: document_list(false); break;
+      case key_state::f2: remove_list_screen_.run(); break;
+      case key_state::f3: display_list_screen_.run(); break;
       case key_state::f4: indexing_run_screen_.run(); break;
       case key_state::f5: select_case(); break;
       case key_state::f6: establish_case_file(); break;

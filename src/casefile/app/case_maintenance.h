@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "casefile/app/case_maintenance_program.h"
+#include "casefile/app/document_list_screen.h"
 #include "casefile/app/indexing_run_screen.h"
 #include "casefile/case_file.h"
 #include "platform/console.h"
@@ -78,15 +79,10 @@ class CaseMaintenance {
   void check_case_writable();
   void draw_menu();
   std::filesystem::path file(std::string_view dos_name) const;
+  // Prints the document listing of the case (document_listing_print.cpp).
+  void print_listing();
 
  private:
-  // --- Document list (document_list.cpp).
-  void document_list(bool remove);
-  void draw_list_page(bool remove);
-  void draw_pointer();
-  bool remove_under_pointer();
-  void print_listing();  // document_listing_print.cpp
-
   // --- F1 (add_document_screen.cpp).
   void add_document();
   bool full_text_directory(std::string& name, std::string& volume);
@@ -116,13 +112,9 @@ class CaseMaintenance {
   FieldEditor field_;
   ScreenStack stack_;
   bool case_read_only_ = false;
-  // Document list.
-  int page_ = 0;
-  int pointer_ = 1;
-  // The serials of the documents on the list page as it was drawn, row by row (0 on a row
-  // without a document): the document a removal takes is the one the user saw.
-  std::vector<int> shown_serials_;
   // The screens.
+  DocumentListScreen remove_list_screen_{*this, true};
+  DocumentListScreen display_list_screen_{*this, false};
   IndexingRunScreen indexing_run_screen_{*this};
 };
 
