@@ -2,9 +2,12 @@
 // information with its corrections written back into the .X file, the duplicate test, the
 // sorted insert and the annotation file; and the full-text directory of F9.
 
+#include "casefile/app/add_document_screen.h"
+
 #include <algorithm>
 
 #include "casefile/app/case_maintenance.h"
+
 #include "casefile/app/case_maintenance_texts.h"
 #include "casesetup/case_setup.h"
 #include "platform/byte_order.h"
@@ -61,49 +64,52 @@ void draw_frame(Screen& screen, const ScreenRectangle& box, std::string_view tit
 
 }  // namespace
 
-void CaseMaintenance::draw_add_screen() {
-  const std::uint8_t heading = colour(ColourElement::master_keyword);
-  screen_.put_text(5, 1, " DOCUMENT ID >>                          VOL #       ", normal());
-  screen_.put_text(5, 19, std::string(20, ' '), heading);
-  screen_.put_text(5, 50, "  ", heading);
-  for (int i = 0; i < 6; ++i) screen_.put_text(7 + i, 20, rules[i], normal());
-  show_message(" Press ESC to return to Main Menu.                F9=Directory");
+AddDocumentScreen::AddDocumentScreen(CaseMaintenance& program) : program_(program) {}
+
+void AddDocumentScreen::draw() {
+  const std::uint8_t heading = program_.colour(ColourElement::master_keyword);
+  program_.screen().put_text(5, 1, " DOCUMENT ID >>                          VOL #       ", program_.normal());
+  program_.screen().put_text(5, 19, std::string(20, ' '), heading);
+  program_.screen().put_text(5, 50, "  ", heading);
+  for (int i = 0; i < 6; ++i) program_.screen().put_text(7 + i, 20, rules[i], program_.normal());
+  program_.show_message(" Press ESC to return to Main Menu.                F9=Directory");
 }
 
-bool CaseMaintenance::full_text_directory(std::string& name, std::string& volume) {
-  const std::uint8_t heading = colour(ColourElement::master_keyword);
+bool AddDocumentScreen::full_text_directory(std::string& name, std::string& volume) {
+  const std::uint8_t heading = program_.colour(ColourElement::master_keyword);
   for (;;) {
     ScreenRectangle area{4, 35, 9, 77};
-    save_screen(screen_, stack_, area);
-    draw_frame(screen_, area, "FULL TEXT FILE DIRECTORY ", ColourPair{7, 0}.attribute());
-    show_message("Enter directory path.   Example: C:\\VBTX\\");
-    screen_.put_text(6, 37, "Directory for ", ColourPair{7, 0}.attribute());
-    field_.entry_colours = ColourPair{0, 7};
-    field_.normal_colours = block_.normal_colours;
-    field_.maximum_length = 20;
-    field_.entry_mode = entry_mode::fresh_field;
-    field_.esc_allowed = true;
-    field_.upper_case = true;
-    field_.key_state = key_state::esc;
-    screen_.locate(6, 51);
-    edit_field(console_, field_);
-    screen_.show_cursor(false);
-    const KeyState key = field_.key_state;
-    std::string path = field_.text;
-    restore_screen(screen_, stack_, area);
+    save_screen(program_.screen(), program_.stack(), area);
+    draw_frame(program_.screen(), area, "FULL TEXT FILE DIRECTORY ", ColourPair{7, 0}.attribute());
+    program_.show_message("Enter directory path.   Example: C:\\VBTX\\");
+    program_.screen().put_text(6, 37, "Directory for ", ColourPair{7, 0}.attribute());
+    program_.field().entry_colours = ColourPair{0, 7};
+    program_.field().normal_colours = program_.block().normal_colours;
+    program_.field().maximum_length = 20;
+    program_.field().entry_mode = entry_mode::fresh_field;
+    program_.field().esc_allowed = true;
+    program_.field().upper_case = true;
+    program_.field().key_state = key_state::esc;
+    program_.screen().locate(6, 51);
+    edit_field(program_.console(), program_.field());
+    program_.screen().show_cursor(false);
+    const KeyState key = program_.field().key_state;
+    std::string path = program_.field().text;
+    restore_screen(program_.screen(), program_.stack(), area);
     if (key == key_state::esc) return false;
     if (!path.empty() && path.back() != ':' && path.back() != '\\') path += '\\';
 
     std::vector<std::string> entries;
-    for (const std::string& line : directory_listing(path + "*.X*")) {
+    for (const std::string& line : program_.directory_listing(path + "*.X*")) {
       const auto blank = line.find(" X");
       if (blank == std::string::npos) continue;
       entries.push_back(line.substr(0, blank) + " vol " + line.substr(blank + 2, 2));
     }
     ScreenRectangle box{4, 35, 22, 77};
-    save_screen(screen_, stack_, box);
-    const PickResult picked = pick_from_list(console_, box, "DIRECTORY FOR: " + path, make_pick_list(entries));
-    restore_screen(screen_, stack_, box);
+    save_screen(program_.screen(), program_.stack(), box);
+    const PickResult picked =
+        pick_from_list(program_.console(), box, "DIRECTORY FOR: " + path, make_pick_list(entries));
+    restore_screen(program_.screen(), program_.stack(), box);
     if (picked.result_key != pick_result::enter) continue;
     const std::string entry = picked.selected_entry >= 1 && picked.selected_entry <= static_cast<int>(entries.size())
                                   ? entries[static_cast<std::size_t>(picked.selected_entry - 1)]
@@ -115,25 +121,25 @@ bool CaseMaintenance::full_text_directory(std::string& name, std::string& volume
     volume = std::to_string(text_value(entry.substr(vol + 5)));
     // The whole ID field is written over, so that no underscore of the field is left behind
     // the name.
-    screen_.put_text(5, 19, padded(name.substr(0, 20), 20), heading);
-    screen_.put_text(5, 50, padded(volume, 2), heading);
-    for (int row = 7; row <= 12; ++row) screen_.put_text(row, 20, std::string(55, ' '), normal());
+    program_.screen().put_text(5, 19, padded(name.substr(0, 20), 20), heading);
+    program_.screen().put_text(5, 50, padded(volume, 2), heading);
+    for (int row = 7; row <= 12; ++row) program_.screen().put_text(row, 20, std::string(55, ' '), program_.normal());
     return true;
   }
 }
 
-void CaseMaintenance::add_document() {
-  const std::uint8_t heading = colour(ColourElement::master_keyword);
+void AddDocumentScreen::run() {
+  const std::uint8_t heading = program_.colour(ColourElement::master_keyword);
   for (;;) {  // Starting again (after "N" to the correct-file question or a duplicate).
-    clear_screen();
-    screen_.put_text(1, 1, " ADD A DOCUMENT ", heading);
-    screen_.put_text(1, 70, block_.version, heading);
+    program_.clear_screen();
+    program_.screen().put_text(1, 1, " ADD A DOCUMENT ", heading);
+    program_.screen().put_text(1, 70, program_.block().version, heading);
     std::string drive, name, volume;
     for (;;) {  // Asking again.
-      draw_add_screen();
-      const FieldResult id = read_field(5, 19, 20, true, false, true);
+      draw();
+      const CaseMaintenance::FieldResult id = program_.read_field(5, 19, 20, true, false, true);
       if (id.key == key_state::esc) {
-        show_message("");
+        program_.show_message("");
         return;
       }
       if (id.key == key_state::f9) {
@@ -141,22 +147,23 @@ void CaseMaintenance::add_document() {
         if (!full_text_directory(name, volume)) continue;
         // A directory and an ID that do not fit the case file's name field are not taken.
         if (name.size() > case_layout::document::name_width) {
-          message_and_wait(directory_entry_too_long_message);
-          show_message("");
+          program_.message_and_wait(directory_entry_too_long_message);
+          program_.show_message("");
           continue;
         }
       } else {
         if (id.text.empty()) continue;
         if (!split_document_id(id.text, drive, name)) {
-          screen_.tone();
+          program_.screen().tone();
           continue;
         }
-        screen_.put_text(5, 19, padded(drive + name, 20), heading);
-        for (int row = 7; row <= 12; ++row) screen_.put_text(row, 20, std::string(55, ' '), normal());
+        program_.screen().put_text(5, 19, padded(drive + name, 20), heading);
+        for (int row = 7; row <= 12; ++row)
+          program_.screen().put_text(row, 20, std::string(55, ' '), program_.normal());
         bool back_to_id = false;
         for (;;) {
-          screen_.put_text(7, 20, volume_rule, normal());
-          const FieldResult vol = read_field(5, 50, 2, true, true, false);
+          program_.screen().put_text(7, 20, volume_rule, program_.normal());
+          const CaseMaintenance::FieldResult vol = program_.read_field(5, 50, 2, true, true, false);
           if (vol.key == key_state::esc) {
             back_to_id = true;
             break;
@@ -164,21 +171,21 @@ void CaseMaintenance::add_document() {
           if (vol.text.empty()) continue;
           const long value = text_value(vol.text);
           if (value < 1 || value > 99) {
-            screen_.tone();
+            program_.screen().tone();
             continue;
           }
           volume = std::to_string(value);
-          screen_.put_text(7, 20, std::string(55, ' '), normal());
-          screen_.put_text(5, 50, padded(volume, 2), heading);
+          program_.screen().put_text(7, 20, std::string(55, ' '), program_.normal());
+          program_.screen().put_text(5, 50, padded(volume, 2), heading);
           break;
         }
         if (back_to_id) continue;
       }
 
       // The file test.
-      block_.document_drive = drive;
-      block_.document_name = name;
-      block_.volume = volume;
+      program_.block().document_drive = drive;
+      program_.block().document_name = name;
+      program_.block().volume = volume;
       const std::string base = drive + name;
       std::filesystem::path x_path;
       const char* refusal = nullptr;
@@ -186,7 +193,7 @@ void CaseMaintenance::add_document() {
         // A drive that is not set up, a missing directory, a name the host cannot hold and a
         // file that may not be read all mean that the .X cannot be opened: the ID is asked
         // again, as for a missing file.
-        x_path = file(base + ".X" + volume);
+        x_path = program_.file(base + ".X" + volume);
         if (!file_exists(x_path))
           refusal = file_not_found_message;
         else
@@ -202,8 +209,8 @@ void CaseMaintenance::add_document() {
           throw;
       }
       if (refusal) {
-        message_and_wait(refusal);
-        show_message("");
+        program_.message_and_wait(refusal);
+        program_.show_message("");
         continue;
       }
 
@@ -218,36 +225,37 @@ void CaseMaintenance::add_document() {
           default: return info.firm;
         }
       };
-      screen_.put_text(10, 1, "DOCUMENT INFORMATION", heading);
+      program_.screen().put_text(10, 1, "DOCUMENT INFORMATION", heading);
       const char* labels[] = {"1. CASE NAME          ", "2. WITNESS            ", "3. DATE               ",
                               "4. REPORTER           ", "5. FIRM               "};
       for (int item = 1; item <= 5; ++item)
-        screen_.put_text(items[item - 1].row, 25, labels[item - 1] + value_of(item), normal());
-      screen_.put_text(18, 25, "   PAGES              " + spaced(info.first_page) + "-" + spaced(info.last_page),
-                       normal());
+        program_.screen().put_text(items[item - 1].row, 25, labels[item - 1] + value_of(item), program_.normal());
+      program_.screen().put_text(
+          18, 25, "   PAGES              " + spaced(info.first_page) + "-" + spaced(info.last_page), program_.normal());
 
-      show_message("IS THIS THE CORRECT FILE ? (Y/N) <Y>");
-      screen_.locate(25, 57);
-      screen_.show_cursor(true);
-      const char correct = ask("YyNn\r");
-      screen_.show_cursor(false);
+      program_.show_message("IS THIS THE CORRECT FILE ? (Y/N) <Y>");
+      program_.screen().locate(25, 57);
+      program_.screen().show_cursor(true);
+      const char correct = program_.ask("YyNn\r");
+      program_.screen().show_cursor(false);
       if (correct == 'N' || correct == 'n') break;
 
-      show_message("IS THE FILE INFORMATION CORRECT ? (Y/N) <Y> ");
-      screen_.locate(25, 60);
-      screen_.show_cursor(true);
-      const Key answer = console_.wait_key();
-      screen_.show_cursor(false);
+      program_.show_message("IS THE FILE INFORMATION CORRECT ? (Y/N) <Y> ");
+      program_.screen().locate(25, 60);
+      program_.screen().show_cursor(true);
+      const Key answer = program_.console().wait_key();
+      program_.screen().show_cursor(false);
       if (answer.is_character('N') || answer.is_character('n')) {
         for (;;) {
-          screen_.put_text(24, 5, "ITEM # TO CHANGE < >                       ", normal());
-          const FieldResult choice = read_field(24, 23, 1, false, true, false);
+          program_.screen().put_text(24, 5, "ITEM # TO CHANGE < >                       ", program_.normal());
+          const CaseMaintenance::FieldResult choice = program_.read_field(24, 23, 1, false, true, false);
           if (choice.text.empty()) break;
           const int item = static_cast<int>(text_value(choice.text));
           if (item < 1 || item > 5) continue;
           const InformationItem& where = items[item - 1];
-          screen_.put_text(where.row, value_column, std::string(26, ' '), normal());
-          const FieldResult typed = read_field(where.row, value_column, where.width, false, false, false);
+          program_.screen().put_text(where.row, value_column, std::string(26, ' '), program_.normal());
+          const CaseMaintenance::FieldResult typed =
+              program_.read_field(where.row, value_column, where.width, false, false, false);
           // Written back into the .X at once.
           XFile x(x_path);
           switch (item) {
@@ -270,27 +278,27 @@ void CaseMaintenance::add_document() {
               break;
           }
           x.file().close();
-          screen_.put_text(where.row, value_column, padded(value_of(item), 26), normal());
+          program_.screen().put_text(where.row, value_column, padded(value_of(item), 26), program_.normal());
         }
-        screen_.put_text(24, 1, std::string(screen_columns, ' '), normal());
+        program_.screen().put_text(24, 1, std::string(screen_columns, ' '), program_.normal());
       }
 
       // The duplicate test and the sorted insert.
       const DocumentRecord record = make_document_record(drive, name, static_cast<int>(text_value(volume)), info);
-      check_case_writable();
+      program_.check_case_writable();
       // The duplicate test is made again under the case file's lock by the add itself, so a
       // document that another station added meanwhile is refused as well.
-      if (vbtx::add_document(s_.channels.case_file, record, block_.case_title, same_host_files(s_.program_directory)) ==
-          0) {
-        message_and_wait(duplicate_message);
-        show_message("");
+      if (vbtx::add_document(program_.session().channels.case_file, record, program_.block().case_title,
+                             same_host_files(program_.session().program_directory)) == 0) {
+        program_.message_and_wait(duplicate_message);
+        program_.show_message("");
         break;
       }
-      read_case_header_into_block();
+      program_.read_case_header_into_block();
       // The documents behind the new one have new numbers, so a selection would name others.
-      empty_selection();
-      prepare_annotation_file(file(base + ".E" + volume));
-      message_and_wait(added_message, false);
+      program_.empty_selection();
+      prepare_annotation_file(program_.file(base + ".E" + volume));
+      program_.message_and_wait(added_message, false);
       return;
     }
   }

@@ -236,7 +236,7 @@ Chain CaseMaintenance::run() {
       key = wait_command_key();
     } while (key < key_state::f1 || key > key_state::f10);
     switch (key) {
-      case key_state::f1: add_document(); break;
+      case key_state::f1: add_document_screen_.run(); break;
       case key_state::f2: remove_list_screen_.run(); break;
       case key_state::f3: display_list_screen_.run(); break;
       case key_state::f4: indexing_run_screen_.run(); break;

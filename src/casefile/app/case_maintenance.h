@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "casefile/app/add_document_screen.h"
 #include "casefile/app/case_maintenance_program.h"
 #include "casefile/app/document_list_screen.h"
 #include "casefile/app/indexing_run_screen.h"
@@ -81,13 +82,10 @@ class CaseMaintenance {
   std::filesystem::path file(std::string_view dos_name) const;
   // Prints the document listing of the case (document_listing_print.cpp).
   void print_listing();
+  // The listing of the files matching `pattern`, one line per file (case_options.cpp).
+  std::vector<std::string> directory_listing(const std::string& pattern);
 
  private:
-  // --- F1 (add_document_screen.cpp).
-  void add_document();
-  bool full_text_directory(std::string& name, std::string& volume);
-  void draw_add_screen();
-
   // --- F5 - F9 (case_options.cpp).
   std::vector<std::string> read_case_list();
   void select_case();
@@ -102,7 +100,6 @@ class CaseMaintenance {
   void eliminate_case_file();
   void run_set_up();
   void run_shell();
-  std::vector<std::string> directory_listing(const std::string& pattern);
 
   Session& s_;
   HandOverBlock& block_;
@@ -113,6 +110,7 @@ class CaseMaintenance {
   ScreenStack stack_;
   bool case_read_only_ = false;
   // The screens.
+  AddDocumentScreen add_document_screen_{*this};
   DocumentListScreen remove_list_screen_{*this, true};
   DocumentListScreen display_list_screen_{*this, false};
   IndexingRunScreen indexing_run_screen_{*this};
