@@ -240,7 +240,7 @@ Chain CaseMaintenance::run() {
       case key_state::f2: remove_list_screen_.run(); break;
       case key_state::f3: display_list_screen_.run(); break;
       case key_state::f4: indexing_run_screen_.run(); break;
-      case key_state::f5: select_case(); break;
+      case key_state::f5: case_selection_screen_.run(); break;
       case key_state::f6: establish_case_file(); break;
       case key_state::f7: eliminate_case_file(); break;
       case key_state::f8: run_set_up(); break;
@@ -263,7 +263,7 @@ bool CaseMaintenance::without_usable_case(CaseOpening opening) {
     show_message(case_in_use_message(trimmed(block_.case_id)));
     const KeyState key = wait_command_key();
     if (key == key_state::f5)
-      select_case();
+      case_selection_screen_.run();
     else if (key == key_state::f6)
       establish_case_file();
     return true;
@@ -273,7 +273,7 @@ bool CaseMaintenance::without_usable_case(CaseOpening opening) {
   show_message(no_case_message);
   const Key key = console_.wait_key();
   if (key.is_extended(scan::f1 + 4)) {
-    select_case();
+    case_selection_screen_.run();
     return true;
   }
   return establish_case_file(true);

@@ -12,6 +12,7 @@
 
 #include "casefile/app/add_document_screen.h"
 #include "casefile/app/case_maintenance_program.h"
+#include "casefile/app/case_selection_screen.h"
 #include "casefile/app/document_list_screen.h"
 #include "casefile/app/indexing_run_screen.h"
 #include "casefile/case_file.h"
@@ -82,13 +83,13 @@ class CaseMaintenance {
   std::filesystem::path file(std::string_view dos_name) const;
   // Prints the document listing of the case (document_listing_print.cpp).
   void print_listing();
+  // The case files in the program directory, as the pick-lists show them (case_options.cpp).
+  std::vector<std::string> read_case_list();
   // The listing of the files matching `pattern`, one line per file (case_options.cpp).
   std::vector<std::string> directory_listing(const std::string& pattern);
 
  private:
   // --- F5 - F9 (case_options.cpp).
-  std::vector<std::string> read_case_list();
-  void select_case();
   // Returns false when Esc at the case ID was meant to leave the suite: `without_case`, the
   // establishment reached because no case could be opened.
   bool establish_case_file(bool without_case = false);
@@ -111,6 +112,7 @@ class CaseMaintenance {
   bool case_read_only_ = false;
   // The screens.
   AddDocumentScreen add_document_screen_{*this};
+  CaseSelectionScreen case_selection_screen_{*this};
   DocumentListScreen remove_list_screen_{*this, true};
   DocumentListScreen display_list_screen_{*this, false};
   IndexingRunScreen indexing_run_screen_{*this};

@@ -1,5 +1,5 @@
-// The case-level options: F5 select a different case, F6 establish a new case file, F7
-// eliminate a case file, F8 the set-up utility, F9 the user's shell.
+// The case-level options: F6 establish a new case file, F7 eliminate a case file, F8 the set-up
+// utility, F9 the user's shell.
 
 #include <cerrno>
 #include <cstdio>
@@ -21,13 +21,6 @@
 #include "setup/control_file.h"
 
 namespace vbtx {
-
-namespace {
-
-const char* const case_extensions[] = {case_file_extension, master_index_layout::dictionary_extension,
-                                       master_index_layout::index_extension};
-
-}  // namespace
 
 std::vector<std::string> CaseMaintenance::directory_listing(const std::string& pattern) {
   const std::filesystem::path listing = s_.program_file(bx_list_name);
@@ -55,52 +48,6 @@ std::vector<std::string> CaseMaintenance::read_case_list() {
     if (at != std::string::npos) entries.push_back(line.substr(0, at + 4));
   }
   return entries;
-}
-
-void CaseMaintenance::select_case() {
-  for (;;) {
-    const std::vector<std::string> entries = read_case_list();
-    ScreenRectangle box{5, 28, 22, 52};
-    save_screen(screen_, stack_, box);
-    const PickResult picked = pick_from_list(console_, box, "Select a Case File:", make_pick_list(entries));
-    restore_screen(screen_, stack_, box);
-    if (picked.result_key != pick_result::enter) return;
-    const std::string entry = picked.selected_entry >= 1 && picked.selected_entry <= static_cast<int>(entries.size())
-                                  ? entries[static_cast<std::size_t>(picked.selected_entry - 1)]
-                                  : std::string();
-    const std::string name = entry_base_name(entry);
-    bool found = !name.empty() && is_8_3_name(name + case_file_extension);
-    bool in_use = false;
-    for (const char* extension : case_extensions) {
-      if (!found) break;
-      try {
-        RecordFile probe(file(name + extension), case_layout::record_length, RecordFile::Mode::input);
-      } catch (const RunTimeError& e) {
-        found = false;
-        in_use = refused_as_in_use(e);
-      }
-    }
-    const std::string previous = block_.case_id;
-    if (found) {
-      block_.case_id = name;
-      const CaseOpening opening = open_case_channel();
-      found = opening == CaseOpening::opened;
-      in_use = opening == CaseOpening::in_use;
-      if (!found) block_.case_id = previous;
-    }
-    if (!found) {
-      message_and_wait(in_use ? selected_case_in_use_message(name)
-                              : "Case file " + name + " " + "not found." + "   Press ENTER to Continue. ",
-                       false);
-      show_message("");
-      continue;
-    }
-    read_case_header_into_block();
-    write_case_record();
-    empty_selection();
-    reopen_master_index();
-    return;
-  }
 }
 
 bool CaseMaintenance::establish_case_file(bool without_case) {
