@@ -241,7 +241,7 @@ Chain CaseMaintenance::run() {
       case key_state::f3: display_list_screen_.run(); break;
       case key_state::f4: indexing_run_screen_.run(); break;
       case key_state::f5: case_selection_screen_.run(); break;
-      case key_state::f6: establish_case_file(); break;
+      case key_state::f6: case_establishment_screen_.run(); break;
       case key_state::f7: eliminate_case_file(); break;
       case key_state::f8: run_set_up(); break;
       case key_state::f9: run_shell(); break;
@@ -265,7 +265,7 @@ bool CaseMaintenance::without_usable_case(CaseOpening opening) {
     if (key == key_state::f5)
       case_selection_screen_.run();
     else if (key == key_state::f6)
-      establish_case_file();
+      case_establishment_screen_.run();
     return true;
   }
   // Without a case only establishing one (or, as offered here, selecting one with F5) leads
@@ -276,7 +276,7 @@ bool CaseMaintenance::without_usable_case(CaseOpening opening) {
     case_selection_screen_.run();
     return true;
   }
-  return establish_case_file(true);
+  return case_establishment_screen_.run(true);
 }
 
 Chain CaseMaintenance::end_system() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "casefile/app/add_document_screen.h"
+#include "casefile/app/case_establishment_screen.h"
 #include "casefile/app/case_maintenance_program.h"
 #include "casefile/app/case_selection_screen.h"
 #include "casefile/app/document_list_screen.h"
@@ -90,9 +91,6 @@ class CaseMaintenance {
 
  private:
   // --- F5 - F9 (case_options.cpp).
-  // Returns false when Esc at the case ID was meant to leave the suite: `without_case`, the
-  // establishment reached because no case could be opened.
-  bool establish_case_file(bool without_case = false);
   // The start of a menu cycle without a case to open: the message and the key that leads on.
   // Returns false when the user leaves the suite.
   bool without_usable_case(CaseOpening opening);
@@ -113,6 +111,7 @@ class CaseMaintenance {
   // The screens.
   AddDocumentScreen add_document_screen_{*this};
   CaseSelectionScreen case_selection_screen_{*this};
+  CaseEstablishmentScreen case_establishment_screen_{*this};
   DocumentListScreen remove_list_screen_{*this, true};
   DocumentListScreen display_list_screen_{*this, false};
   IndexingRunScreen indexing_run_screen_{*this};
