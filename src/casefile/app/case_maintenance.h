@@ -1,8 +1,11 @@
 #pragma once
-// The case maintenance program's working state and its screens, shared by the files of the
-// program: the frame (case_maintenance.cpp), the document list and its printing
-// (document_list.cpp, document_listing_print.cpp), adding a document (add_document_screen.cpp),
-// the indexing run (indexing_run_screen.cpp) and the case-level options (case_options.cpp).
+// The case maintenance program: the parts its screens share (the session, the channels, the
+// hand-over block, the message line, the fields and key waits), the menu cycle, the screens
+// and the way out (case_maintenance.cpp). Each screen is an object of its own, in a file named
+// after it: adding a document (add_document_screen), the document lists of F2 and F3
+// (document_list_screen, printing in document_listing_print.cpp), the indexing run
+// (indexing_run_screen), and selecting and establishing a case (case_selection_screen,
+// case_establishment_screen); the other case-level options are in case_options.cpp.
 
 #include <cstdint>
 #include <filesystem>
@@ -80,7 +83,6 @@ class CaseMaintenance {
   // Refuses a change of a case file that could only be read (error 70), before anything is
   // written, so that a rewrite through a temporary file cannot replace a protected file.
   void check_case_writable();
-  void draw_menu();
   std::filesystem::path file(std::string_view dos_name) const;
   // Prints the document listing of the case (document_listing_print.cpp).
   void print_listing();
@@ -90,7 +92,8 @@ class CaseMaintenance {
   std::vector<std::string> directory_listing(const std::string& pattern);
 
  private:
-  // --- F5 - F9 (case_options.cpp).
+  void draw_menu();
+  // --- F7 - F9 (case_options.cpp).
   // The start of a menu cycle without a case to open: the message and the key that leads on.
   // Returns false when the user leaves the suite.
   bool without_usable_case(CaseOpening opening);
