@@ -28,18 +28,6 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-struct MenuLine {
-  int row;
-  const char* text;
-};
-constexpr MenuLine menu_lines[] = {
-    {6, "F1  - ADD        A DOCUMENT TO THE CASE FILE   "},  {8, "F2  - REMOVE     A DOCUMENT FROM THE CASE FILE "},
-    {10, "F3  - DISPLAY    CASE FILE DOCUMENT LISTING    "}, {12, "F4  - INDEX      ALL UN-INDEXED DOCUMENT FILES "},
-    {15, "F5  - SELECT     A DIFFERENT CASE              "}, {16, "F6  - ESTABLISH  A NEW CASE FILE               "},
-    {17, "F7  - ELIMINATE  A CASE FILE                   "}, {19, "F8  - VBTX-SET                                 "},
-    {20, "F9  - DOS SHELL                                "}, {21, "F10 - RETURN     TO DOCUMENT SELECTION MENU    "},
-};
-
 }  // namespace
 
 std::string centred_message(std::string_view message) {
@@ -197,25 +185,6 @@ void CaseMaintenance::write_case_record() {
   vbtx::write_case_record(s_.channels.control_file, block_.case_id, block_.case_title);
 }
 
-void CaseMaintenance::draw_menu() {
-  clear_screen();
-  const std::uint8_t heading = colour(ColourElement::master_keyword);
-  std::string title = " CASE FILE MAINTENANCE";
-  title.resize(screen_columns, ' ');
-  screen_.put_text(1, 1, title, heading);
-  screen_.put_text(1, 70, block_.version, heading);
-  screen_.put_text(3, 1, " SELECTED CASE FILE    ", heading);
-  screen_.put_text(3, 58, " DOCUMENT COUNT ", heading);
-  screen_.put_text(4, 1, " CASE ID ", heading);
-  screen_.put_text(3, 25, "  " + block_.case_title, normal());
-  screen_.put_text(3, 74, spaced_number(block_.document_count), normal());
-  screen_.put_text(4, 10, "  " + block_.case_id, normal());
-  const std::string rule(60, '\xCD');
-  screen_.put_text(5, 10, rule, normal());
-  screen_.put_text(13, 10, rule, normal());
-  for (const auto& line : menu_lines) screen_.put_text(line.row, 15, line.text, normal());
-}
-
 Chain CaseMaintenance::run() {
   clear_screen();
   if (trimmed(block_.case_id).empty()) {
@@ -229,13 +198,7 @@ Chain CaseMaintenance::run() {
       continue;
     }
     read_case_header_into_block();
-    draw_menu();
-    show_message(menu_prompt);
-    KeyState key = key_state::esc;
-    do {
-      key = wait_command_key();
-    } while (key < key_state::f1 || key > key_state::f10);
-    switch (key) {
+    switch (menu_screen_.run()) {
       case key_state::f1: add_document_screen_.run(); break;
       case key_state::f2: remove_list_screen_.run(); break;
       case key_state::f3: display_list_screen_.run(); break;

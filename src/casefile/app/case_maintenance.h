@@ -1,8 +1,8 @@
 #pragma once
 // The case maintenance program: the parts its screens share (the session, the channels, the
-// hand-over block, the message line, the fields and key waits), the menu cycle, the screens
-// and the way out (case_maintenance.cpp). Each screen is an object of its own, in a file named
-// after it: adding a document (add_document_screen), the document lists of F2 and F3
+// hand-over block, the message line, the fields and key waits), the menu cycle, the screens and the way
+// out (case_maintenance.cpp). Each screen is an object of its own, in a file named after it: the
+// menu (case_menu_screen), adding a document (add_document_screen), the document lists of F2 and F3
 // (document_list_screen, printing in document_listing_print.cpp), the indexing run
 // (indexing_run_screen), and selecting and establishing a case (case_selection_screen,
 // case_establishment_screen); the other case-level options are in case_options.cpp.
@@ -16,6 +16,7 @@
 #include "casefile/app/add_document_screen.h"
 #include "casefile/app/case_establishment_screen.h"
 #include "casefile/app/case_maintenance_program.h"
+#include "casefile/app/case_menu_screen.h"
 #include "casefile/app/case_selection_screen.h"
 #include "casefile/app/document_list_screen.h"
 #include "casefile/app/indexing_run_screen.h"
@@ -92,7 +93,6 @@ class CaseMaintenance {
   std::vector<std::string> directory_listing(const std::string& pattern);
 
  private:
-  void draw_menu();
   // --- F7 - F9 (case_options.cpp).
   // The start of a menu cycle without a case to open: the message and the key that leads on.
   // Returns false when the user leaves the suite.
@@ -112,6 +112,7 @@ class CaseMaintenance {
   ScreenStack stack_;
   bool case_read_only_ = false;
   // The screens.
+  CaseMenuScreen menu_screen_{*this};
   AddDocumentScreen add_document_screen_{*this};
   CaseSelectionScreen case_selection_screen_{*this};
   CaseEstablishmentScreen case_establishment_screen_{*this};
