@@ -14,6 +14,7 @@
 #include "casesetup/case_setup.h"
 #include "cli/case_id_rule.h"
 #include "cli/command.h"
+#include "cli/directory_arguments.h"
 #include "cli/volume_argument.h"
 #include "importer/transliteration.h"
 #include "platform/dos_path.h"
@@ -150,22 +151,10 @@ int case_list(const fs::path& directory, const std::vector<std::string>& args) {
 }
 
 int run_case(const std::vector<std::string>& args) {
-  std::vector<std::string> rest;
-  fs::path directory = ".";
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      print_usage(stdout);
-      return 0;
-    }
-    if (args[i] == "--dir") {
-      if (i + 1 >= args.size()) return bad_input("--dir needs a directory.");
-      directory = args[++i];
-      std::error_code ec;
-      if (!fs::is_directory(directory, ec)) return bad_input(directory.string() + " is not a directory.");
-      continue;
-    }
-    rest.push_back(args[i]);
-  }
+  DirectoryArguments arguments;
+  if (const auto done = take_directory_arguments(args, arguments, print_usage, bad_input)) return *done;
+  std::vector<std::string>& rest = arguments.rest;
+  const fs::path& directory = arguments.directory;
   if (rest.empty()) {
     print_usage(stderr);
     return 2;

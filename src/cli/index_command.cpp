@@ -10,6 +10,7 @@
 #include "casefile/master_index_lock.h"
 #include "cli/case_id_rule.h"
 #include "cli/command.h"
+#include "cli/directory_arguments.h"
 #include "indexer/indexer.h"
 #include "platform/dos_path.h"
 
@@ -32,22 +33,10 @@ int bad_input(const std::string& message) {
 }
 
 int run_index(const std::vector<std::string>& args) {
-  std::vector<std::string> rest;
-  fs::path directory = ".";
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      print_usage(stdout);
-      return 0;
-    }
-    if (args[i] == "--dir") {
-      if (i + 1 >= args.size()) return bad_input("--dir needs a directory.");
-      directory = args[++i];
-      std::error_code ec;
-      if (!fs::is_directory(directory, ec)) return bad_input(directory.string() + " is not a directory.");
-      continue;
-    }
-    rest.push_back(args[i]);
-  }
+  DirectoryArguments arguments;
+  if (const auto done = take_directory_arguments(args, arguments, print_usage, bad_input)) return *done;
+  const std::vector<std::string>& rest = arguments.rest;
+  const fs::path& directory = arguments.directory;
   if (rest.size() != 1) {
     print_usage(stderr);
     return 2;
