@@ -269,15 +269,16 @@ DocumentRecord make_document_record(std::string_view drive, std::string_view nam
   return DocumentRecord::make_new(fields);
 }
 
-AddResult add_document_to_case(const fs::path& program_directory, std::string_view case_id, std::string_view id,
-                               int volume) {
-  AddResult result;
+namespace {
+
+// Splits the ID into its drive field and name and checks the volume; false, and `result` says
+// why, when either is refused.
+bool check_document_id(std::string_view id, int volume, AddResult& result, std::string& drive, std::string& name) {
   auto refuse = [&](AddOutcome outcome, std::string message) {
     result.outcome = outcome;
     result.message = std::move(message);
-    return result;
+    return false;
   };
-  std::string drive, name;
   if (!split_document_id(id, drive, name)) {
     const std::string text(id);
     const std::size_t colon = text.size() >= 2 && text[1] == ':' ? 2 : 0;
@@ -291,16 +292,44 @@ AddResult add_document_to_case(const fs::path& program_directory, std::string_vi
                   "Document ID may be 1-8 characters in length. ID must not contain any spaces or periods.");
   }
   if (volume < 1 || volume > 99) return refuse(AddOutcome::invalid_volume, "VOL # is a numeric value from 1-99.");
+  return true;
+}
+
+// The new record of a checked document from its .X file (whose host path goes into `x_file`);
+// nothing, and `result` says so, when the file is not there.
+std::optional<DocumentRecord> record_from_x_file(const fs::path& program_directory, const std::string& drive,
+                                                 const std::string& name, int volume, AddResult& result,
+                                                 fs::path& x_file) {
+  x_file = DosPath().program_file(program_directory, drive + name + ".X" + std::to_string(volume));
+  if (!file_exists(x_file)) {
+    result.outcome = AddOutcome::file_not_found;
+    result.message = "File not found";
+    return std::nullopt;
+  }
+  return make_document_record(drive, name, volume, read_document_information(x_file));
+}
+
+}  // namespace
+
+AddResult add_document_to_case(const fs::path& program_directory, std::string_view case_id, std::string_view id,
+                               int volume) {
+  AddResult result;
+  auto refuse = [&](AddOutcome outcome, std::string message) {
+    result.outcome = outcome;
+    result.message = std::move(message);
+    return result;
+  };
+  std::string drive, name;
+  if (!check_document_id(id, volume, result, drive, name)) return result;
   const std::string case_name = upper_case(case_id) + case_file_extension;
   const auto case_path = find_case_blind(program_directory, case_name);
   if (!case_path) return refuse(AddOutcome::no_case, "Case file " + upper_case(case_id) + " not found.");
 
   const std::string base = drive + name;
-  const fs::path x_path = DosPath().program_file(program_directory, base + ".X" + std::to_string(volume));
-  if (!file_exists(x_path)) return refuse(AddOutcome::file_not_found, "File not found");
-  const DocumentInformation info = read_document_information(x_path);
-
-  DocumentRecord record = make_document_record(drive, name, volume, info);
+  fs::path x_path;
+  std::optional<DocumentRecord> found = record_from_x_file(program_directory, drive, name, volume, result, x_path);
+  if (!found) return result;
+  DocumentRecord record = *found;
 
   RecordFile case_file(*case_path, case_layout::record_length);
   if (find_document(case_file, record) != 0)
@@ -330,31 +359,9 @@ namespace {
 // file is refused.
 std::optional<DocumentRecord> new_document_record(const fs::path& program_directory, std::string_view id, int volume,
                                                   AddResult& result, fs::path& x_file) {
-  auto refuse = [&](AddOutcome outcome, std::string message) -> std::optional<DocumentRecord> {
-    result.outcome = outcome;
-    result.message = std::move(message);
-    return std::nullopt;
-  };
   std::string drive, name;
-  if (!split_document_id(id, drive, name)) {
-    const std::string text(id);
-    const std::size_t colon = text.size() >= 2 && text[1] == ':' ? 2 : 0;
-    const std::size_t length = text.size() - colon;
-    if (length > case_layout::document::name_width && text.find_first_of(" .") == std::string::npos)
-      return refuse(AddOutcome::invalid_id, "The document's path and name may be at most " +
-                                                std::to_string(case_layout::document::name_width) +
-                                                " characters without the drive; \"" + text.substr(colon) + "\" has " +
-                                                std::to_string(length) + ".");
-    return refuse(AddOutcome::invalid_id,
-                  "Document ID may be 1-8 characters in length. ID must not contain any spaces or periods.");
-  }
-  if (volume < 1 || volume > 99) return refuse(AddOutcome::invalid_volume, "VOL # is a numeric value from 1-99.");
-  const std::string base = drive + name;
-  x_file = DosPath().program_file(program_directory, base + ".X" + std::to_string(volume));
-  if (!file_exists(x_file)) return refuse(AddOutcome::file_not_found, "File not found");
-  const DocumentInformation info = read_document_information(x_file);
-
-  return make_document_record(drive, name, volume, info);
+  if (!check_document_id(id, volume, result, drive, name)) return std::nullopt;
+  return record_from_x_file(program_directory, drive, name, volume, result, x_file);
 }
 
 // The names of a document's file set as same_host_files compares them, worked out once per

@@ -231,18 +231,24 @@ long AnnotationFile::write_entry(std::int16_t stored_line, AnnotationType type, 
   return chosen;
 }
 
-AnnotationOutcome AnnotationFile::delete_locked(std::int16_t stored_line, AnnotationType type) {
+AnnotationFile::ChainEntry AnnotationFile::find_entry(std::int16_t stored_line, AnnotationType type) const {
   std::uint8_t wanted[key_length];
   make_key(wanted, stored_line, type);
-  long found = 0, previous = 0;
-  Record key{};
+  ChainEntry entry;
   walk_chain(type, [&](long r, const Record& k, long prev) {
     if (std::memcmp(k.data() + key_offset, wanted, key_length) != 0) return false;
-    found = r;
-    previous = prev;
-    key = k;
+    entry.record = r;
+    entry.previous = prev;
+    entry.key = k;
     return true;
   });
+  return entry;
+}
+
+AnnotationOutcome AnnotationFile::delete_locked(std::int16_t stored_line, AnnotationType type) {
+  const ChainEntry entry = find_entry(stored_line, type);
+  const long found = entry.record, previous = entry.previous;
+  const Record& key = entry.key;
   if (found == 0) return AnnotationOutcome::refused;
 
   // Unlink first, then mark: an entry is never linked while marked deleted.
@@ -293,17 +299,9 @@ AnnotationOutcome AnnotationFile::change_locked(std::int16_t stored_line, Annota
   // A longer text goes into a new entry, written whole and made durable, which then takes the
   // old entry's place in the chain in one write; only then is the old entry retired. A crash
   // at any point leaves the old text or the new one linked, never neither.
-  std::uint8_t wanted[key_length];
-  make_key(wanted, stored_line, type);
-  long found = 0, previous = 0;
-  Record key{};
-  walk_chain(type, [&](long r, const Record& k, long prev) {
-    if (std::memcmp(k.data() + key_offset, wanted, key_length) != 0) return false;
-    found = r;
-    previous = prev;
-    key = k;
-    return true;
-  });
+  const ChainEntry entry = find_entry(stored_line, type);
+  const long found = entry.record, previous = entry.previous;
+  const Record& key = entry.key;
   if (found == 0) return AnnotationOutcome::refused;
   const long chosen = write_entry(stored_line, type, text, key.data() + next_entry_offset);
   if (previous == 0) {

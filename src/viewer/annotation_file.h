@@ -150,6 +150,14 @@ class AnnotationFile {
   void retire_entry(long key_record, std::array<std::uint8_t, annotation_file::record_length> key);
   template <class Visit>
   void walk_chain(AnnotationType type, Visit&& visit) const;
+  // The entry of a line and type in its chain: its key record (0 when there is none), the
+  // entry before it in the chain (0 when the chain head points at it) and its key.
+  struct ChainEntry {
+    long record = 0;
+    long previous = 0;
+    std::array<std::uint8_t, annotation_file::record_length> key{};
+  };
+  ChainEntry find_entry(std::int16_t stored_line, AnnotationType type) const;
   std::string read_text(long key_record, int text_records) const;
   long record_limit() const;
   RecordFile file_;
