@@ -17,6 +17,7 @@
 #include "cli/directory_arguments.h"
 #include "cli/volume_argument.h"
 #include "importer/transliteration.h"
+#include "platform/cp437.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 
@@ -145,8 +146,9 @@ int case_list(const fs::path& directory, const std::vector<std::string>& args) {
   if (!path) return bad_input("Case file " + upper_case(args[0]) + " not found.");
   RecordFile file(*path, case_layout::record_length, RecordFile::Mode::input);
   const CaseHeader header = read_case_header(file);
-  std::printf("    %s\n%s\n", header.case_title().c_str(), document_listing_header);
-  for (const auto& line : document_listing(file)) std::printf(" %s\n", line.c_str());
+  // The stored texts are code page 437, as the screens show them; the terminal takes UTF-8.
+  std::printf("    %s\n%s\n", cp437_to_utf8(header.case_title()).c_str(), document_listing_header);
+  for (const auto& line : document_listing(file)) std::printf(" %s\n", cp437_to_utf8(line).c_str());
   return 0;
 }
 

@@ -121,7 +121,7 @@ class LineTexts {
 std::string tsv_field(std::string text) {
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-  return text;
+  return cp437_to_utf8(text);
 }
 
 std::string json_string(const std::string& text) {
@@ -170,10 +170,13 @@ int print_hits(const std::string& format, const KeywordEntry& entry, const Searc
       line = pl.line;
     }
     if (format == "text") {
+      // The witness is padded in code page 437, one byte a column, then given as UTF-8.
+      char row[96];
       if (page > 0)
-        std::printf("%4d  %-18s  %2d  %5ld:%2d\n", d.number, d.witness.c_str(), d.volume, page, line);
+        std::snprintf(row, sizeof row, "%4d  %-18s  %2d  %5ld:%2d", d.number, d.witness.c_str(), d.volume, page, line);
       else
-        std::printf("%4d  %-18s  %2d  line %d\n", d.number, d.witness.c_str(), d.volume, g);
+        std::snprintf(row, sizeof row, "%4d  %-18s  %2d  line %d", d.number, d.witness.c_str(), d.volume, g);
+      std::printf("%s\n", cp437_to_utf8(row).c_str());
     } else if (format == "tsv") {
       std::printf("%d\t%s\t%d\t%ld\t%d\t%s\n", d.number, tsv_field(d.witness).c_str(), d.volume, page, line,
                   tsv_field(texts.text_of(d, g)).c_str());
@@ -262,7 +265,7 @@ int run_search(const std::vector<std::string>& args) {
   for (int key : report.failed_documents) {
     const auto& d = scope.documents[static_cast<std::size_t>(key - 1)];
     std::fprintf(stderr, "vbtx search: document %d (%s, volume %d) could not be read; searched on without it\n",
-                 d.number, d.witness.c_str(), d.volume);
+                 d.number, cp437_to_utf8(d.witness).c_str(), d.volume);
   }
 
   const int status = print_hits(format, entry, scope, report);

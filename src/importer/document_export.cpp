@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/cp437.h"
 #include "viewer/document_set.h"
 
 namespace vbtx::importer {
@@ -68,11 +69,11 @@ ExportCounts export_document(const std::filesystem::path& base, int volume, std:
                              const ExportOptions& options) {
   Document document = Document::open(base, volume);
   const DocumentHeader& header = document.header();
-  out << "Witness:        " << header.x.witness << "\n";
-  out << "Date:           " << header.x.date << "\n";
-  out << "Case:           " << header.x.case_name << "\n";
-  out << "Reporter:       " << header.x.reporter << "\n";
-  out << "Firm:           " << header.x.reporting_firm << "\n";
+  out << "Witness:        " << cp437_to_utf8(header.x.witness) << "\n";
+  out << "Date:           " << cp437_to_utf8(header.x.date) << "\n";
+  out << "Case:           " << cp437_to_utf8(header.x.case_name) << "\n";
+  out << "Reporter:       " << cp437_to_utf8(header.x.reporter) << "\n";
+  out << "Firm:           " << cp437_to_utf8(header.x.reporting_firm) << "\n";
   out << "Pages:          " << header.first_page << " to " << header.last_page << "\n";
   out << "Lines per page: " << header.lines_per_page << "\n\n";
   ExportCounts counts;

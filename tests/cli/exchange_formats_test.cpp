@@ -146,5 +146,30 @@ TEST_F(ExchangeFormatsTest, ExportShowsAnnotationsUnderTheirLinesAndEndsPagesWit
   EXPECT_EQ(body(again.out), body(r.out));
 }
 
+// Fields are stored in code page 437, as the screens show them; every command that prints one
+// gives it back as the UTF-8 it was typed in, padded by characters, not bytes.
+TEST_F(ExchangeFormatsTest, StoredLettersBeyondAsciiComeOutAsUtf8) {
+  ASSERT_EQ(vbtx({"import", "depo.txt", "--name", "ACCENT", "--volume", "1", "--witness", "RAFAEL JIMÉNEZ"}).status, 0);
+  ASSERT_EQ(vbtx({"case", "new", "MUNOZ", "Muñoz v. Peña"}).status, 0);
+  ASSERT_EQ(vbtx({"case", "add", "MUNOZ", "ACCENT", "1"}).status, 0);
+
+  CommandRun list = vbtx({"case", "list", "MUNOZ"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_NE(list.out.find("Muñoz v. Peña"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("RAFAEL JIMÉNEZ "), std::string::npos) << list.out;
+
+  CommandRun text = vbtx({"search", "MUNOZ", "lading"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  // "RAFAEL JIMÉNEZ" is 14 characters: four blanks fill its column of 18, two part it from
+  // the volume.
+  EXPECT_NE(text.out.find("RAFAEL JIMÉNEZ       1  "), std::string::npos) << text.out;
+  CommandRun tsv = vbtx({"search", "MUNOZ", "lading", "--format", "tsv"});
+  EXPECT_NE(tsv.out.find("\tRAFAEL JIMÉNEZ\t"), std::string::npos) << tsv.out;
+
+  CommandRun exported = vbtx({"export", "ACCENT", "1"});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(exported.out.find("Witness:        RAFAEL JIMÉNEZ\n"), std::string::npos) << exported.out;
+}
+
 }  // namespace
 }  // namespace vbtx
