@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "support/scratch_directory.h"
@@ -59,6 +60,58 @@ TEST(OutputFile, FailuresAreRunTimeErrors) {
   OutputFile moved_to = std::move(moved_from);
   EXPECT_FALSE(moved_from.is_open());
   EXPECT_TRUE(moved_to.is_open());
+}
+
+// A report that cannot be written to its end leaves no partial report: a file written anew
+// is removed, and a file appended to keeps what it held before, whichever write fails.
+TEST(OutputFile, AFailedWriteOrCloseTakesBackWhatTheReportWrote) {
+  struct Case {
+    OutputFile::Mode mode;
+    bool existed;
+    const char* left;  // nullptr: no file
+  };
+  const Case cases[] = {
+      {OutputFile::Mode::replace, false, nullptr},
+      {OutputFile::Mode::replace, true, nullptr},
+      {OutputFile::Mode::append, true, "earlier report\n"},
+      {OutputFile::Mode::append, false, ""},
+  };
+  for (const Case& c : cases) {
+    for (long k = 1; k <= 3; ++k) {
+      ScratchDirectory dir;
+      const auto path = dir / "REPORT.R1";
+      if (c.existed) replace_file(path, "earlier report\n");
+      OutputFile file(path, c.mode);
+      std::string detail;
+      {
+        auto fault = FaultInjection::fail_at(k, ENOSPC);
+        try {
+          for (int line = 0; line < 3; ++line) file.write("a line of the report\r\n");
+        } catch (const RunTimeError& e) {
+          EXPECT_EQ(e.number(), err::disk_full);
+          detail = e.detail();
+        }
+        EXPECT_TRUE(fault.fired()) << k;
+      }
+      EXPECT_FALSE(file.is_open());
+      EXPECT_NE(detail.find("REPORT.R1"), std::string::npos) << detail;
+      if (c.left == nullptr) {
+        EXPECT_FALSE(std::filesystem::exists(path)) << k;
+        EXPECT_NE(detail.find("the partial file was removed"), std::string::npos) << detail;
+      } else {
+        EXPECT_EQ(read_file(path), c.left) << k;
+        EXPECT_NE(detail.find("taken back"), std::string::npos) << detail;
+      }
+    }
+  }
+  // A device keeps what it was given and is never removed.
+  EXPECT_THROW(
+      {
+        OutputFile full("/dev/full", OutputFile::Mode::replace);
+        full.write("x");
+      },
+      RunTimeError);
+  EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 
 }  // namespace
