@@ -140,7 +140,9 @@ class AutoSummary {
   std::optional<OpenDocument> open_document(int position);  // nothing: NOT FOUND line written
   void cover_page();
   void document_heading(const OpenDocument& document);
-  void not_found_line(int position);
+  // The notice of a document whose dictionary cannot be loaded: missing, or (with the error)
+  // there but unreadable.
+  void not_found_line(int position, std::optional<int> read_error = std::nullopt);
   struct KeywordSearch {
     std::vector<std::int16_t> entries;
     std::set<int> hit_words;

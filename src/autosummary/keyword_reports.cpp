@@ -7,6 +7,8 @@
 
 #include "autosummary/auto_summary.h"
 #include "autosummary/passage_printer.h"
+#include "platform/files.h"
+#include "platform/run_time_error.h"
 #include "printing/report_notices.h"
 #include "selection/selected_document.h"
 #include "viewer/document_names.h"
@@ -70,22 +72,27 @@ std::optional<AutoSummary::OpenDocument> AutoSummary::open_document(int position
   show_current_document(open.record);
   try {
     open.document = std::make_unique<Document>(Document::open(open.base, open.record.volume()));
-  } catch (const DictionaryLoadFailure&) {
-    not_found_line(position);
+  } catch (const DictionaryLoadFailure& e) {
+    // A dictionary that is there but cannot be read is not said to be missing.
+    const bool present = file_exists(open.base.parent_path() / e.file_name());
+    not_found_line(position, present ? std::optional<int>(e.number()) : std::nullopt);
     return std::nullopt;
   }
   open.tokens = read_transcript_tokens(open.document->text_file());
   return open;
 }
 
-void AutoSummary::not_found_line(int position) {
+void AutoSummary::not_found_line(int position, std::optional<int> read_error) {
   ReportSink& out = *sink_;
   const DocumentRecord& r = current_record_;
   // The lines take their page like a document heading, so they never fall onto the cover page.
   out.check_page(6);
   out.write_line("");
-  out.write_line(out.margin() +
-                 document_not_found_notice(field(r.witness(), 18), r.volume_text(), r.name(), r.drive(), position));
+  out.write_line(
+      out.margin() +
+      (read_error ? document_unreadable_notice(field(r.witness(), 18), r.volume_text(), r.name(),
+                                               dos_error_text(*read_error), position)
+                  : document_not_found_notice(field(r.witness(), 18), r.volume_text(), r.name(), r.drive(), position)));
   out.write_line(out.margin() + std::string(65, '-'));
   out.line_count() += 3;
 }

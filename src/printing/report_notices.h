@@ -14,4 +14,10 @@ namespace vbtx {
 std::string document_not_found_notice(std::string_view witness, std::string_view volume, std::string_view id,
                                       std::string_view drive, int position);
 
+// The notice of a selected document whose dictionary is there but cannot be read (a damaged
+// .D file): as above, with " DICTIONARY CANNOT BE READ: " and the error's text in place of
+// where the files were looked for, so that a damaged file is never said to be missing.
+std::string document_unreadable_notice(std::string_view witness, std::string_view volume, std::string_view id,
+                                       std::string_view error_text, int position);
+
 }  // namespace vbtx

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/cups_scheduler.h"
 
 #include "autosummary_fixture.h"
@@ -167,6 +169,27 @@ TEST(KeywordReport, NoHitsAndAMissingDictionaryAreReportedAndTheReportGoesOn) {
       "REPORT COMPLETED.",
   };
   EXPECT_EQ(body, expected);
+}
+
+TEST(KeywordReport, ADamagedDictionaryIsSaidToBeUnreadableNotMissing) {
+  AutoSummaryFixture f;
+  f.write_case({make_document(sample_pages(), "ADAMS"), make_document(sample_pages(), "JONES")});
+  replace_file(f.path("DOC1.D1"), std::string(40, '\xff'));
+  f.set_case_settings(1, false);
+  f.set_keywords({"elephant"});
+  f.print();
+  f.exit();
+  f.run();
+  const auto lines = f.printed();
+  const std::string head = "ADAMS              Vol 1    DOC1 DICTIONARY CANNOT BE READ: ";
+  const auto notice =
+      std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(head); });
+  ASSERT_NE(notice, lines.end());
+  EXPECT_TRUE(notice->ends_with("  --  DOC# 1 ")) << *notice;
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("NOT FOUND") != std::string::npos; }),
+            0);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "JONES                 01/02/93   DOCUMENT # 2 "), lines.end());
 }
 
 TEST(KeywordReport, EmptyKeywordListReturnsAtOnce) {
