@@ -83,7 +83,7 @@ bool same_file_contents(const std::filesystem::path& a, const std::filesystem::p
 
 void discard_new_file(int fd, const std::filesystem::path& path) {
   ::close(fd);
-  ::unlink(path.c_str());
+  file_calls::unlink(path);
 }
 
 CopyResult copy_document_file(const std::filesystem::path& source, const std::filesystem::path& destination,

@@ -154,6 +154,11 @@ PrinterStream::PrinterStream(const SettingReader& settings, std::source_location
 
 PrinterStream::~PrinterStream() { finish(); }
 
+bool PrinterStream::draws_pdf() const {
+  if (!renderer_) return false;
+  return kind_ == Kind::pdf_file || (kind_ == Kind::cups && print_format_is_pdf(settings_));
+}
+
 void PrinterStream::start(std::source_location place) {
   switch (kind_) {
     case Kind::cups:

@@ -126,6 +126,9 @@ class PrinterStream {
   // stream does nothing; closing a stream that was never written to makes no job.
   void close(std::source_location place = std::source_location::current());
   bool is_open() const { return open_; }
+  // Whether the report is drawn as a PDF (a "pdf:PATH" printer, or a CUPS destination in PDF
+  // format with a renderer), so that printer codes are read rather than sent.
+  bool draws_pdf() const;
   // Whether anything was written since the stream was opened.
   bool written() const { return written_; }
   // How long closing waits for the command to end (60 seconds unless set).

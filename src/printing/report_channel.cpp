@@ -176,6 +176,13 @@ void ReportChannel::open_printer(int width) {
   close_quietly();
   destination = destination_printer;
   stream_ = ReportStream::open_printer(session_.settings, width, job_title());
+  // A report drawn as a PDF marks its hits in bold even where VBTX.CTL names no printer codes
+  // (a new installation): the codes of the laser printer choice stand in, read by the drawing
+  // and never sent. A report file gets the control file's codes again at its next change.
+  if (print_on_codes.empty() && print_off_codes.empty() && stream_->draws_pdf()) {
+    print_on_codes = pdf_highlight_on;
+    print_off_codes = pdf_highlight_off;
+  }
   stream_->set_print_codes(print_on_codes, print_off_codes);
   if (program_ == ReportProgram::keyword_index) {
     // The keyword index tells a printer that is not there when it opens it ("PRINTER

@@ -58,6 +58,11 @@
 
 namespace vbtx {
 
+// The print-mode codes a report drawn as a PDF uses when the control file has none: those of
+// the laser printer choice of the set-up utility (bold on, bold off).
+inline constexpr const char* pdf_highlight_on = "\x1B(s3B";
+inline constexpr const char* pdf_highlight_off = "\x1B(s0B";
+
 struct Session;
 class ReportStream;  // printing/report_stream.h: the open printer or report file
 

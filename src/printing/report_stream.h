@@ -37,6 +37,8 @@ class ReportStream {
   ReportStream& operator=(const ReportStream&) = delete;
 
   bool is_printer() const { return printer_ != nullptr; }
+  // Whether the printer draws the report as a PDF (platform/printer_stream.h).
+  bool draws_pdf() const { return printer_ && printer_->draws_pdf(); }
   // The printer's check_available (platform/printer_stream.h); a report file passes.
   void check_printer_available();
   // The codes of the special print mode, whose spans a PDF shows in bold (printer only).

@@ -104,6 +104,31 @@ TEST_F(ChannelOnCupsTest, AReportArrivesAsOnePdfTitledByTheReport) {
   EXPECT_NEAR((rule_left - 36) / column, 3, 0.2);
 }
 
+TEST_F(ChannelOnCupsTest, WithoutPrinterCodesAPdfStillMarksTheHitsAndTextGetsNoCodes) {
+  f.write_control_file(0, "", 0, "");  // a new installation: no printer chosen in VBTX-SET
+  EXPECT_FALSE(run(ReportProgram::auto_summary, a_short_report).has_value()) << reason;
+  auto jobs = cups->wait_for_jobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  std::ofstream(f.path("job.pdf"), std::ios::binary) << jobs[0].bytes;
+  const auto pdf = testing::read_pdf(f.path("job.pdf"));
+  std::string night_font, where_font;
+  for (const auto& w : pdf.words[0]) {
+    if (w.text == "NIGHT") night_font = w.font;
+    if (w.text == "Where") where_font = w.font;
+  }
+  EXPECT_EQ(night_font, "DejaVuSansMono-Bold");
+  EXPECT_EQ(where_font, "DejaVuSansMono");
+  EXPECT_EQ(pdf.page_text[0].find("(s3B"), std::string::npos) << pdf.page_text[0];
+
+  // A raw queue gets the bytes without codes the control file does not name.
+  f.settings_map["VBTX_PRINT_FORMAT"] = "text";
+  EXPECT_FALSE(run(ReportProgram::auto_summary, a_short_report).has_value()) << reason;
+  jobs = cups->wait_for_jobs(2);
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_NE(jobs[1].bytes.find("the NIGHT of"), std::string::npos);
+  EXPECT_EQ(jobs[1].bytes.find('\x1B'), std::string::npos);
+}
+
 TEST_F(ChannelOnCupsTest, TextFormatSendsTheBytesWithTheirPrinterCodes) {
   f.settings_map["VBTX_PRINT_FORMAT"] = "text";
   EXPECT_FALSE(run(ReportProgram::keyword_index, a_short_report).has_value()) << reason;
