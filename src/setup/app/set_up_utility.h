@@ -5,7 +5,8 @@
 //
 // The utility runs on a console of its own choosing: the executable `vbtx-set` gives it the
 // terminal, and the selection menu and case maintenance call it in-process on their own
-// console. It takes no part in the hand-over block.
+// console. It takes no part in the hand-over block. The program and its screens are in
+// set_up_program.h.
 
 #include <filesystem>
 

@@ -10,6 +10,8 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "setup/app/config_sys.h"
+#include "setup/app/custom_codes_screen.h"
+#include "setup/app/set_up_program.h"
 #include "setup/control_file.h"
 
 namespace vbtx {
@@ -165,6 +167,31 @@ TEST_F(SetUpTest, ACustomCountOrCodeThatIsStoredOtherwiseIsShownAsStored) {
   const ControlFileImage out = saved();
   EXPECT_EQ(out.print_mode_on().count, 34);
   EXPECT_EQ(out.print_mode_on().meaningful().substr(0, 2), std::string("\x2c\x07", 2));
+}
+
+TEST_F(SetUpTest, TheThirteenthCustomCodeIsAskedOnAClearedPageWithItsOwnStoredValue) {
+  // The codes of the print mode off on their own, over an image holding 13 codes: 100, 101, ...
+  SetUpProgram program(console, SetUpContext{dir / "VBTX.CTL", dos, reader});
+  std::string stored(34, '\0');
+  for (int i = 0; i < 34; ++i) stored[static_cast<std::size_t>(i)] = static_cast<char>(100 + i);
+  program.image().set_print_mode_off(13, stored);
+  keys.type("13").press_character(keychar::enter);
+  for (int k = 1; k <= 12; ++k) keys.type(std::to_string(k)).press_character(keychar::enter);
+  keys.then([&] {
+    // The work area starts at row 7, column 3; code 13 is asked on the first code row again.
+    EXPECT_EQ(screen.text(7, 3, 56), "How many codes to turn special print mode off ?  <__> 13");
+    EXPECT_EQ(screen.text(9, 7, 51), "Enter code # 13 :              Current setting: 112");
+    for (int row = 10; row <= 20; ++row) EXPECT_EQ(screen.text(row, 3, 75), std::string(75, ' ')) << "row " << row;
+  });
+  keys.press_character(keychar::enter).press_character(' ');
+  CustomCodesScreen(program, PrintMode::off).run();
+  EXPECT_TRUE(keys.finished());
+  std::string expected;
+  for (int k = 1; k <= 12; ++k) expected += static_cast<char>(k);
+  expected += static_cast<char>(112);
+  EXPECT_EQ(program.image().print_mode_off().count, 13);
+  EXPECT_EQ(program.image().print_mode_off().meaningful(), expected);
+  EXPECT_FALSE(file_exists(dir / "VBTX.CTL"));  // only a Save writes the file
 }
 
 TEST_F(SetUpTest, ExitWithoutSavingLeavesTheFileAlone) {
