@@ -102,8 +102,9 @@ void CaseMaintenance::eliminate_case_file() {
 }
 
 void CaseMaintenance::run_set_up() {
-  // Channel 1 stays open meanwhile; a save replaces the file and reopens the channel on the
-  // new one, so that the case records written later by F5 and F6 reach the file on disk.
+  // Channel 1 stays open meanwhile; a save writes the file in place under its update lock, so
+  // the channel stays on the file on disk and the case records written later by F5 and F6
+  // reach it.
   SetUpContext context{s_.program_file(control_file_name), s_.dos, s_.settings, &s_.channels.control_file};
   run_set_up_utility(console_, context);
 }
