@@ -18,7 +18,9 @@
 //   5 release the queue          nothing to do: the listing is a copy.
 // The titles are the names the jobs were queued under: a report file queued here is titled
 // by its file name ("SMITH.R12"), a report printed by a report program by the report
-// ("VBTX KEYWORD INDEX SMITH V JONES"), so every job of the suite is listed by what it holds.
+// ("VBTX KEYWORD INDEX SMITH V JONES"), so every job of the suite is named by what it holds.
+// Background printing's Status and Delete list only the titles shaped like a report file
+// (NAME.Rnn), the layout of their list; Delete All cancels every waiting job of the user.
 //
 // Settings: the scheduler is libcups' own (CUPS_SERVER, client.conf); the destination is
 // VBTX_PRINT_DESTINATION, else the CUPS destination that VBTX_PRINTER names, else the
