@@ -106,6 +106,14 @@ bool KeywordIndex::vocabulary_report() {
   header.title = vocabulary_title + parameter_.title_suffix();
   ReportChannel& channel = *channel_;
   channel.begin_report();
+  // The print job is named after the listing, not after the keyword index.
+  std::string case_title = session_.block.case_title;
+  while (!case_title.empty() && case_title.back() == ' ') case_title.pop_back();
+  channel.set_job_title("VBTX VOCABULARY LISTING" + (case_title.empty() ? "" : " " + case_title));
+  struct TitleReset {
+    ReportChannel& channel;
+    ~TitleReset() { channel.set_job_title(""); }
+  } reset{channel};
   if (!open_report_printer(report_line_width)) return false;
   Screen& s = session_.screen;
   s.put_text(24, 58, "Press <ESC> to ABORT", normal().attribute());

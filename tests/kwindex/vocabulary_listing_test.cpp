@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/cups_scheduler.h"
+
 #include "kwindex/vocabulary_parameter.h"
 #include "kwindex_fixture.h"
 #include "support/child_process.h"
@@ -94,6 +96,19 @@ TEST_F(VocabularyListingTest, EveryWordOfTheSelectionWithItsDocumentCount) {
   EXPECT_EQ(body,
             (std::vector<std::string>{word_line("jackson", 1), word_line("light", 2), word_line("lighter", 1),
                                       word_line("said", 1), word_line("smith", 2), word_line("smithers", 1), "\x0C"}));
+}
+
+TEST_F(VocabularyListingTest, ThePrintJobIsNamedAfterTheListing) {
+  testing::CupsScheduler cups;
+  if (!cups.running()) GTEST_SKIP() << cups.why_not();
+  settings_map.erase("VBTX_PRINTER");  // the scheduler's default destination
+  settings_map["VBTX_PRINT_FORMAT"] = "text";
+  keys.type("*").press_character(keychar::enter).press_extended(fkey(7)).press_extended(scan::f10);
+  EXPECT_EQ(run(), Chain::to(program_name::report_menu));
+  const auto jobs = cups.wait_for_jobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_TRUE(jobs[0].title.starts_with("VBTX VOCABULARY LISTING")) << jobs[0].title;
+  EXPECT_NE(jobs[0].bytes.find("smithers"), std::string::npos);
 }
 
 TEST_F(VocabularyListingTest, TheListingReadsTheMasterIndexAsAnotherStationsRunLeftIt) {
