@@ -1,5 +1,7 @@
 #include "printing/printed_output.h"
 
+#include <string>
+
 #include "pdf/report_pdf.h"
 
 namespace vbtx {
@@ -8,8 +10,10 @@ PdfRenderer report_pdf_renderer(const SettingReader& settings) {
   pdf::PageSize page = pdf::us_letter;
   if (settings) {
     if (auto value = settings(paper_size_setting)) {
-      if (*value == "a4" || *value == "A4") page = pdf::a4;
-      if (*value == "legal") page = pdf::us_legal;
+      std::string name = *value;
+      for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+      if (name == "a4") page = pdf::a4;
+      if (name == "legal") page = pdf::us_legal;
     }
   }
   return [page](const PrintedReport& report, const std::filesystem::path& target) {

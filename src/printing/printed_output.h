@@ -10,7 +10,8 @@
 
 namespace vbtx {
 
-// The paper of printed PDF reports: VBTX_PAPER_SIZE "letter" (the default), "a4" or "legal".
+// The paper of printed PDF reports: VBTX_PAPER_SIZE "letter" (the default), "a4" or "legal", in
+// any case of letters.
 inline constexpr const char* paper_size_setting = "VBTX_PAPER_SIZE";
 
 // The renderer that draws a printed report as a PDF (pdf/report_pdf.h) on the paper of the
