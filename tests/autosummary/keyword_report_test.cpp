@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include "support/cups_scheduler.h"
 
@@ -145,16 +147,23 @@ TEST(KeywordReport, AWindowCrossingAPagePrintsThePageLineAndHighlightsHitsWithTh
   EXPECT_EQ(body, expected);
 }
 
-TEST(KeywordReport, NoHitsAndAMissingDictionaryAreReportedAndTheReportGoesOn) {
+// The report of "elephant" (no hits) over ADAMS and JONES, after `damage` has done its work
+// on the first document's dictionary.
+std::vector<std::string> report_with_damaged_dictionary(
+    const std::function<void(const std::filesystem::path& dictionary)>& damage) {
   AutoSummaryFixture f;
   f.write_case({make_document(sample_pages(), "ADAMS"), make_document(sample_pages(), "JONES")});
-  remove_file(f.path("DOC1.D1"));
+  damage(f.path("DOC1.D1"));
   f.set_case_settings(1, false);
   f.set_keywords({"elephant"});
   f.print();
   f.exit();
   f.run();
-  const auto lines = f.printed();
+  return f.printed();
+}
+
+TEST(KeywordReport, NoHitsAndAMissingDictionaryAreReportedAndTheReportGoesOn) {
+  const auto lines = report_with_damaged_dictionary([](const auto& d) { remove_file(d); });
   const auto body =
       lines_from(lines, "ADAMS              Vol 1    DOC1 NOT FOUND IN THE CURRENT DIRECTORY  --  DOC# 1 ", 8);
   EXPECT_EQ(lines[55], "\x0C");  // the lines begin page 2
@@ -172,15 +181,7 @@ TEST(KeywordReport, NoHitsAndAMissingDictionaryAreReportedAndTheReportGoesOn) {
 }
 
 TEST(KeywordReport, ADamagedDictionaryIsSaidToBeUnreadableNotMissing) {
-  AutoSummaryFixture f;
-  f.write_case({make_document(sample_pages(), "ADAMS"), make_document(sample_pages(), "JONES")});
-  replace_file(f.path("DOC1.D1"), std::string(40, '\xff'));
-  f.set_case_settings(1, false);
-  f.set_keywords({"elephant"});
-  f.print();
-  f.exit();
-  f.run();
-  const auto lines = f.printed();
+  const auto lines = report_with_damaged_dictionary([](const auto& d) { replace_file(d, std::string(40, '\xff')); });
   const std::string head = "ADAMS              Vol 1    DOC1 DICTIONARY CANNOT BE READ: ";
   const auto notice =
       std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(head); });
