@@ -758,6 +758,8 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
   int lines_per_page = 1;
 
   WordNumbers words;
+  // The tokens of a page are gathered here, then copied into the page at their exact size.
+  std::vector<ImageToken> page_tokens;
   for (std::size_t i = 0; i < pages.size(); ++i) {
     RawPage& raw = pages[i];
     const int printed = numbers[i];
@@ -765,37 +767,40 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
     std::vector<int> typographic, time_stamps;
     for (auto& [line, message] : raw.repairs) result.repairs.push_back({printed, line, std::move(message)});
     page.lines.reserve(raw.lines.size());
+    page_tokens.clear();
     int previous_number = 0;
     for (RawLine& raw_line : raw.lines) {
       ImageLine line;
       line.numbered = raw_line.numbered;
+      line.first_token = static_cast<std::uint32_t>(page_tokens.size());
       int reported = raw_line.numbered ? raw_line.number : previous_number;
       if (raw_line.numbered) {
         line.number = raw_line.number;
         previous_number = raw_line.number;
         lines_per_page = std::max(lines_per_page, raw_line.number);
       }
-      line.tokens.reserve(16);
       std::string_view text = raw_line.text;
       if (raw_line.numbered) {
         std::string_view body = trim(text);
         if (body.size() >= 2 && (body[0] == 'O' || body[0] == '0') && body[1] == '.' &&
             (body.size() == 2 || body[2] == ' ')) {
-          line.tokens.push_back(character_token('q', digit::capital + digit::period));
+          page_tokens.push_back(character_token('q', digit::capital + digit::period));
           body.remove_prefix(2);
           result.repairs.push_back({printed, raw_line.number, quote_text(text.substr(0, 2)) + " read as \"Q.\""});
         } else {
-          body.remove_prefix(append_designator(body, line.tokens));
+          body.remove_prefix(append_designator(body, page_tokens));
         }
         text = body;
       }
-      append_line_tokens(text, words, line.tokens);
+      append_line_tokens(text, words, page_tokens);
+      line.token_count = static_cast<std::uint32_t>(page_tokens.size()) - line.first_token;
       if (raw_line.typographic && reported > 0) typographic.push_back(reported);
       if (raw_line.time_stamp && reported > 0) time_stamps.push_back(reported);
       if (raw_line.unknown)
         result.repairs.push_back({printed, reported, "a character without an ASCII form is shown as \"?\""});
-      page.lines.push_back(std::move(line));
+      page.lines.push_back(line);
     }
+    page.tokens.assign(page_tokens.begin(), page_tokens.end());
     typographic.erase(std::unique(typographic.begin(), typographic.end()), typographic.end());
     time_stamps.erase(std::unique(time_stamps.begin(), time_stamps.end()), time_stamps.end());
     if (!time_stamps.empty())

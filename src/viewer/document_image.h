@@ -3,6 +3,10 @@
 // writer turns it into the file set NAME.Xv, .Tv, .Dv and .Ev. Readers of a file set never use
 // it; it is the writer's input and the shape tests build fixtures in.
 
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,14 +32,56 @@ struct ImageToken {
   int digit = 0;  // 0-9
 };
 
+// A line of a page: numbered or not, and where its tokens lie among the page's tokens.
 struct ImageLine {
   bool numbered = true;
-  int number = 0;  // 1 to lines_per_page when numbered
-  std::vector<ImageToken> tokens;
+  int number = 0;                 // 1 to lines_per_page when numbered
+  std::uint32_t first_token = 0;  // index into ImagePage::tokens
+  std::uint32_t token_count = 0;
 };
 
+// A page of a volume: its lines in order and the tokens of all of them in one array, so that
+// a volume of many thousand lines is a few hundred blocks of memory rather than one per line.
+// Each line's tokens are the token_count tokens from first_token on; add_line() lays them
+// down line after line. Lines may share tokens (a copy of a line keeps its range).
 struct ImagePage {
   std::vector<ImageLine> lines;
+  std::vector<ImageToken> tokens;
+
+  // Adds a line with its tokens after the tokens there are.
+  ImageLine& add_line(bool numbered, int number, std::span<const ImageToken> line_tokens = {}) {
+    lines.push_back(
+        {numbered, number, static_cast<std::uint32_t>(tokens.size()), static_cast<std::uint32_t>(line_tokens.size())});
+    tokens.insert(tokens.end(), line_tokens.begin(), line_tokens.end());
+    return lines.back();
+  }
+  ImageLine& add_line(bool numbered, int number, std::initializer_list<ImageToken> line_tokens) {
+    return add_line(numbered, number, std::span<const ImageToken>(line_tokens.begin(), line_tokens.size()));
+  }
+  // Adds a token to the last line (which must be the last one added).
+  void add_token(ImageToken token) {
+    tokens.push_back(token);
+    ++lines.back().token_count;
+  }
+
+  // The tokens of a line of this page. Throws std::out_of_range when its range lies outside
+  // the page's tokens.
+  std::span<const ImageToken> tokens_of(const ImageLine& line) const {
+    check(line);
+    return {tokens.data() + line.first_token, line.token_count};
+  }
+  std::span<ImageToken> tokens_of(const ImageLine& line) {
+    check(line);
+    return {tokens.data() + line.first_token, line.token_count};
+  }
+  std::span<const ImageToken> line_tokens(std::size_t line) const { return tokens_of(lines.at(line)); }
+  std::span<ImageToken> line_tokens(std::size_t line) { return tokens_of(lines.at(line)); }
+
+ private:
+  void check(const ImageLine& line) const {
+    if (line.first_token > tokens.size() || line.token_count > tokens.size() - line.first_token)
+      throw std::out_of_range("the tokens of a line lie outside its page");
+  }
 };
 
 struct DocumentImage {
