@@ -1,10 +1,11 @@
 #include "importer/line_tokens.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
+
+#include "importer/eight_bytes.h"
 
 namespace vbtx::importer {
 
@@ -71,33 +72,6 @@ char* put_lower(char* to, const char* from, std::size_t length) {
   return to + length;
 }
 
-// Eight characters at a time, as one number (byte k of the number is character k on a
-// little-endian machine; the masks below work byte by byte, so the order matters only for
-// finding the first of them).
-constexpr std::uint64_t ones = 0x0101010101010101ull;
-constexpr std::uint64_t highs = 0x8080808080808080ull;
-constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7Full;
-
-// The high bit of every byte of `x` that lies above m and below n (m < n <= 128); bytes of
-// 128 and above never count.
-constexpr std::uint64_t bytes_between(std::uint64_t x, unsigned m, unsigned n) {
-  const std::uint64_t low = x & lows;
-  return (ones * (127 + n) - low) & ~x & (low + ones * (127 - m)) & highs;
-}
-
-// The high bit of every byte of `x` that is not a letter or a digit.
-constexpr std::uint64_t non_alnum_bytes(std::uint64_t x) {
-  return ~(bytes_between(x, '0' - 1, '9' + 1) | bytes_between(x | (ones * 0x20), 'a' - 1, 'z' + 1)) & highs;
-}
-
-// The place of the first byte marked in a mask of high bits (not 0).
-std::size_t first_marked(std::uint64_t mask) {
-  if constexpr (std::endian::native == std::endian::little)
-    return static_cast<std::size_t>(std::countr_zero(mask)) / 8;
-  else
-    return static_cast<std::size_t>(std::countl_zero(mask)) / 8;
-}
-
 // Reads the word that begins with the letter or digit at `i` into `buffer` in lower case
 // (eight characters at a time where eight remain in the text) and returns its end; `length`
 // is its length. A word longer than longest_word is read only that far: `length` is then
@@ -108,11 +82,10 @@ std::size_t read_word(const char* p, std::size_t i, std::size_t n, char* buffer,
     // The run of letters and digits from j.
     for (;;) {
       if (j + 8 <= n) {
-        std::uint64_t x;
-        std::memcpy(&x, p + j, 8);
-        const std::uint64_t lowered = x | (ones * 0x20);
+        const std::uint64_t x = eight_bytes::load(p + j);
+        const std::uint64_t lowered = x | (eight_bytes::ones * 0x20);
         std::memcpy(buffer + k, &lowered, 8);
-        const std::uint64_t stop = non_alnum_bytes(x);
+        const std::uint64_t stop = eight_bytes::non_alnum(x);
         if (stop == 0) {
           j += 8;
           k += 8;
@@ -122,7 +95,7 @@ std::size_t read_word(const char* p, std::size_t i, std::size_t n, char* buffer,
           }
           continue;
         }
-        const std::size_t run = first_marked(stop);
+        const std::size_t run = eight_bytes::first_marked(stop);
         j += run;
         k += run;
         break;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "importer/ascii_text.h"
+#include "importer/eight_bytes.h"
 #include "importer/line_tokens.h"
 #include "importer/word_numbers.h"
 
@@ -28,8 +29,8 @@ std::string_view trim(std::string_view s) {
 // A physical line of the transcript, in ASCII. The text lies in the transcript itself when
 // the line was printable ASCII already, otherwise in the converted lines kept beside it.
 struct SourceLine {
-  bool form_feed = false;  // a page break, not a line
   std::string_view text;
+  bool form_feed = false;  // a page break, not a line
   bool typographic = false;
   bool unknown = false;
   bool time_stamp = false;
@@ -117,6 +118,16 @@ std::vector<SourceLine> split_lines(std::string_view input, bool single_byte, st
   std::size_t start = 0;
   bool plain = true;  // the line so far is printable ASCII
   for (std::size_t i = 0; i < n; ++i) {
+    // Past the printable characters, eight at a time.
+    while (i + 8 <= n) {
+      const std::uint64_t marked = eight_bytes::unprintable(eight_bytes::load(data + i));
+      if (marked != 0) {
+        i += eight_bytes::first_marked(marked);
+        break;
+      }
+      i += 8;
+    }
+    if (i >= n) break;
     const auto c = static_cast<unsigned char>(data[i]);
     if (c - 32u < 95u) continue;
     if (c == '\n' || c == '\r') {
@@ -240,9 +251,9 @@ bool has_digit(std::string_view w) { return std::any_of(w.begin(), w.end(), is_d
 
 // A line of a page; its text lies in the SourceLine it came from, which outlives it.
 struct RawLine {
-  bool numbered = false;
-  int number = 0;
   std::string_view text;
+  int number = 0;
+  bool numbered = false;
   bool typographic = false;
   bool unknown = false;
   bool time_stamp = false;
@@ -275,11 +286,11 @@ std::string line_list(const std::vector<int>& lines) {
 
 // What the parser asks of a line again and again, worked out once.
 struct LineFacts {
-  bool blank = true;           // a form feed, or only blanks
   std::optional<int> header;   // page_header_number
   std::optional<int> bare;     // bare_number
-  bool dashed = false;         // the bare number stands between dashes ("- 12 -")
   std::optional<int> leading;  // misread_number of the first word
+  bool blank = true;           // a form feed, or only blanks
+  bool dashed = false;         // the bare number stands between dashes ("- 12 -")
 };
 
 std::vector<LineFacts> line_facts(const std::vector<SourceLine>& lines) {

@@ -21,6 +21,12 @@ WordNumbers::WordNumbers() : slots_(first_table_size), mask_(first_table_size - 
   }
 }
 
+std::uint64_t WordNumbers::hash_tail(std::string_view word, std::uint64_t h) {
+  for (std::size_t at = 8; at < word.size(); at += 8)
+    h = (h ^ (h >> 29) ^ head_of(word.substr(at < word.size() - 8 ? at : word.size() - 8))) * 0x9E3779B97F4A7C15ull;
+  return h;
+}
+
 bool WordNumbers::same_tail(const Slot& slot, std::string_view word) const {
   const std::string& known = words_[static_cast<std::size_t>(slot.number - token_value::first_word)];
   return std::memcmp(known.data() + 8, word.data() + 8, word.size() - 8) == 0;

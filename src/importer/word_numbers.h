@@ -67,14 +67,15 @@ class WordNumbers {
   // A hash of the word's bytes, eight at a time; never 0.
   static std::uint32_t hash_of(std::string_view word, std::uint64_t head) {
     std::uint64_t h = head * 0x9E3779B97F4A7C15ull ^ word.size();
-    for (std::size_t at = 8; at < word.size(); at += 8)
-      h = (h ^ (h >> 29) ^ head_of(word.substr(at < word.size() - 8 ? at : word.size() - 8))) * 0x9E3779B97F4A7C15ull;
+    if (word.size() > 8) h = hash_tail(word, h);
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;
     return static_cast<std::uint32_t>(h >> 32) | 1u;
   }
+  // The hash `h` of a word's head carried on over the rest of its bytes, eight at a time.
+  static std::uint64_t hash_tail(std::string_view word, std::uint64_t h);
   bool same_tail(const Slot& slot, std::string_view word) const;
-  int insert(std::string_view word, std::uint64_t head, std::uint32_t hash, std::size_t slot);
+  [[gnu::noinline]] int insert(std::string_view word, std::uint64_t head, std::uint32_t hash, std::size_t slot);
   void grow();
 
   std::vector<Slot> slots_;

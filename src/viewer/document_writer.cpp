@@ -89,6 +89,29 @@ void put_fillers(std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t
   for (std::size_t i = from; i < to; ++i) put_int16(&bytes[2 * i], text_file::filler_token);
 }
 
+// Throws the refusal of a token that does not fit the text format.
+[[noreturn]] void refuse_token(const ImageToken& tok, std::size_t p, const DocumentImage& image, int line_number,
+                               int word_count) {
+  if (tok.digit < 0 || tok.digit > 9)
+    throw DocumentTooLarge("a token on " + where(p, image, line_number) + " has the digit " +
+                           std::to_string(tok.digit) + "; digits run from 0 to 9");
+  const bool character = tok.value >= token_value::first_character && tok.value <= token_value::last_character;
+  const bool word = tok.value >= token_value::first_word && tok.value <= word_count;
+  if (!character && !word) {
+    if (tok.value > token_value::last_word)
+      throw DocumentTooLarge("word number " + std::to_string(tok.value) + " on " + where(p, image, line_number) +
+                             " is beyond 6476, the largest the text format holds" + split_advice);
+    throw DocumentTooLarge("a token on " + where(p, image, line_number) + " has the value " +
+                           std::to_string(tok.value) + ", which is neither a character (1-96) nor a word of " +
+                           "the dictionary (131-" + std::to_string(word_count) + ")");
+  }
+  if (10 * tok.value + tok.digit - 32000 > 32767)
+    throw DocumentTooLarge("word number " + std::to_string(tok.value) + " on " + where(p, image, line_number) +
+                           " with the digit " + std::to_string(tok.digit) +
+                           " does not fit a token (word 6476 takes digits 0-7 only)" + split_advice);
+  throw std::logic_error("a token that fits was refused");
+}
+
 TextImage build_text(const DocumentImage& image) {
   TextImage out;
   out.bytes.resize(2 * text_length(image));
@@ -134,26 +157,14 @@ TextImage build_text(const DocumentImage& image) {
       const int global = global_line(static_cast<int>(p) + 1, current, lpp);
       const std::span<const ImageToken> tokens = page.tokens_of(line);
       for (const ImageToken& tok : tokens) {
-        if (tok.digit < 0 || tok.digit > 9)
-          throw DocumentTooLarge("a token on " + where(p, image, line.number) + " has the digit " +
-                                 std::to_string(tok.digit) + "; digits run from 0 to 9");
-        const bool character = tok.value >= token_value::first_character && tok.value <= token_value::last_character;
-        const bool word = tok.value >= token_value::first_word && tok.value <= word_count;
-        if (!character && !word) {
-          if (tok.value > token_value::last_word)
-            throw DocumentTooLarge("word number " + std::to_string(tok.value) + " on " + where(p, image, line.number) +
-                                   " is beyond 6476, the largest the text format holds" + split_advice);
-          throw DocumentTooLarge("a token on " + where(p, image, line.number) + " has the value " +
-                                 std::to_string(tok.value) + ", which is neither a character (1-96) nor a word of " +
-                                 "the dictionary (131-" + std::to_string(word_count) + ")");
-        }
-        if (10 * tok.value + tok.digit - 32000 > 32767)
-          throw DocumentTooLarge("word number " + std::to_string(tok.value) + " on " + where(p, image, line.number) +
-                                 " with the digit " + std::to_string(tok.digit) +
-                                 " does not fit a token (word 6476 takes digits 0-7 only)" + split_advice);
+        const bool fits = tok.digit >= 0 && tok.digit <= 9 &&
+                          ((tok.value >= token_value::first_character && tok.value <= token_value::last_character) ||
+                           (tok.value >= token_value::first_word && tok.value <= word_count &&
+                            10 * tok.value + tok.digit - 32000 <= 32767));
+        if (!fits) refuse_token(tok, p, image, line.number, word_count);
         put_token(at, tok.value, tok.digit);
         at += 2;
-        if (word && tok.value >= x_file::first_chained_word) {
+        if (tok.value >= x_file::first_chained_word) {
           const auto w = static_cast<std::size_t>(tok.value - x_file::first_chained_word);
           if (last_line[w] != global) {
             last_line[w] = global;
