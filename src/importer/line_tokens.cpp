@@ -72,6 +72,11 @@ char* put_lower(char* to, const char* from, std::size_t length) {
   return to + length;
 }
 
+// A word's token: the numbers of WordNumbers and the digits 0-9 fit without the clamp.
+ImageToken word_token(int number, int d) {
+  return ImageToken::of(static_cast<std::int16_t>(number), static_cast<std::int16_t>(d));
+}
+
 // Reads the word that begins with the letter or digit at `i` into `buffer` in lower case
 // (eight characters at a time where eight remain in the text) and returns its end; `length`
 // is its length. A word longer than longest_word is read only that far: `length` is then
@@ -177,7 +182,7 @@ void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<Imag
     }
     int d = (cls & capital) ? digit::capital : 0;
     while (word.size() > longest_word) {
-      out.push_back({words.number_of(word.substr(0, longest_word)), d});
+      out.push_back(word_token(words.number_of(word.substr(0, longest_word)), d));
       word.remove_prefix(longest_word);
       d = 0;
       head = WordNumbers::head_of(word);
@@ -189,7 +194,7 @@ void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<Imag
         ++i;
       }
     }
-    out.push_back({words.number_of(word, head), d});
+    out.push_back(word_token(words.number_of(word, head), d));
   }
 }
 

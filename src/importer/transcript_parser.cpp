@@ -1,6 +1,7 @@
 #include "importer/transcript_parser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <iterator>
 #include <optional>
@@ -285,12 +286,24 @@ std::string line_list(const std::vector<int>& lines) {
 }
 
 // What the parser asks of a line again and again, worked out once.
-struct LineFacts {
-  std::optional<int> header;   // page_header_number
-  std::optional<int> bare;     // bare_number
-  std::optional<int> leading;  // misread_number of the first word
-  bool blank = true;           // a form feed, or only blanks
-  bool dashed = false;         // the bare number stands between dashes ("- 12 -")
+// Twelve bytes a line: the numbers are never negative, so -1 stands for none.
+class LineFacts {
+ public:
+  std::optional<int> header() const { return some(header_); }    // page_header_number
+  std::optional<int> bare() const { return some(bare_); }        // bare_number
+  std::optional<int> leading() const { return some(leading_); }  // misread_number of the first word
+  bool blank = true;                                             // a form feed, or only blanks
+  bool dashed = false;                                           // the bare number stands between dashes ("- 12 -")
+
+  void set_header(std::optional<int> n) { header_ = n.value_or(-1); }
+  void set_bare(std::optional<int> n) { bare_ = n.value_or(-1); }
+  void set_leading(std::optional<int> n) { leading_ = static_cast<std::int8_t>(n.value_or(-1)); }
+
+ private:
+  static std::optional<int> some(int n) { return n < 0 ? std::nullopt : std::optional<int>(n); }
+  std::int32_t header_ = -1;  // parse_number: at most six digits
+  std::int32_t bare_ = -1;
+  std::int8_t leading_ = -1;  // misread_number: at most two digits
 };
 
 std::vector<LineFacts> line_facts(const std::vector<SourceLine>& lines) {
@@ -302,11 +315,11 @@ std::vector<LineFacts> line_facts(const std::vector<SourceLine>& lines) {
     const std::string_view t = trim(line.text);
     if (t.empty()) continue;
     f.blank = false;
-    f.header = page_header_number(t);
-    if (f.header) continue;
-    f.bare = bare_number(t);
-    f.dashed = f.bare && t.size() >= 2 && t.front() == '-' && t.back() == '-';
-    f.leading = misread_number(leading_word(t).word);
+    f.set_header(page_header_number(t));
+    if (f.header()) continue;
+    f.set_bare(bare_number(t));
+    f.dashed = f.bare() && t.size() >= 2 && t.front() == '-' && t.back() == '-';
+    f.set_leading(misread_number(leading_word(t).word));
   }
   return facts;
 }
@@ -323,19 +336,19 @@ bool page_numbers_at_foot(const std::vector<LineFacts>& facts) {
   int previous_line_number = 0;
   for (const LineFacts& f : facts) {
     if (f.blank) continue;
-    std::optional<int> page = f.header;
+    std::optional<int> page = f.header();
     // A bare number is a page number unless it is the next line number (an empty line).
-    if (!page && f.bare && (f.dashed || *f.bare != previous_line_number + 1)) page = f.bare;
+    if (!page && f.bare() && (f.dashed || *f.bare() != previous_line_number + 1)) page = f.bare();
     if (page) {
       if (!any_number) first_number_after_lines = numbered_seen;
       any_number = true;
       numbered_after_last_number = false;
       continue;
     }
-    if (f.leading) {
+    if (f.leading()) {
       numbered_seen = true;
       numbered_after_last_number = true;
-      previous_line_number = *f.leading;
+      previous_line_number = *f.leading();
     }
   }
   return any_number && first_number_after_lines && !numbered_after_last_number;
@@ -463,11 +476,11 @@ class Parser {
     std::string_view text = line.text;
     const LineFacts& facts = facts_[index_];
     if (facts.blank) return;
-    if (auto n = facts.header) {
+    if (auto n = facts.header()) {
       start_numbered_page(*n);
       return;
     }
-    if (auto n = facts.bare) {
+    if (auto n = facts.bare()) {
       if (is_empty_numbered_line(*n)) {
         add_numbered(line, *n, {});
       } else if (!(current_.number && !current_.has_numbered() && *current_.number == *n)) {
@@ -531,8 +544,8 @@ class Parser {
       const SourceLine& line = source_[i];
       if (line.form_feed) return -1;
       if (facts_[i].blank) continue;
-      if (facts_[i].header) return -1;
-      if (auto n = facts_[i].leading) return *n;
+      if (facts_[i].header()) return -1;
+      if (auto n = facts_[i].leading()) return *n;
     }
     return -1;
   }
@@ -560,9 +573,9 @@ class Parser {
   bool page_ends_here() const {
     for (std::size_t i = index_ + 1; i < source_.size(); ++i) {
       const SourceLine& line = source_[i];
-      if (line.form_feed || facts_[i].header) return true;
+      if (line.form_feed || facts_[i].header()) return true;
       if (facts_[i].blank) continue;
-      if (facts_[i].leading) return false;
+      if (facts_[i].leading()) return false;
     }
     return true;
   }

@@ -27,10 +27,29 @@ inline constexpr int last_word = 6476;
 
 // The punctuation and capital digit of a word or character token: d mod 5 is the punctuation
 // printed after the token (0 none, 1 ".", 2 ",", 3 "?", 4 ":"), d >= 5 a capital first letter.
+// A token takes four bytes, as a volume has a hundred thousand of them and more: values and
+// digits beyond the 16 bits are held as the nearest 16-bit number (the writer refuses both).
 struct ImageToken {
-  int value = 0;  // a character (1-96) or a dictionary word number (131-6476)
-  int digit = 0;  // 0-9
+  constexpr ImageToken() = default;
+  constexpr ImageToken(int token_value, int token_digit) : value(clamp(token_value)), digit(clamp(token_digit)) {}
+
+  // A token whose value and digit are known to fit (the converter's own), without the clamp.
+  static constexpr ImageToken of(std::int16_t token_value, std::int16_t token_digit) {
+    ImageToken t;
+    t.value = token_value;
+    t.digit = token_digit;
+    return t;
+  }
+
+  std::int16_t value = 0;  // a character (1-96) or a dictionary word number (131-6476)
+  std::int16_t digit = 0;  // 0-9
+
+ private:
+  static constexpr std::int16_t clamp(int v) {
+    return static_cast<std::int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+  }
 };
+static_assert(sizeof(ImageToken) == 4);
 
 // A line of a page: numbered or not, and where its tokens lie among the page's tokens.
 struct ImageLine {

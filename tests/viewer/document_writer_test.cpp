@@ -172,6 +172,18 @@ TEST(DocumentWriter, RefusesWhatDoesNotFitAndLeavesNothingBehind) {
        },
        1, "neither"},
       {"digit 10", [](DocumentImage& i) { i.pages[0].line_tokens(0)[0].digit = 10; }, 1, "digit"},
+      // Beyond the 16 bits a token holds: kept as the nearest 16-bit number, never wrapped
+      // round to a character (65541 would wrap to 5).
+      {"word beyond 16 bits",
+       [](DocumentImage& i) {
+         i.pages[0].line_tokens(0)[0] = {65541, 0};
+       },
+       1, "32767"},
+      {"digit beyond 16 bits",
+       [](DocumentImage& i) {
+         i.pages[0].line_tokens(0)[0] = {'a' - 31, 65536 + 3};
+       },
+       1, "digit 32767"},
       {"too many words", [](DocumentImage& i) { i.words.resize(6347, "w"); }, 1, "6346"},
       {"dictionary beyond 64 KB", [](DocumentImage& i) { i.words.resize(3000, std::string(40, 'x')); }, 1, "65535"},
       {"no pages", [](DocumentImage& i) { i.pages.clear(); }, 1, "no pages"},
