@@ -12,7 +12,8 @@ constexpr std::size_t first_table_size = 1024;
 }  // namespace
 
 WordNumbers::WordNumbers() : slots_(first_table_size), mask_(first_table_size - 1) {
-  words_.reserve(2048);
+  // Room for every number the text format has: the spellings never move as words are added.
+  words_.reserve(token_value::last_word - token_value::first_word + 1);
   // The common words keep their places 131-430 in the order of the list.
   for (std::string_view w : common_words()) {
     const int number = token_value::first_word + static_cast<int>(words_.size());
