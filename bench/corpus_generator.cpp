@@ -149,21 +149,18 @@ DocumentImage make_volume(const CorpusShape& shape, int index) {
     ImagePage page;
     const int page_word_line = static_cast<int>(random() % shape.lines_per_page);
     for (int l = 0; l < shape.lines_per_page; ++l) {
-      ImageLine line;
-      line.number = l + 1;
-      line.tokens.push_back({character_value(l % 2 == 0 ? 'Q' : 'A'), 1});  // "Q." / "A."
+      page.add_line(true, l + 1);
+      page.add_token({character_value(l % 2 == 0 ? 'Q' : 'A'), 1});  // "Q." / "A."
       int words = 5 + static_cast<int>(random() % 7);
       for (int k = 0; k < words; ++k) {
         int value = (random() % 3 == 0) ? 131 + zipf_common(random) : first_own_word + zipf_vocabulary(random);
-        line.tokens.push_back({value, k == 0 ? 5 : 0});
+        page.add_token({value, k == 0 ? 5 : 0});
       }
-      if (l == page_word_line)
-        line.tokens.push_back({page_word_base + static_cast<int>(random() % page_words.size()), 0});
+      if (l == page_word_line) page.add_token({page_word_base + static_cast<int>(random() % page_words.size()), 0});
       for (auto [rp, rl] : rare_places)
-        if (rp == p && rl == l) line.tokens.push_back({rare_number, 0});
-      if (mid && p == mid_page && l == mid_line) line.tokens.push_back({mid_number, 0});
-      line.tokens.back().digit = l % 2 == 0 ? 3 : 1;  // "?" after a question, "." after an answer
-      page.lines.push_back(std::move(line));
+        if (rp == p && rl == l) page.add_token({rare_number, 0});
+      if (mid && p == mid_page && l == mid_line) page.add_token({mid_number, 0});
+      page.tokens.back().digit = l % 2 == 0 ? 3 : 1;  // "?" after a question, "." after an answer
     }
     image.pages.push_back(std::move(page));
   }

@@ -32,9 +32,8 @@ struct BenchVolume {
     for (int p = 0; p < 500; ++p) {
       vbtx::ImagePage page;
       for (int l = 1; l <= 25; ++l) {
-        vbtx::ImageLine line{true, l, {}};
-        for (int t = 0; t < 10; ++t) line.tokens.push_back({word(random), t % 3});
-        page.lines.push_back(line);
+        page.add_line(true, l);
+        for (int t = 0; t < 10; ++t) page.add_token({word(random), t % 3});
       }
       image.pages.push_back(page);
     }

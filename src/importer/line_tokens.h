@@ -2,6 +2,7 @@
 // The tokens of one line of text: words with their punctuation and capital digit, and every
 // other printable character as a character token.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +21,9 @@ inline constexpr int capital = 5;
 }  // namespace digit
 
 // The character token of a printable ASCII character (33 to 126).
-inline ImageToken character_token(char c, int d = 0) { return {static_cast<unsigned char>(c) - 31, d}; }
+inline ImageToken character_token(char c, int d = 0) {
+  return ImageToken::of(static_cast<std::int16_t>(static_cast<unsigned char>(c) - 31), static_cast<std::int16_t>(d));
+}
 
 // Appends the tokens of `text` (printable ASCII) to `out`.
 //

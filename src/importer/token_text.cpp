@@ -15,9 +15,9 @@ void append_token_text(std::string& out, int value, int digit, std::string_view 
   if (char p = punctuation[digit % 5]) out.push_back(p);
 }
 
-std::string line_text(const ImageLine& line, const std::vector<std::string>& words) {
+std::string line_text(std::span<const ImageToken> tokens, const std::vector<std::string>& words) {
   std::string out;
-  for (const ImageToken& t : line.tokens) {
+  for (const ImageToken& t : tokens) {
     if (!out.empty()) out.push_back(' ');
     std::string_view word;
     std::size_t index = static_cast<std::size_t>(t.value - token_value::first_word);

@@ -4,6 +4,7 @@
 // blank follows every token.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,7 @@ namespace vbtx::importer {
 // token (ignored for a character token).
 void append_token_text(std::string& out, int value, int digit, std::string_view word);
 
-// The text of a line of a document image, tokens separated by one blank.
-std::string line_text(const ImageLine& line, const std::vector<std::string>& words);
+// The text of the tokens of a line of a document image, separated by one blank.
+std::string line_text(std::span<const ImageToken> tokens, const std::vector<std::string>& words);
 
 }  // namespace vbtx::importer

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "importer/eight_bytes.h"
 #include "importer/import_options.h"
 #include "platform/cp437.h"
 
@@ -142,31 +144,27 @@ TranscriptText decode_transcript_bytes(std::string_view bytes) {
     return out;
   }
   out.is_converted = false;
-  // One pass: NUL bytes, control characters and bytes above 127, eight bytes at a time where
-  // there are none of them.
+  // One pass: NUL bytes, control characters and bytes above 127, eight bytes at a time; only
+  // the bytes below 32 or above 127 are looked at one by one.
   std::size_t controls = 0;
   bool high = false;
   const std::size_t n = bytes.size();
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t i = 0;
-  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-  while (i < n) {
-    if (i + 8 <= n) {
-      std::uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      // No byte above 127 and none below 32.
-      if (((w & highs) | ((w - 32 * ones) & ~w & highs)) == 0) {
-        i += 8;
-        continue;
-      }
-    }
-    const unsigned char c = p[i++];
+  auto look_at = [&](unsigned char c) {
     if (c == 0) refuse_binary("it holds NUL bytes");
     if (c >= 0x80)
       high = true;
     else if (c < 32 && !text_control(c))
       ++controls;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const std::uint64_t w = eight_bytes::load(bytes.data() + i);
+    for (std::uint64_t marked = ~eight_bytes::between(w, 31, 128) & eight_bytes::highs; marked != 0;
+         marked &= marked - 1)
+      look_at(static_cast<unsigned char>(w >> (std::countr_zero(marked) & ~7)));
   }
+  for (; i < n; ++i) look_at(p[i]);
   if (controls * 200 > n + 200) refuse_binary("it holds control characters that text does not hold");
   if (starts_with(bytes, "\xef\xbb\xbf")) out.skip = 3;
   out.encoding =

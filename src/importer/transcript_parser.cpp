@@ -1,11 +1,13 @@
 #include "importer/transcript_parser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <iterator>
 #include <optional>
 
 #include "importer/ascii_text.h"
+#include "importer/eight_bytes.h"
 #include "importer/line_tokens.h"
 #include "importer/word_numbers.h"
 
@@ -28,8 +30,8 @@ std::string_view trim(std::string_view s) {
 // A physical line of the transcript, in ASCII. The text lies in the transcript itself when
 // the line was printable ASCII already, otherwise in the converted lines kept beside it.
 struct SourceLine {
-  bool form_feed = false;  // a page break, not a line
   std::string_view text;
+  bool form_feed = false;  // a page break, not a line
   bool typographic = false;
   bool unknown = false;
   bool time_stamp = false;
@@ -117,6 +119,16 @@ std::vector<SourceLine> split_lines(std::string_view input, bool single_byte, st
   std::size_t start = 0;
   bool plain = true;  // the line so far is printable ASCII
   for (std::size_t i = 0; i < n; ++i) {
+    // Past the printable characters, eight at a time.
+    while (i + 8 <= n) {
+      const std::uint64_t marked = eight_bytes::unprintable(eight_bytes::load(data + i));
+      if (marked != 0) {
+        i += eight_bytes::first_marked(marked);
+        break;
+      }
+      i += 8;
+    }
+    if (i >= n) break;
     const auto c = static_cast<unsigned char>(data[i]);
     if (c - 32u < 95u) continue;
     if (c == '\n' || c == '\r') {
@@ -240,9 +252,9 @@ bool has_digit(std::string_view w) { return std::any_of(w.begin(), w.end(), is_d
 
 // A line of a page; its text lies in the SourceLine it came from, which outlives it.
 struct RawLine {
-  bool numbered = false;
-  int number = 0;
   std::string_view text;
+  int number = 0;
+  bool numbered = false;
   bool typographic = false;
   bool unknown = false;
   bool time_stamp = false;
@@ -274,12 +286,24 @@ std::string line_list(const std::vector<int>& lines) {
 }
 
 // What the parser asks of a line again and again, worked out once.
-struct LineFacts {
-  bool blank = true;           // a form feed, or only blanks
-  std::optional<int> header;   // page_header_number
-  std::optional<int> bare;     // bare_number
-  bool dashed = false;         // the bare number stands between dashes ("- 12 -")
-  std::optional<int> leading;  // misread_number of the first word
+// Twelve bytes a line: the numbers are never negative, so -1 stands for none.
+class LineFacts {
+ public:
+  std::optional<int> header() const { return some(header_); }    // page_header_number
+  std::optional<int> bare() const { return some(bare_); }        // bare_number
+  std::optional<int> leading() const { return some(leading_); }  // misread_number of the first word
+  bool blank = true;                                             // a form feed, or only blanks
+  bool dashed = false;                                           // the bare number stands between dashes ("- 12 -")
+
+  void set_header(std::optional<int> n) { header_ = n.value_or(-1); }
+  void set_bare(std::optional<int> n) { bare_ = n.value_or(-1); }
+  void set_leading(std::optional<int> n) { leading_ = static_cast<std::int8_t>(n.value_or(-1)); }
+
+ private:
+  static std::optional<int> some(int n) { return n < 0 ? std::nullopt : std::optional<int>(n); }
+  std::int32_t header_ = -1;  // parse_number: at most six digits
+  std::int32_t bare_ = -1;
+  std::int8_t leading_ = -1;  // misread_number: at most two digits
 };
 
 std::vector<LineFacts> line_facts(const std::vector<SourceLine>& lines) {
@@ -291,11 +315,11 @@ std::vector<LineFacts> line_facts(const std::vector<SourceLine>& lines) {
     const std::string_view t = trim(line.text);
     if (t.empty()) continue;
     f.blank = false;
-    f.header = page_header_number(t);
-    if (f.header) continue;
-    f.bare = bare_number(t);
-    f.dashed = f.bare && t.size() >= 2 && t.front() == '-' && t.back() == '-';
-    f.leading = misread_number(leading_word(t).word);
+    f.set_header(page_header_number(t));
+    if (f.header()) continue;
+    f.set_bare(bare_number(t));
+    f.dashed = f.bare() && t.size() >= 2 && t.front() == '-' && t.back() == '-';
+    f.set_leading(misread_number(leading_word(t).word));
   }
   return facts;
 }
@@ -312,19 +336,19 @@ bool page_numbers_at_foot(const std::vector<LineFacts>& facts) {
   int previous_line_number = 0;
   for (const LineFacts& f : facts) {
     if (f.blank) continue;
-    std::optional<int> page = f.header;
+    std::optional<int> page = f.header();
     // A bare number is a page number unless it is the next line number (an empty line).
-    if (!page && f.bare && (f.dashed || *f.bare != previous_line_number + 1)) page = f.bare;
+    if (!page && f.bare() && (f.dashed || *f.bare() != previous_line_number + 1)) page = f.bare();
     if (page) {
       if (!any_number) first_number_after_lines = numbered_seen;
       any_number = true;
       numbered_after_last_number = false;
       continue;
     }
-    if (f.leading) {
+    if (f.leading()) {
       numbered_seen = true;
       numbered_after_last_number = true;
-      previous_line_number = *f.leading;
+      previous_line_number = *f.leading();
     }
   }
   return any_number && first_number_after_lines && !numbered_after_last_number;
@@ -452,11 +476,11 @@ class Parser {
     std::string_view text = line.text;
     const LineFacts& facts = facts_[index_];
     if (facts.blank) return;
-    if (auto n = facts.header) {
+    if (auto n = facts.header()) {
       start_numbered_page(*n);
       return;
     }
-    if (auto n = facts.bare) {
+    if (auto n = facts.bare()) {
       if (is_empty_numbered_line(*n)) {
         add_numbered(line, *n, {});
       } else if (!(current_.number && !current_.has_numbered() && *current_.number == *n)) {
@@ -520,8 +544,8 @@ class Parser {
       const SourceLine& line = source_[i];
       if (line.form_feed) return -1;
       if (facts_[i].blank) continue;
-      if (facts_[i].header) return -1;
-      if (auto n = facts_[i].leading) return *n;
+      if (facts_[i].header()) return -1;
+      if (auto n = facts_[i].leading()) return *n;
     }
     return -1;
   }
@@ -549,9 +573,9 @@ class Parser {
   bool page_ends_here() const {
     for (std::size_t i = index_ + 1; i < source_.size(); ++i) {
       const SourceLine& line = source_[i];
-      if (line.form_feed || facts_[i].header) return true;
+      if (line.form_feed || facts_[i].header()) return true;
       if (facts_[i].blank) continue;
-      if (facts_[i].leading) return false;
+      if (facts_[i].leading()) return false;
     }
     return true;
   }
@@ -758,6 +782,8 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
   int lines_per_page = 1;
 
   WordNumbers words;
+  // The tokens of a page are gathered here, then copied into the page at their exact size.
+  std::vector<ImageToken> page_tokens;
   for (std::size_t i = 0; i < pages.size(); ++i) {
     RawPage& raw = pages[i];
     const int printed = numbers[i];
@@ -765,37 +791,40 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
     std::vector<int> typographic, time_stamps;
     for (auto& [line, message] : raw.repairs) result.repairs.push_back({printed, line, std::move(message)});
     page.lines.reserve(raw.lines.size());
+    page_tokens.clear();
     int previous_number = 0;
     for (RawLine& raw_line : raw.lines) {
       ImageLine line;
       line.numbered = raw_line.numbered;
+      line.first_token = static_cast<std::uint32_t>(page_tokens.size());
       int reported = raw_line.numbered ? raw_line.number : previous_number;
       if (raw_line.numbered) {
         line.number = raw_line.number;
         previous_number = raw_line.number;
         lines_per_page = std::max(lines_per_page, raw_line.number);
       }
-      line.tokens.reserve(16);
       std::string_view text = raw_line.text;
       if (raw_line.numbered) {
         std::string_view body = trim(text);
         if (body.size() >= 2 && (body[0] == 'O' || body[0] == '0') && body[1] == '.' &&
             (body.size() == 2 || body[2] == ' ')) {
-          line.tokens.push_back(character_token('q', digit::capital + digit::period));
+          page_tokens.push_back(character_token('q', digit::capital + digit::period));
           body.remove_prefix(2);
           result.repairs.push_back({printed, raw_line.number, quote_text(text.substr(0, 2)) + " read as \"Q.\""});
         } else {
-          body.remove_prefix(append_designator(body, line.tokens));
+          body.remove_prefix(append_designator(body, page_tokens));
         }
         text = body;
       }
-      append_line_tokens(text, words, line.tokens);
+      append_line_tokens(text, words, page_tokens);
+      line.token_count = static_cast<std::uint32_t>(page_tokens.size()) - line.first_token;
       if (raw_line.typographic && reported > 0) typographic.push_back(reported);
       if (raw_line.time_stamp && reported > 0) time_stamps.push_back(reported);
       if (raw_line.unknown)
         result.repairs.push_back({printed, reported, "a character without an ASCII form is shown as \"?\""});
-      page.lines.push_back(std::move(line));
+      page.lines.push_back(line);
     }
+    page.tokens.assign(page_tokens.begin(), page_tokens.end());
     typographic.erase(std::unique(typographic.begin(), typographic.end()), typographic.end());
     time_stamps.erase(std::unique(time_stamps.begin(), time_stamps.end()), time_stamps.end());
     if (!time_stamps.empty())

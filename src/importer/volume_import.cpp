@@ -12,6 +12,7 @@
 #include "platform/dos_path.h"
 #include "platform/file_calls.h"
 #include "platform/files.h"
+#include "platform/mapped_file.h"
 #include "platform/run_time_error.h"
 #include "viewer/annotation_file.h"
 #include "viewer/document_names.h"
@@ -288,8 +289,11 @@ ImportSummary import_transcript_text(std::string_view bytes, const fs::path& dir
 
 ImportSummary import_transcript_file(const fs::path& transcript, const fs::path& directory, std::string_view base_name,
                                      int volume, const ImportOptions& options, const FileFaultHook& hook) {
-  std::string bytes = read_file(transcript);
-  return import_transcript_text(bytes, directory, base_name, volume, options, hook);
+  // The transcript is read where it lies, mapped, rather than copied into memory first.
+  const MappedFile file(transcript);
+  const std::span<const std::uint8_t> bytes = file.bytes();
+  return import_transcript_text(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), directory,
+                                base_name, volume, options, hook);
 }
 
 }  // namespace vbtx::importer

@@ -70,8 +70,9 @@ ImportSummary import_transcript_text(std::string_view bytes, const std::filesyst
                                      std::string_view base_name, int volume, const ImportOptions& options,
                                      const FileFaultHook& hook = {});
 
-// The same for a transcript file. A file that cannot be read is a RunTimeError (53 when it is
-// missing).
+// The same for a transcript file, which is mapped into memory while it is converted (a file
+// that another program shortens meanwhile is outside what this supports). A file that cannot
+// be read is a RunTimeError (53 when it is missing, 75 for a folder).
 ImportSummary import_transcript_file(const std::filesystem::path& transcript, const std::filesystem::path& directory,
                                      std::string_view base_name, int volume, const ImportOptions& options,
                                      const FileFaultHook& hook = {});

@@ -1,7 +1,5 @@
 #include "importer/word_numbers.h"
 
-#include <cstring>
-
 #include "importer/common_words.h"
 #include "importer/import_options.h"
 #include "viewer/document_image.h"
@@ -9,47 +7,34 @@
 namespace vbtx::importer {
 
 namespace {
-// Room for every word number the text format has (6346) at a load of at most one half.
-constexpr std::size_t table_size = 16384;
+// Room for the common words and the first few hundred others; the table doubles as it fills.
+constexpr std::size_t first_table_size = 1024;
 }  // namespace
 
-WordNumbers::WordNumbers() : slots_(table_size) {
-  words_.reserve(2048);
+WordNumbers::WordNumbers() : slots_(first_table_size), mask_(first_table_size - 1) {
+  // Room for every number the text format has: the spellings never move as words are added.
+  words_.reserve(token_value::last_word - token_value::first_word + 1);
   // The common words keep their places 131-430 in the order of the list.
   for (std::string_view w : common_words()) {
-    const std::uint32_t hash = hash_of(w);
-    std::size_t slot = hash & (table_size - 1);
-    while (slots_[slot].number != 0 &&
-           !(slots_[slot].hash == hash &&
-             words_[static_cast<std::size_t>(slots_[slot].number - token_value::first_word)] == w))
-      slot = (slot + 1) & (table_size - 1);
-    if (slots_[slot].number == 0) slots_[slot] = {hash, token_value::first_word + static_cast<int>(words_.size())};
-    words_.emplace_back(w);
+    const int number = token_value::first_word + static_cast<int>(words_.size());
+    // A word listed twice keeps its first number; its second place is taken all the same.
+    if (number_of(w) != number) words_.emplace_back(w);
   }
 }
 
-int WordNumbers::number_of(std::string_view lower_word, std::uint32_t hash) {
-  std::size_t slot = hash & (table_size - 1);
-  for (;;) {
-    const Slot& s = slots_[slot];
-    if (s.number == 0) return insert(lower_word, hash, slot);
-    if (s.hash == hash) {
-      const std::string& known = words_[static_cast<std::size_t>(s.number - token_value::first_word)];
-      if (known.size() == lower_word.size()) {
-        // Words are short: a loop beats a call of memcmp.
-        std::size_t i = 0;
-        const char* a = known.data();
-        const char* b = lower_word.data();
-        while (i < known.size() && a[i] == b[i]) ++i;
-        if (i == known.size()) return s.number;
-      }
-    }
-    slot = (slot + 1) & (table_size - 1);
-  }
+std::uint64_t WordNumbers::hash_tail(std::string_view word, std::uint64_t h) {
+  for (std::size_t at = 8; at < word.size(); at += 8)
+    h = (h ^ (h >> 29) ^ head_of(word.substr(at < word.size() - 8 ? at : word.size() - 8))) * 0x9E3779B97F4A7C15ull;
+  return h;
 }
 
-int WordNumbers::insert(std::string_view lower_word, std::uint32_t hash, std::size_t slot) {
-  int number = token_value::first_word + static_cast<int>(words_.size());
+bool WordNumbers::same_tail(const Slot& slot, std::string_view word) const {
+  const std::string& known = words_[static_cast<std::size_t>(slot.number - token_value::first_word)];
+  return std::memcmp(known.data() + 8, word.data() + 8, word.size() - 8) == 0;
+}
+
+int WordNumbers::insert(std::string_view word, std::uint64_t head, std::uint32_t hash, std::size_t slot) {
+  const int number = token_value::first_word + static_cast<int>(words_.size());
   if (number > token_value::last_word) {
     throw TranscriptRefused("the transcript uses more than " +
                             std::to_string(token_value::last_word - token_value::first_indexed_word + 1) +
@@ -57,9 +42,22 @@ int WordNumbers::insert(std::string_view lower_word, std::uint32_t hash, std::si
                             "volume can number (words 431 to 6476). Split the transcript into smaller parts and "
                             "import each as a volume of its own (--volume).");
   }
-  slots_[slot] = {hash, number};
-  words_.emplace_back(lower_word);
+  words_.emplace_back(word);
+  slots_[slot] = {head, hash, static_cast<std::uint16_t>(number), static_cast<std::uint16_t>(word.size())};
+  if (++used_ * 2 > slots_.size()) grow();
   return number;
+}
+
+void WordNumbers::grow() {
+  std::vector<Slot> old(slots_.size() * 2);
+  old.swap(slots_);
+  mask_ = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (s.number == 0) continue;
+    std::size_t i = s.hash & mask_;
+    while (slots_[i].number != 0) i = (i + 1) & mask_;
+    slots_[i] = s;
+  }
 }
 
 }  // namespace vbtx::importer

@@ -1,7 +1,7 @@
 #include "viewer/dictionary.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstdint>
 #include <stdexcept>
 
 #include "platform/byte_order.h"
@@ -130,6 +130,8 @@ std::vector<std::uint8_t> build_dictionary_block(const std::vector<std::string>&
   }
 
   // Alphabetical order of words 431 and above by the byte order of their lower-case texts.
+  // The sort compares the first eight bytes of two texts as one number and the texts
+  // themselves only when those are the same.
   auto lower = [](const std::string& s) {
     std::string l(s);
     for (auto& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -139,11 +141,23 @@ std::vector<std::uint8_t> build_dictionary_block(const std::vector<std::string>&
   keys.reserve(static_cast<std::size_t>(alphabetical_count));
   for (long v = common_words_end + 1; v <= word_count; ++v)
     keys.push_back(lower(words[static_cast<std::size_t>(v - 131)]));
-  std::vector<int> order(static_cast<std::size_t>(alphabetical_count));
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int c) {
-    return std::string_view(keys[a]) < std::string_view(keys[c]);  // unsigned char comparison
+  struct SortKey {
+    std::uint64_t prefix;  // the first eight bytes, the first one highest, zero beyond the end
+    int index;
+  };
+  std::vector<SortKey> sort_keys(static_cast<std::size_t>(alphabetical_count));
+  for (std::size_t i = 0; i < sort_keys.size(); ++i) {
+    std::uint64_t prefix = 0;
+    for (std::size_t k = 0; k < 8; ++k)
+      prefix = prefix << 8 | (k < keys[i].size() ? static_cast<unsigned char>(keys[i][k]) : 0u);
+    sort_keys[i] = {prefix, static_cast<int>(i)};
+  }
+  std::stable_sort(sort_keys.begin(), sort_keys.end(), [&](const SortKey& a, const SortKey& c) {
+    if (a.prefix != c.prefix) return a.prefix < c.prefix;
+    return std::string_view(keys[a.index]) < std::string_view(keys[c.index]);  // unsigned char comparison
   });
+  std::vector<int> order(static_cast<std::size_t>(alphabetical_count));
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = sort_keys[i].index;
   for (long i = 0; i < alphabetical_count; ++i)
     put_int16(&b[alphabetical_offset + 2 * i], order[static_cast<std::size_t>(i)] + common_words_end + 1);
 

@@ -17,8 +17,6 @@ Token decode_token(std::int16_t t) {
   return Token{v, u - 10 * v};
 }
 
-std::int16_t encode_token(int value, int digit) { return static_cast<std::int16_t>(10 * value + digit - 32000); }
-
 std::string apply_token_digit(std::string_view text, int digit) {
   std::string out(text);
   if (digit >= 5 && !out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));

@@ -45,7 +45,7 @@ struct Token {
 Token decode_token(std::int16_t t);
 // The token of a value and digit. 10 * value + digit - 32000 must fit 16 bits: word 6476
 // takes the digits 0-7 only (the writer refuses the others).
-std::int16_t encode_token(int value, int digit);
+inline std::int16_t encode_token(int value, int digit) { return static_cast<std::int16_t>(10 * value + digit - 32000); }
 
 // The text a character or word token prints as: `text` (a dictionary word or the one
 // character) with its first letter made a capital when the digit is 5 or more, followed by the

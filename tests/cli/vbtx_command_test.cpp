@@ -42,16 +42,14 @@ DocumentImage volume(const std::string& witness, int first_page, const std::vect
     ImagePage page;
     int number = 0;
     for (const auto& text : lines) {
-      ImageLine line;
-      line.number = ++number;
+      page.add_line(true, ++number);
       std::size_t from = 0;
       while (from < text.size()) {
         std::size_t blank = text.find(' ', from);
         if (blank == std::string::npos) blank = text.size();
-        if (blank > from) line.tokens.push_back({word_number(text.substr(from, blank - from)), 0});
+        if (blank > from) page.add_token({word_number(text.substr(from, blank - from)), 0});
         from = blank + 1;
       }
-      page.lines.push_back(line);
     }
     image.pages.push_back(page);
   }

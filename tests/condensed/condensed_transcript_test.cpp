@@ -48,13 +48,11 @@ class CondensedTranscriptTest : public ::testing::Test {
       ImagePage p;
       if (page != 13) {
         for (int line = 1; line <= 5; ++line) {
-          ImageLine l;
-          l.number = line;
-          l.tokens.push_back({word("line" + std::to_string(page) + "x" + std::to_string(line)), 0});
-          if ((page == 10 && line == 1) || (page == 14 && line == 2)) l.tokens.push_back({word("alpha"), 0});
-          if (page == 10 && line == 1) l.tokens.push_back({word("alpha"), 0});
-          if (page == 16 && line == 5) l.tokens.push_back({word("zulu"), 0});
-          p.lines.push_back(l);
+          p.add_line(true, line);
+          p.add_token({word("line" + std::to_string(page) + "x" + std::to_string(line)), 0});
+          if ((page == 10 && line == 1) || (page == 14 && line == 2)) p.add_token({word("alpha"), 0});
+          if (page == 10 && line == 1) p.add_token({word("alpha"), 0});
+          if (page == 16 && line == 5) p.add_token({word("zulu"), 0});
         }
       }
       image.pages.push_back(p);

@@ -182,6 +182,7 @@ TEST(Encodings, BinaryFilesAreRefusedAsNotPlainText) {
   for (int i = 0; i < 200; ++i) controls += std::string("\x01\x02\x03\x04\x05", 5) + "ab";
   const Case cases[] = {
       {"NUL bytes", std::string("1 Q. Yes\n2 A. No\0\0\0 more\n", 25)},
+      {"a NUL byte at the very end", std::string("1 Q. Yes\n2 A. No\n\0", 18)},
       {"a program", std::string("\x7f"
                                 "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
                                 16) +
@@ -197,6 +198,25 @@ TEST(Encodings, BinaryFilesAreRefusedAsNotPlainText) {
     } catch (const TranscriptRefused& e) {
       EXPECT_NE(std::string(e.what()).find("not a plain-text transcript"), std::string::npos)
           << c.name << ": " << e.what();
+    }
+  }
+}
+
+// A text may hold a few stray control characters (one in 200 bytes); every one is counted,
+// wherever it stands among the bytes.
+TEST(Encodings, StrayControlCharactersAreCountedToTheLastByte) {
+  std::string text;
+  for (int line = 1; text.size() < 1990; line = line % 25 + 1) text += std::to_string(line) + " Q. some text\n";
+  text.resize(1990);
+  text += "\n1 Q. the end";  // 2003 bytes: up to 11 stray characters are text, 12 are not
+  const std::size_t places[] = {3, 100, 517, 640, 1001, 1302, 1500, 1777, 1901, 1995, 2001, 2002};
+  for (std::size_t count : {11u, 12u}) {
+    std::string bytes = text;
+    for (std::size_t k = 0; k < count; ++k) bytes[places[sizeof places / sizeof *places - 1 - k]] = '\x01';
+    if (count == 11) {
+      EXPECT_NO_THROW(parse_transcript_bytes(bytes, {}));
+    } else {
+      EXPECT_THROW(parse_transcript_bytes(bytes, {}), TranscriptRefused);
     }
   }
 }

@@ -34,19 +34,19 @@ TEST(TranscriptParser, TokensCarryCapitalPunctuationAndDesignators) {
   EXPECT_EQ(image.first_page, 5);
   EXPECT_EQ(image.lines_per_page, 2);
   ASSERT_EQ(image.pages.size(), 1u);
-  const auto& line1 = image.pages[0].lines.at(0);
-  ASSERT_EQ(line1.tokens.size(), 6u);
+  const auto line1 = image.pages[0].line_tokens(0);
+  ASSERT_EQ(line1.size(), 6u);
   // The question designator is the character token for q with the capital digit and ".".
-  EXPECT_EQ(line1.tokens[0].value, 'q' - 31);
-  EXPECT_EQ(line1.tokens[0].digit, 6);
-  EXPECT_EQ(line1.tokens[1].value, word_number(image, "did"));
-  EXPECT_EQ(line1.tokens[1].digit, 5);
-  EXPECT_EQ(line1.tokens[5].value, word_number(image, "contract"));
-  EXPECT_EQ(line1.tokens[5].digit, 5 + 3);
-  const auto& line2 = image.pages[0].lines.at(1);
-  EXPECT_EQ(line2.tokens[0].value, 'a' - 31);
-  EXPECT_EQ(line2.tokens[0].digit, 5);
-  EXPECT_EQ(line2.tokens[1].digit, 5 + 2);  // "Yes,"
+  EXPECT_EQ(line1[0].value, 'q' - 31);
+  EXPECT_EQ(line1[0].digit, 6);
+  EXPECT_EQ(line1[1].value, word_number(image, "did"));
+  EXPECT_EQ(line1[1].digit, 5);
+  EXPECT_EQ(line1[5].value, word_number(image, "contract"));
+  EXPECT_EQ(line1[5].digit, 5 + 3);
+  const auto line2 = image.pages[0].line_tokens(1);
+  EXPECT_EQ(line2[0].value, 'a' - 31);
+  EXPECT_EQ(line2[0].digit, 5);
+  EXPECT_EQ(line2[1].digit, 5 + 2);  // "Yes,"
   EXPECT_EQ(page_lines(image, 0), (Lines{"1|Q. Did you sign the Contract?", "2|A Yes, I did."}));
 }
 
@@ -59,7 +59,7 @@ TEST(TranscriptParser, CommonWordsAreWords131To430AndOthersFollowInOrder) {
   EXPECT_EQ(word_number(parsed.image, "zebra"), 431);
   EXPECT_LT(word_number(parsed.image, "the"), 431);
   EXPECT_EQ(std::count(words.begin(), words.end(), "zebra"), 1);
-  const auto& tokens = parsed.image.pages[0].lines[0].tokens;
+  const auto tokens = parsed.image.pages[0].line_tokens(0);
   EXPECT_EQ(tokens[1].value, tokens[4].value);
   EXPECT_EQ(tokens[1].digit, 5);
   EXPECT_EQ(tokens[4].digit, 0);
@@ -317,9 +317,10 @@ TEST(TranscriptParser, RealTranscriptPages) {
     if (page == 0) continue;
     std::vector<std::string> got;
     int numbered = 0;
-    for (const auto& l : image.pages.at(static_cast<std::size_t>(page - image.first_page)).lines) {
+    const ImagePage& image_page = image.pages.at(static_cast<std::size_t>(page - image.first_page));
+    for (const auto& l : image_page.lines) {
       numbered += l.numbered;
-      for (auto& w : words_of(line_text(l, image.words))) got.push_back(w);
+      for (auto& w : words_of(line_text(image_page.tokens_of(l), image.words))) got.push_back(w);
     }
     EXPECT_EQ(got, expected) << "page " << page;
     EXPECT_EQ(numbered, 25) << "page " << page;

@@ -36,9 +36,10 @@ inline std::vector<std::string> words_of(const std::string& text) {
 // The numbered lines of a page as "number|text".
 inline std::vector<std::string> page_lines(const DocumentImage& image, std::size_t page_index) {
   std::vector<std::string> out;
-  for (const auto& line : image.pages.at(page_index).lines)
+  const ImagePage& page = image.pages.at(page_index);
+  for (const auto& line : page.lines)
     out.push_back((line.numbered ? std::to_string(line.number) : std::string("-")) + "|" +
-                  line_text(line, image.words));
+                  line_text(page.tokens_of(line), image.words));
   return out;
 }
 

@@ -112,10 +112,7 @@ TEST_F(KeywordIndexReportTest, FiveThousandOccurrencesArePrintedFiveThousandAndO
     image.words.push_back("tick");
     for (int n = 0; n < count; ++n) {
       if (n % 32 == 0) image.pages.emplace_back();
-      ImageLine line;
-      line.number = n % 32 + 1;
-      line.tokens.push_back({131 + words, 0});
-      image.pages.back().lines.push_back(line);
+      image.pages.back().add_line(true, n % 32 + 1, {{131 + words, 0}});
     }
     return image;
   };

@@ -29,25 +29,21 @@ inline DocumentImage image_with_words(const std::string& witness, const std::vec
   for (int i = 0; i < 300; ++i) image.words.push_back("common" + std::to_string(1000 + i));
   for (const auto& w : indexed_words) image.words.push_back(w);
   ImagePage page;
-  int line_number = 1;
-  ImageLine line;
-  line.number = line_number;
+  page.add_line(true, 1);
   for (std::size_t i = 0; i < indexed_words.size(); ++i) {
-    if (line.tokens.size() == 8) {
-      page.lines.push_back(line);
-      line = ImageLine{};
-      line.number = ++line_number;
-      if (line_number > 25) {
-        image.pages.push_back(page);
+    if (page.lines.back().token_count == 8) {
+      const int next = page.lines.back().number + 1;
+      if (next > 25) {
+        image.pages.push_back(std::move(page));
         page = ImagePage{};
-        line_number = 1;
-        line.number = 1;
+        page.add_line(true, 1);
+      } else {
+        page.add_line(true, next);
       }
     }
-    line.tokens.push_back({431 + static_cast<int>(i), 0});
+    page.add_token({431 + static_cast<int>(i), 0});
   }
-  page.lines.push_back(line);
-  image.pages.push_back(page);
+  image.pages.push_back(std::move(page));
   return image;
 }
 

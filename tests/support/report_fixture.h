@@ -59,12 +59,11 @@ inline DocumentImage make_text_document(const PageLines& pages, const std::strin
     ImagePage page;
     int number = 0;
     for (std::string text : page_lines) {
-      ImageLine line;
       if (!text.empty() && text[0] == '+') {
-        line.numbered = false;
+        page.add_line(false, 0);
         text.erase(0, 1);
       } else {
-        line.number = ++number;
+        page.add_line(true, ++number);
       }
       std::size_t from = 0;
       while (from < text.size()) {
@@ -74,19 +73,18 @@ inline DocumentImage make_text_document(const PageLines& pages, const std::strin
         from = space + 1;
         if (word.empty()) continue;
         if (word == "[" || word == "]") {
-          line.tokens.push_back({word[0] - 31, 0});
+          page.add_token({word[0] - 31, 0});
           continue;
         }
         const int digit = text_word_digit(word);
         if (designators && (word == "q" || word == "a")) {
-          line.tokens.push_back({word[0] - 31, digit});
+          page.add_token({word[0] - 31, digit});
           continue;
         }
         auto [it, inserted] = numbers.try_emplace(word, 131 + static_cast<int>(image.words.size()));
         if (inserted) image.words.push_back(word);
-        line.tokens.push_back({it->second, digit});
+        page.add_token({it->second, digit});
       }
-      page.lines.push_back(std::move(line));
     }
     image.pages.push_back(std::move(page));
   }

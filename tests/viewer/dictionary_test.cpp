@@ -45,6 +45,16 @@ TEST(Dictionary, WordsTheirTextsAndTheAlphabeticalTable) {
   EXPECT_EQ(d.read_alphabetical_word(8), 0);
 }
 
+TEST(Dictionary, TextsAlikeInTheirFirstEightLettersSortByTheWholeLowerCaseText) {
+  // Texts whose lower-case forms are the same keep the order of their word numbers.
+  const Dictionary d = round_trip(words_with(
+      {"abcdefghz", "abcdefgh", "ABCDEFGHA", "abcdefghij", "abcdefgha", "Apple", "apple", "apples", "abcdefg"}));
+  std::vector<std::string> alphabetical;
+  for (int i = 1; i <= d.alphabetical_count(); ++i) alphabetical.emplace_back(d.word_text(d.read_alphabetical_word(i)));
+  EXPECT_EQ(alphabetical, (std::vector<std::string>{"abcdefg", "abcdefgh", "ABCDEFGHA", "abcdefgha", "abcdefghij",
+                                                    "abcdefghz", "Apple", "apple", "apples"}));
+}
+
 TEST(Dictionary, InitialLetterEntriesBoundTheSectionsOfTheAlphabeticalTable) {
   const Dictionary d = round_trip(words_with({"zebra", "apple", "1841", "contract", "{brace", "apple pie", "b"}));
   // Positions: 1 "1841" (section 1), 2-3 "apple..." (2), 4 "b" (3), 5 "contract" (4), 6 "zebra" (27),

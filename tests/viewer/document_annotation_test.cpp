@@ -76,8 +76,8 @@ TEST_F(DocumentAnnotation, MarkerInTheSlotAfterAPageStartInTheLastSlotOfARecord)
   // Page 1 is 31 tokens long (page start, slot, line start and 28 words), so page 2 starts in
   // the last slot of record 2 and its marker slot is the first token of record 3.
   DocumentImage image = testing::sample_image();
-  image.pages[0].lines.assign(1, ImageLine{true, 1, {}});
-  for (int i = 0; i < 28; ++i) image.pages[0].lines[0].tokens.push_back(testing::word_token(testing::w_apple));
+  image.pages[0] = ImagePage{};
+  image.pages[0].add_line(true, 1, std::vector<ImageToken>(28, testing::word_token(testing::w_apple)));
   open(image);
   ASSERT_EQ(doc.header().x.page_table[1], 2);
   const PageText before = doc.read_page(2);

@@ -52,16 +52,18 @@ TEST(DocumentWriter, EveryTokenOfEveryLineComesBackInOrder) {
     ASSERT_TRUE(page.found);
     EXPECT_FALSE(page.marked);
     EXPECT_FALSE(page.reached_end);  // the writer ends the last page with a page-start token
-    const auto& expected = image.pages[static_cast<std::size_t>(p - 1)].lines;
+    const ImagePage& expected_page = image.pages[static_cast<std::size_t>(p - 1)];
+    const auto& expected = expected_page.lines;
     ASSERT_EQ(page.lines.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(page.lines[i].start, expected[i].numbered ? LineStart::numbered : LineStart::unnumbered);
       EXPECT_EQ(page.lines[i].number, expected[i].numbered ? expected[i].number : 0);
       EXPECT_EQ(page.lines[i].flags, 0);
-      ASSERT_EQ(page.lines[i].tokens.size(), expected[i].tokens.size());
-      for (std::size_t k = 0; k < expected[i].tokens.size(); ++k) {
-        EXPECT_EQ(page.lines[i].tokens[k].value, expected[i].tokens[k].value);
-        EXPECT_EQ(page.lines[i].tokens[k].digit, expected[i].tokens[k].digit);
+      const auto expected_tokens = expected_page.line_tokens(i);
+      ASSERT_EQ(page.lines[i].tokens.size(), expected_tokens.size());
+      for (std::size_t k = 0; k < expected_tokens.size(); ++k) {
+        EXPECT_EQ(page.lines[i].tokens[k].value, expected_tokens[k].value);
+        EXPECT_EQ(page.lines[i].tokens[k].digit, expected_tokens[k].digit);
       }
     }
   }
@@ -106,7 +108,7 @@ TEST(DocumentWriter, LongChainsSpanRecordsAndManyPagesKeepTheirTable) {
   for (int p = 0; p < 400; ++p) {
     ImagePage page;
     for (int l = 1; l <= 32; ++l)
-      page.lines.push_back({true, l, {testing::word_token(testing::w_apple), testing::char_token('.', 0)}});
+      page.add_line(true, l, {testing::word_token(testing::w_apple), testing::char_token('.', 0)});
     image.pages.push_back(page);
   }
   ScratchFolder dir;
@@ -129,7 +131,7 @@ TEST(DocumentWriter, ShortPagesEachStartTheirOwnRecord) {
   // and the page table could not tell them apart.
   DocumentImage image = sample_image();
   image.pages.assign(20, ImagePage{});
-  image.pages[7].lines.push_back({true, 4, {testing::word_token(testing::w_zebra)}});
+  image.pages[7].add_line(true, 4, {testing::word_token(testing::w_zebra)});
   ScratchFolder dir;
   write_document_set(image, dir.path(), "EMPTY", 1);
   const Document doc = Document::open(dir / "EMPTY", 1);
@@ -156,20 +158,32 @@ TEST(DocumentWriter, RefusesWhatDoesNotFitAndLeavesNothingBehind) {
       {"line beyond the page", [](DocumentImage& i) { i.pages[0].lines[0].number = 26; }, 1, "line number 26"},
       {"word beyond 6476",
        [](DocumentImage& i) {
-         i.pages[0].lines[0].tokens[0] = {6477, 0};
+         i.pages[0].line_tokens(0)[0] = {6477, 0};
        },
        1, "6476"},
       {"word not in the dictionary",
        [](DocumentImage& i) {
-         i.pages[0].lines[0].tokens[0] = {900, 0};
+         i.pages[0].line_tokens(0)[0] = {900, 0};
        },
        1, "131-436"},
       {"filler value",
        [](DocumentImage& i) {
-         i.pages[0].lines[0].tokens[0] = {0, 0};
+         i.pages[0].line_tokens(0)[0] = {0, 0};
        },
        1, "neither"},
-      {"digit 10", [](DocumentImage& i) { i.pages[0].lines[0].tokens[0].digit = 10; }, 1, "digit"},
+      {"digit 10", [](DocumentImage& i) { i.pages[0].line_tokens(0)[0].digit = 10; }, 1, "digit"},
+      // Beyond the 16 bits a token holds: kept as the nearest 16-bit number, never wrapped
+      // round to a character (65541 would wrap to 5).
+      {"word beyond 16 bits",
+       [](DocumentImage& i) {
+         i.pages[0].line_tokens(0)[0] = {65541, 0};
+       },
+       1, "32767"},
+      {"digit beyond 16 bits",
+       [](DocumentImage& i) {
+         i.pages[0].line_tokens(0)[0] = {'a' - 31, 65536 + 3};
+       },
+       1, "digit 32767"},
       {"too many words", [](DocumentImage& i) { i.words.resize(6347, "w"); }, 1, "6346"},
       {"dictionary beyond 64 KB", [](DocumentImage& i) { i.words.resize(3000, std::string(40, 'x')); }, 1, "65535"},
       {"no pages", [](DocumentImage& i) { i.pages.clear(); }, 1, "no pages"},

@@ -40,8 +40,7 @@ inline DocumentImage make_image(const PageLines& pages, const std::string& witne
     ImagePage page;
     int line_number = 0;
     for (const auto& text : page_lines) {
-      ImageLine line;
-      line.number = ++line_number;
+      page.add_line(true, ++line_number);
       std::size_t from = 0;
       while (from < text.size()) {
         std::size_t space = text.find(' ', from);
@@ -53,9 +52,8 @@ inline DocumentImage make_image(const PageLines& pages, const std::string& witne
           if (c == '_') c = ' ';
         auto [it, inserted] = numbers.try_emplace(word, 131 + static_cast<int>(image.words.size()));
         if (inserted) image.words.push_back(word);
-        line.tokens.push_back({it->second, 0});
+        page.add_token({it->second, 0});
       }
-      page.lines.push_back(std::move(line));
     }
     image.pages.push_back(std::move(page));
   }
