@@ -82,8 +82,10 @@ bool same_file_contents(const std::filesystem::path& a, const std::filesystem::p
 }
 
 void discard_new_file(int fd, const std::filesystem::path& path) {
+  // The unfinished copy is a temporary no program has seen: its removal is no change of the
+  // folder that a crash could lose, so it passes by the file layer's journal.
   ::close(fd);
-  file_calls::unlink(path);
+  ::unlink(path.c_str());
 }
 
 CopyResult copy_document_file(const std::filesystem::path& source, const std::filesystem::path& destination,
