@@ -405,6 +405,25 @@ int sync_folder(const fs::path& folder) {
   return rc;
 }
 
+int sync_file_system(int fd) {
+  if (!injecting()) {
+    int rc;
+    do rc = ::syncfs(fd);
+    while (rc != 0 && errno == EINTR);
+    return rc;
+  }
+  using namespace seam;
+  if (const int e = enter(Call::sync)) return refuse(e);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return -1;
+  // Everything on the file system is durable now: contents and names alike.
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  std::erase_if(s.journal, [&](const Change& c) { return c.inode.dev == st.st_dev; });
+  std::erase_if(s.dirty, [&](const Inode& i) { return i.dev == st.st_dev; });
+  return 0;
+}
+
 namespace {
 
 // renameat2 with RENAME_NOREPLACE; a file system that does not know it gets a hard link and
