@@ -299,28 +299,26 @@ int import_many(const std::vector<std::string>& files, int volume, const importe
     ++done;
     pages += outcomes[i].pages;
   };
-  // The old files that the commits replaced, still open: closing them frees their blocks,
-  // which the workers do between conversions, many at a time, and at the end.
+  // The old files that the commits replaced, still open: closing one frees its blocks, which
+  // takes the file system a while (it trims them, mounted with discard) but hardly any
+  // processor time, so a few threads of their own close them beside the conversions.
   std::vector<FileHold> freed;
   std::condition_variable to_free;  // old files to close, or the committer is done
   bool committed_all = false;
-  auto free_some = [&](std::unique_lock<std::mutex>& lock) {
-    constexpr std::size_t at_a_time = 8;
-    std::vector<FileHold> some;
-    while (!freed.empty() && some.size() < at_a_time) {
-      some.push_back(std::move(freed.back()));
+  auto releaser = [&] {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      to_free.wait(lock, [&] { return !freed.empty() || committed_all; });
+      if (freed.empty()) return;
+      FileHold hold = std::move(freed.back());
       freed.pop_back();
+      lock.unlock();
+      hold = FileHold();
+      lock.lock();
     }
-    lock.unlock();
-    some.clear();
-    lock.lock();
   };
   auto worker = [&] {
     for (;;) {
-      {
-        std::unique_lock lock(mutex);
-        free_some(lock);
-      }
       const std::size_t i = next.fetch_add(1);
       if (i >= n) break;
       if (skip[i]) continue;
@@ -335,13 +333,8 @@ int import_many(const std::vector<std::string>& files, int volume, const importe
       write_ready();
       progress();
     }
-    std::unique_lock lock(mutex);
+    std::lock_guard lock(mutex);
     if (--workers_left == 0) converted.notify_one();
-    for (;;) {
-      to_free.wait(lock, [&] { return !freed.empty() || committed_all; });
-      if (freed.empty()) return;
-      free_some(lock);
-    }
   };
   auto committer = [&] {
     std::vector<FileHold> replaced;
@@ -382,6 +375,10 @@ int import_many(const std::vector<std::string>& files, int volume, const importe
   workers_left = threads;
   std::vector<std::thread> pool;
   pool.emplace_back(committer);
+  // A close waits on the device rather than on a core: enough at once to keep a device that
+  // trims freed blocks busy.
+  constexpr int releasers = 8;
+  for (int t = 0; t < releasers; ++t) pool.emplace_back(releaser);
   for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
   worker();
   for (auto& t : pool) t.join();

@@ -35,7 +35,7 @@ std::string volume_name(const std::string& base, int volume) { return base + " v
 // The fields a volume converted again keeps from its old header when the user gives none.
 void keep_old_information(DocumentImage& image, const fs::path& x_path, const ImportOptions& options) {
   try {
-    XFile old(x_path);
+    ReadOnlyXFile old(x_path);
     const XHeader h = old.read_header();
     if (options.firm.empty()) image.reporting_firm = h.reporting_firm;
     if (options.case_name.empty()) image.case_name = h.case_name;
@@ -207,7 +207,7 @@ ImportSummary import_transcript_text(std::string_view bytes, const fs::path& dir
   if (existing_e) {
     summary.annotations_kept = true;
     try {
-      AnnotationFile annotations(*existing_e);
+      const AnnotationFile annotations = AnnotationFile::open_for_reading(*existing_e);
       if (annotations.has_format_tag())
         summary.lost_annotations = apply_annotation_flags(set.t, image, all_annotations(annotations));
     } catch (const RunTimeError& e) {
