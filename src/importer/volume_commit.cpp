@@ -132,8 +132,10 @@ class GroupCommit {
           rename_into_place(v.journal_temporary, journal_of(v), hook_);
           journaled_[i] = true;
         } else {
+          // A new volume's files seldom replace anything (what an import stopped before its
+          // .X left), so none is held.
           for (; renamed_[i] + 1 < v.files.size(); ++renamed_[i])
-            rename_into_place(v.files[renamed_[i]].temporary, v.files[renamed_[i]].target, hook_, freed_);
+            rename_into_place(v.files[renamed_[i]].temporary, v.files[renamed_[i]].target, hook_);
         }
       } catch (const RunTimeError& e) {
         fail_unchanged(i, e);
@@ -148,7 +150,8 @@ class GroupCommit {
       PendingVolume& v = volumes_[i];
       try {
         for (; renamed_[i] < v.files.size(); ++renamed_[i])
-          rename_into_place(v.files[renamed_[i]].temporary, v.files[renamed_[i]].target, hook_, freed_);
+          rename_into_place(v.files[renamed_[i]].temporary, v.files[renamed_[i]].target, hook_,
+                            v.replacing ? freed_ : nullptr);
       } catch (const RunTimeError& e) {
         // A replaced volume's journal finishes it; a new one without its .X is no volume.
         if (v.replacing)
