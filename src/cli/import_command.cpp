@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "importer/transliteration.h"
 #include "importer/volume_import.h"
 #include "platform/dos_path.h"
+#include "platform/files.h"
 #include "platform/run_time_error.h"
 #include "platform/standard_streams.h"
 
@@ -106,44 +109,64 @@ struct FileOutcome {
 
 void append(std::string& to, const std::string& line) { to += line + "\n"; }
 
-FileOutcome import_one(const std::string& file, const std::string& name, int volume,
-                       const importer::ImportOptions& options, const fs::path& out, bool list_files) {
+// A file converted: its outcome when it was refused or not written, otherwise its summary
+// (with the volume's pending files when the commit was deferred).
+struct Conversion {
+  FileOutcome outcome;
+  std::optional<importer::ImportSummary> summary;
+};
+
+// With several files each message names its file.
+std::string speaker(const std::string& file, bool list_files) {
+  return list_files ? "vbtx import: " : "vbtx import: " + file + ": ";
+}
+
+FileOutcome not_written(const std::string& who, const importer::VolumeNotWritten& e) {
   FileOutcome r;
-  // With several files each message names its file.
-  const std::string who = list_files ? "vbtx import: " : "vbtx import: " + file + ": ";
+  append(r.err, who + e.what());
+  r.refused = true;
+  r.status = 1;
+  return r;
+}
+
+Conversion convert_one(const std::string& file, const std::string& name, int volume,
+                       const importer::ImportOptions& options, const fs::path& out, bool list_files) {
+  Conversion c;
+  FileOutcome& r = c.outcome;
+  const std::string who = speaker(file, list_files);
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
     append(r.err, who + "cannot read the transcript (no such file). Nothing was written.");
     r.refused = true;
     r.status = 2;
-    return r;
+    return c;
   }
   if (std::string why = importer::check_base_name(name); !why.empty()) {
     append(r.err, who + "the document name \"" + name + "\" cannot be used: " + why +
                       ". Rename the file, or import it alone with --name. Nothing was written.");
     r.refused = true;
     r.status = 2;
-    return r;
+    return c;
   }
-  importer::ImportSummary summary;
   try {
-    summary = importer::import_transcript_file(file, out, name, volume, options);
+    c.summary = importer::import_transcript_file(file, out, name, volume, options);
   } catch (const importer::TranscriptRefused& e) {
     append(r.err, who + "the transcript is refused: " + e.what() + " Nothing was written.");
     r.refused = true;
     r.status = 2;
-    return r;
   } catch (const importer::VolumeNotWritten& e) {
-    append(r.err, who + e.what());
-    r.refused = true;
-    r.status = 1;
-    return r;
+    r = not_written(who, e);
   } catch (const RunTimeError& e) {
     append(r.err, who + dos_error_text(e.number()) + " (" + e.detail() + "). Nothing was written.");
     r.refused = true;
     r.status = 1;
-    return r;
   }
+  return c;
+}
+
+// What the import of a volume that is in place prints.
+FileOutcome describe_imported(const importer::ImportSummary& summary, bool list_files) {
+  FileOutcome r;
   const std::string volume_name = summary.base_name + " volume " + std::to_string(summary.volume);
   if (!summary.recovered.empty()) append(r.err, "vbtx import: " + summary.recovered);
   for (const auto& rep : summary.repairs) append(r.err, "vbtx import: " + importer::describe(rep));
@@ -167,6 +190,12 @@ FileOutcome import_one(const std::string& file, const std::string& name, int vol
   return r;
 }
 
+FileOutcome import_one(const std::string& file, const std::string& name, int volume,
+                       const importer::ImportOptions& options, const fs::path& out, bool list_files) {
+  Conversion c = convert_one(file, name, volume, options, out, list_files);
+  return c.summary ? describe_imported(*c.summary, list_files) : c.outcome;
+}
+
 // The document name of a file: its name without the extension, in upper case.
 std::string name_of_file(const std::string& file) {
   std::string stem = fs::path(file).stem().string();
@@ -182,6 +211,24 @@ std::string clock_text(double seconds) {
   return buffer;
 }
 
+// The output folder's file system, synced as a whole for each group of volumes; nothing when
+// the folder cannot be made or opened (each volume then goes in place on its own, and says
+// why it cannot).
+std::unique_ptr<FileSystemSync> output_file_system(const fs::path& out) {
+  std::error_code ec;
+  fs::create_directories(out, ec);
+  try {
+    return std::make_unique<FileSystemSync>(out);
+  } catch (const RunTimeError&) {
+    return nullptr;
+  }
+}
+
+// Several files into one folder, converted on all cores. A converted volume's new files are
+// written without a sync; a committer puts the volumes in place in groups (whatever has been
+// converted while the group before was being committed), with one sync of the file system
+// and two of the folder for the whole group (importer/volume_commit.h). The messages of each
+// file are written in file order once its volume is in place or has failed.
 int import_many(const std::vector<std::string>& files, int volume, const importer::ImportOptions& options,
                 const fs::path& out) {
   const std::size_t n = files.size();
@@ -199,9 +246,12 @@ int import_many(const std::vector<std::string>& files, int volume, const importe
                                   files[at->second] + " as well. Import it alone with --name. Nothing was written.");
     }
   }
+  // Opened before any volume is written, so that its sync reports their write-back errors.
+  const std::unique_ptr<FileSystemSync> file_system = output_file_system(out);
   // The output folder is read once for all the files (names sorted as the importer looks
   // them up, in upper case).
   importer::ImportOptions many = options;
+  many.defer_commit = file_system != nullptr;
   {
     auto names = std::make_shared<std::vector<std::string>>();
     std::error_code ec;
@@ -214,6 +264,9 @@ int import_many(const std::vector<std::string>& files, int volume, const importe
   const bool terminal = is_terminal(StandardStream::error);
   std::atomic<std::size_t> next{0};
   std::mutex mutex;
+  std::condition_variable converted;  // a volume is waiting for the committer, or the workers are done
+  std::vector<std::pair<std::size_t, importer::ImportSummary>> waiting;
+  std::size_t workers_left = 0;
   std::size_t done = 0;
   long pages = 0;
   std::size_t printed = 0;  // outcomes already written, in file order
@@ -239,24 +292,93 @@ int import_many(const std::vector<std::string>& files, int volume, const importe
       ++printed;
     }
   };
+  // Called with the mutex held.
+  auto finish = [&](std::size_t i, FileOutcome r) {
+    outcomes[i] = std::move(r);
+    ready[i] = true;
+    ++done;
+    pages += outcomes[i].pages;
+  };
+  // The old files that the commits replaced, still open: closing one frees its blocks, which
+  // takes the file system a while (it trims them, mounted with discard) but hardly any
+  // processor time, so a few threads of their own close them beside the conversions.
+  std::vector<FileHold> freed;
+  std::condition_variable to_free;  // old files to close, or the committer is done
+  bool committed_all = false;
+  auto releaser = [&] {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      to_free.wait(lock, [&] { return !freed.empty() || committed_all; });
+      if (freed.empty()) return;
+      FileHold hold = std::move(freed.back());
+      freed.pop_back();
+      lock.unlock();
+      hold = FileHold();
+      lock.lock();
+    }
+  };
   auto worker = [&] {
     for (;;) {
       const std::size_t i = next.fetch_add(1);
-      if (i >= n) return;
+      if (i >= n) break;
       if (skip[i]) continue;
-      FileOutcome r = import_one(files[i], names[i], volume, many, out, false);
+      Conversion c = convert_one(files[i], names[i], volume, many, out, false);
       std::lock_guard lock(mutex);
-      outcomes[i] = std::move(r);
-      ready[i] = true;
-      ++done;
-      pages += outcomes[i].pages;
+      if (c.summary && c.summary->pending) {
+        waiting.emplace_back(i, std::move(*c.summary));
+        converted.notify_one();
+        continue;
+      }
+      finish(i, c.summary ? describe_imported(*c.summary, false) : std::move(c.outcome));
       write_ready();
       progress();
     }
+    std::lock_guard lock(mutex);
+    if (--workers_left == 0) converted.notify_one();
+  };
+  auto committer = [&] {
+    std::vector<FileHold> replaced;
+    for (;;) {
+      std::vector<std::pair<std::size_t, importer::ImportSummary>> group;
+      {
+        std::unique_lock lock(mutex);
+        converted.wait(lock, [&] { return !waiting.empty() || workers_left == 0; });
+        if (waiting.empty()) break;
+        group.swap(waiting);
+      }
+      std::vector<importer::PendingVolume> volumes;
+      volumes.reserve(group.size());
+      for (auto& [i, summary] : group) volumes.push_back(std::move(*summary.pending));
+      importer::commit_volumes(volumes, options.program_directory, file_system.get(), {}, &replaced);
+      std::lock_guard lock(mutex);
+      for (std::size_t k = 0; k < group.size(); ++k) {
+        auto& [i, summary] = group[k];
+        if (volumes[k].failure) {
+          finish(i, not_written(speaker(files[i], false), *volumes[k].failure));
+        } else {
+          summary.cases = std::move(volumes[k].cases);
+          finish(i, describe_imported(summary, false));
+        }
+      }
+      write_ready();
+      progress();
+      for (FileHold& h : replaced) freed.push_back(std::move(h));
+      replaced.clear();
+      to_free.notify_all();
+    }
+    std::lock_guard lock(mutex);
+    committed_all = true;
+    to_free.notify_all();
   };
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t threads = std::min<std::size_t>(cores, n);
+  workers_left = threads;
   std::vector<std::thread> pool;
+  pool.emplace_back(committer);
+  // A close waits on the device rather than on a core: enough at once to keep a device that
+  // trims freed blocks busy.
+  constexpr int releasers = 8;
+  for (int t = 0; t < releasers; ++t) pool.emplace_back(releaser);
   for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
   worker();
   for (auto& t : pool) t.join();

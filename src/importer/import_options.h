@@ -33,6 +33,10 @@ struct ImportOptions {
   // into it; without it every import reads the folder itself. Files that commands write
   // into the folder meanwhile are other volumes' and do not matter.
   std::shared_ptr<const std::vector<std::string>> folder_names;
+  // Set by a command that puts many volumes of one folder in place together: the new files
+  // are written to temporaries without a sync and handed back in ImportSummary::pending, for
+  // commit_volumes to make durable and put in place with the others.
+  bool defer_commit = false;
 };
 
 // A transcript that does not fit a document volume. The message names the limit that was

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include "importer/case_volume_update.h"
+#include "importer/import_journal.h"
 #include "importer/pdf_text.h"
 #include "importer/transcript_input.h"
 #include "importer/transliteration.h"
@@ -25,28 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* journal_suffix = ".JOURNAL~";
-
-fs::path journal_path(const fs::path& directory, const std::string& base, int volume) {
-  return directory / (document_file_name(base, document_file::x, volume) + journal_suffix);
-}
-
 std::string upper_name(std::string_view name) {
   std::string out;
   for (char c : name) out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
-  return out;
-}
-
-// One line per file: the kind letter, the target's file name and the temporary's.
-struct JournalEntry {
-  std::string target, temporary;
-};
-
-std::vector<JournalEntry> read_journal(const fs::path& path) {
-  std::vector<JournalEntry> out;
-  std::istringstream in(read_file(path));
-  std::string target, temporary;
-  while (in >> target >> temporary) out.push_back({target, temporary});
   return out;
 }
 
@@ -55,7 +36,7 @@ std::string volume_name(const std::string& base, int volume) { return base + " v
 // The fields a volume converted again keeps from its old header when the user gives none.
 void keep_old_information(DocumentImage& image, const fs::path& x_path, const ImportOptions& options) {
   try {
-    XFile old(x_path);
+    ReadOnlyXFile old(x_path);
     const XHeader h = old.read_header();
     if (options.firm.empty()) image.reporting_firm = h.reporting_firm;
     if (options.case_name.empty()) image.case_name = h.case_name;
@@ -73,6 +54,7 @@ void keep_old_information(DocumentImage& image, const fs::path& x_path, const Im
 struct VolumeFiles {
   std::optional<fs::path> x, t, d, e;
   std::vector<fs::path> temporaries;
+  bool journal = false;  // the journal of an import that was stopped is there
 };
 
 VolumeFiles find_volume_files(const fs::path& directory, const std::string& base, int volume,
@@ -82,6 +64,7 @@ VolumeFiles find_volume_files(const fs::path& directory, const std::string& base
       document_file_name(base, document_file::x, volume), document_file_name(base, document_file::t, volume),
       document_file_name(base, document_file::d, volume), document_file_name(base, document_file::e, volume)};
   std::optional<fs::path>* slots[4] = {&out.x, &out.t, &out.d, &out.e};
+  const std::string journal_name = journal_path({}, base, volume).string();
   auto consider = [&](const std::string& name) {
     if (name.size() < names[0].size()) return;
     const std::string upper = upper_case(name);
@@ -90,6 +73,8 @@ VolumeFiles find_volume_files(const fs::path& directory, const std::string& base
       if (upper.size() == names[k].size()) {
         // An exact spelling wins over another case of the same name.
         if (!*slots[k] || name == names[k]) *slots[k] = directory / name;
+      } else if (k == 0 && name == journal_name) {
+        out.journal = true;
       } else if (upper[names[k].size()] == '.' && upper.size() > names[k].size() + 5 &&
                  upper.compare(upper.size() - 5, 5, ".TMP~") == 0) {
         out.temporaries.push_back(directory / name);
@@ -108,10 +93,6 @@ VolumeFiles find_volume_files(const fs::path& directory, const std::string& base
   for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec))
     consider(it->path().filename().string());
   return out;
-}
-
-void remove_temporaries(const std::vector<JournalEntry>& entries, const fs::path& directory) {
-  for (const auto& e : entries) file_calls::unlink(directory / e.temporary);
 }
 
 }  // namespace
@@ -188,13 +169,14 @@ ImportSummary import_transcript_text(std::string_view bytes, const fs::path& dir
   const std::string& base = summary.base_name;
   // An earlier import of the volume that was stopped: finished when its journal is there,
   // its unfinished temporary files removed otherwise.
-  const bool journal_left = file_exists(journal_path(directory, base, volume));
-  if (journal_left)
+  VolumeFiles found = find_volume_files(directory, base, volume, options.folder_names.get());
+  const bool journal_left = found.journal;
+  if (journal_left) {
     summary.recovered = recover_interrupted_import(directory, base, volume, options.program_directory, hook);
+    found = find_volume_files(directory, base, volume, nullptr);
+  }
   const fs::path x_path = directory / document_file_name(base, document_file::x, volume);
   const fs::path e_path = directory / document_file_name(base, document_file::e, volume);
-  const VolumeFiles found =
-      find_volume_files(directory, base, volume, journal_left ? nullptr : options.folder_names.get());
   if (!journal_left && !found.temporaries.empty()) {
     for (const fs::path& temporary : found.temporaries) remove_if_present(temporary, hook);
     summary.recovered = "an earlier import of " + volume_name(base, volume) +
@@ -226,7 +208,7 @@ ImportSummary import_transcript_text(std::string_view bytes, const fs::path& dir
   if (existing_e) {
     summary.annotations_kept = true;
     try {
-      AnnotationFile annotations(*existing_e);
+      const AnnotationFile annotations = AnnotationFile::open_for_reading(*existing_e);
       if (annotations.has_format_tag())
         summary.lost_annotations = apply_annotation_flags(set.t, image, all_annotations(annotations));
     } catch (const RunTimeError& e) {
@@ -243,47 +225,37 @@ ImportSummary import_transcript_text(std::string_view bytes, const fs::path& dir
       {target_d, &set.d}, {target_t, &set.t}, {target_x, &set.x}};
   if (!existing_e) files.insert(files.begin(), {e_path, &set.e});
 
-  std::vector<JournalEntry> journal_entries;
-  const fs::path journal = journal_path(directory, base, volume);
+  PendingVolume pending;
+  pending.directory = directory;
+  pending.base = base;
+  pending.volume = volume;
+  pending.replacing = replacing;
+  pending.durable = !options.defer_commit;
+  const Durability durability = options.defer_commit ? Durability::with_the_group : Durability::now;
   try {
-    for (const auto& [target, content] : files) {
-      const fs::path temporary = write_durable_temporary(target, *content, hook);
-      journal_entries.push_back({target.filename().string(), temporary.filename().string()});
-    }
-    if (replacing) summary.cases = reset_index_flags(options.program_directory, target_x, hook);
-    std::string journal_text;
-    for (const auto& e : journal_entries) journal_text += e.target + " " + e.temporary + "\n";
-    const fs::path journal_temporary = write_durable_temporary(
-        journal, std::span(reinterpret_cast<const std::uint8_t*>(journal_text.data()), journal_text.size()), hook);
-    try {
-      rename_into_place(journal_temporary, journal, hook);
-      sync_folder(directory, hook);
-    } catch (...) {
-      file_calls::unlink(journal_temporary);
-      file_calls::unlink(journal);
-      throw;
+    for (const auto& [target, content] : files)
+      pending.files.push_back({target, write_temporary(target, *content, durability, hook)});
+    if (replacing) {
+      std::vector<JournalEntry> entries;
+      for (const auto& f : pending.files)
+        entries.push_back({f.target.filename().string(), f.temporary.filename().string()});
+      const std::string text = journal_text(entries);
+      pending.journal_temporary =
+          write_temporary(journal_path(directory, base, volume),
+                          std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), durability, hook);
     }
   } catch (const RunTimeError& e) {
-    remove_temporaries(journal_entries, directory);
+    discard_volume(pending);
     throw VolumeNotWritten(dos_error_text(e.number()) + " (" + e.detail() + "). " + old_or_none, true);
   }
-  // From here on the new volume is complete on disk: a failure is finished by the next import.
-  try {
-    for (std::size_t i = 0; i < files.size(); ++i)
-      rename_into_place(directory / journal_entries[i].temporary, files[i].first, hook);
-    sync_folder(directory, hook);
-    if (replacing) update_case_records(options.program_directory, target_x, hook);
-    // The journal's removal needs no sync of its own: a journal that comes back after a power
-    // cut names no temporary files any more, and the next import only removes it.
-    remove_if_present(journal, hook);
-  } catch (const RunTimeError& e) {
-    throw VolumeNotWritten(dos_error_text(e.number()) + " (" + e.detail() + ") after the new files of " +
-                               volume_name(base, volume) +
-                               " were complete. Import it again to finish: the new volume then takes the place of "
-                               "the old one, with its annotations.",
-                           false);
-  }
   for (const fs::path& f : {target_x, target_t, target_d, existing_e.value_or(e_path)}) summary.files.push_back(f);
+  if (options.defer_commit) {
+    summary.pending = std::move(pending);
+    return summary;
+  }
+  commit_volumes(std::span(&pending, 1), options.program_directory, nullptr, hook);
+  if (pending.failure) throw *pending.failure;
+  summary.cases = std::move(pending.cases);
   return summary;
 }
 

@@ -11,6 +11,7 @@
 #include "importer/annotation_flags.h"
 #include "importer/import_options.h"
 #include "importer/transcript_parser.h"
+#include "importer/volume_commit.h"
 #include "importer/volume_files.h"
 
 namespace vbtx::importer {
@@ -29,19 +30,9 @@ struct ImportSummary {
   std::vector<LostAnnotation> lost_annotations;  // kept entries whose line is gone
   std::vector<std::string> cases;                // cases holding the replaced volume (indexed flag reset)
   std::string recovered;                         // what was done about an interrupted earlier import, or ""
-};
-
-// A write of the new volume failed. `replaced_nothing` is true when the old volume (or, for a
-// new one, no volume) is on disk as it was; false when the new files are in place but a
-// later step failed (the message says which and that importing again finishes it).
-class VolumeNotWritten : public std::runtime_error {
- public:
-  VolumeNotWritten(const std::string& message, bool replaced_nothing)
-      : std::runtime_error(message), replaced_nothing_(replaced_nothing) {}
-  bool replaced_nothing() const { return replaced_nothing_; }
-
- private:
-  bool replaced_nothing_;
+  // With ImportOptions::defer_commit: the new files, written and not yet in place, for
+  // commit_volumes (which also finds the cases then).
+  std::optional<PendingVolume> pending;
 };
 
 // A document base name: 1 to 8 characters, letters, digits, "-" and "_" (the volume makes the
@@ -58,14 +49,16 @@ ParsedTranscript parse_transcript_bytes(std::string_view bytes, const ImportOpti
 // options.replace is set.
 //
 // Writing: the new .X, .T and .D (and .E when the volume has none) go to durable temporary
-// files first; a journal naming them is made durable; then they are renamed over the old
-// files and the journal removed. The annotation file of an existing volume is never written:
-// its entries set the line flags and page markers of the new .T, and entries whose line the
-// new text does not have are listed in the summary. Before the first rename every case of
-// options.program_directory that holds the volume gets its indexed flag reset to 0; after
-// the renames its record gets the new page range and information. A failure before the
-// journal leaves the old volume as it was (VolumeNotWritten with replaced_nothing); a stop
-// after it is finished by the next import of the same volume, which completes the renames.
+// files first, with a journal naming them when they replace a volume; then commit_volumes
+// puts them in place (volume_commit.h). The annotation file of an existing volume is never
+// written: its entries set the line flags and page markers of the new .T, and entries whose
+// line the new text does not have are listed in the summary. Before the first rename every
+// case of options.program_directory that holds the volume gets its indexed flag reset to 0;
+// after the renames its record gets the new page range and information. A failure before the
+// new volume is complete leaves the old volume (or none) as it was (VolumeNotWritten with
+// replaced_nothing); a stop after it is finished by the next import of the same volume, which
+// completes the renames. With options.defer_commit the temporaries are written without a sync
+// and returned in ImportSummary::pending, for the caller to commit with others.
 ImportSummary import_transcript_text(std::string_view bytes, const std::filesystem::path& directory,
                                      std::string_view base_name, int volume, const ImportOptions& options,
                                      const FileFaultHook& hook = {});

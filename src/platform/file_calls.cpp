@@ -223,9 +223,16 @@ bool fired() {
   return s.fired;
 }
 
-void lose_unsynced_data() {
+void lose_unsynced_data(bool keep_latest_names) {
   State& s = state();
   std::lock_guard lock(s.mutex);
+  // The latest name change of each folder, when those reach the disk.
+  std::set<const Change*> kept;
+  if (keep_latest_names) {
+    std::set<fs::path> seen;
+    for (auto c = s.journal.rbegin(); c != s.journal.rend(); ++c)
+      if (c->kind != Change::Kind::content && seen.insert(c->folder).second) kept.insert(&*c);
+  }
   // A file put back by the replay gets a new inode; earlier changes find it through this map.
   std::map<Inode, Inode> renumbered;
   auto now = [&](Inode i) {
@@ -237,6 +244,7 @@ void lose_unsynced_data() {
     return found && *found == now(inode);
   };
   for (auto c = s.journal.rbegin(); c != s.journal.rend(); ++c) {
+    if (kept.count(&*c)) continue;
     switch (c->kind) {
       case Change::Kind::content: {
         auto it = s.where.find(c->inode);
@@ -403,6 +411,25 @@ int sync_folder(const fs::path& folder) {
     std::erase_if(s.journal, [&](const Change& c) { return c.kind != Change::Kind::content && c.folder == key; });
   }
   return rc;
+}
+
+int sync_file_system(int fd) {
+  if (!injecting()) {
+    int rc;
+    do rc = ::syncfs(fd);
+    while (rc != 0 && errno == EINTR);
+    return rc;
+  }
+  using namespace seam;
+  if (const int e = enter(Call::sync)) return refuse(e);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return -1;
+  // Everything on the file system is durable now: contents and names alike.
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  std::erase_if(s.journal, [&](const Change& c) { return c.inode.dev == st.st_dev; });
+  std::erase_if(s.dirty, [&](const Inode& i) { return i.dev == st.st_dev; });
+  return 0;
 }
 
 namespace {

@@ -35,6 +35,11 @@ int ftruncate(int fd, off_t size);
 int fdatasync(int fd);
 // Opens a folder and fsyncs it, so that names created, renamed or removed in it are durable.
 int sync_folder(const std::filesystem::path& folder);
+// syncfs(2) of the file system that `fd` (any open file or folder on it) lies on: every file
+// written and every name created, renamed or removed there is on the disk when it returns 0.
+// It reports the write-back errors that happened since `fd` was opened, so the descriptor is
+// opened before the writes it is to cover.
+int sync_file_system(int fd);
 int rename(const std::filesystem::path& from, const std::filesystem::path& to);
 // A rename that never replaces: EEXIST when something of the new name is there.
 int rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -15,8 +15,9 @@ void begin(long k, Effect effect, int error);
 void end();
 long calls();
 bool fired();
-// Replays the journal backwards, putting back every change that is not durable, then clears
-// the crashed state and the journal (the injection stays active and keeps counting).
-void lose_unsynced_data();
+// Replays the journal backwards, putting back every change that is not durable (with
+// `keep_latest_names`, all but the latest name change of each folder), then clears the
+// crashed state and the journal (the injection stays active and keeps counting).
+void lose_unsynced_data(bool keep_latest_names);
 
 }  // namespace vbtx::file_fault_state

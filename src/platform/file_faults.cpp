@@ -27,7 +27,9 @@ long FaultInjection::calls() const { return file_fault_state::calls(); }
 
 bool FaultInjection::fired() const { return file_fault_state::fired(); }
 
-void FaultInjection::lose_unsynced_data() { file_fault_state::lose_unsynced_data(); }
+void FaultInjection::lose_unsynced_data() { file_fault_state::lose_unsynced_data(false); }
+
+void FaultInjection::lose_unsynced_data_but_the_latest_names() { file_fault_state::lose_unsynced_data(true); }
 
 void FaultInjection::end() {
   if (owner_) file_fault_state::end();

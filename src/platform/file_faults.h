@@ -49,6 +49,12 @@ class FaultInjection {
   // Puts back what was not durable at the crash (or now, if there was none) and ends the
   // crashed state, so that the test can run the program again on what is left.
   void lose_unsynced_data();
+  // The same, but the latest name created, renamed or removed in each folder since its last
+  // sync reaches the disk while the earlier ones are put back: a file system writes a folder's
+  // changed blocks in any order, so a name change that was not synced may land without the
+  // ones made before it. A program whose last rename is meant to follow the others (a file
+  // that completes a set) must sync the folder between them.
+  void lose_unsynced_data_but_the_latest_names();
   // Ends the injection early; the changes made stay as they are.
   void end();
 

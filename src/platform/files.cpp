@@ -196,6 +196,27 @@ void NewFile::make_durable(std::source_location place) {
   durable_ = true;
 }
 
+void NewFile::close_unsynced(std::source_location place) {
+  if (durable_) return;
+  if (fd_ < 0) throw RunTimeError(err::bad_file_number, place, target_.string());
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0) {
+    const int e = errno;
+    discard();
+    throw_errno(e, place, target_.string());
+  }
+  durable_ = true;
+}
+
+fs::path NewFile::release() {
+  fs::path temporary = std::move(temporary_);
+  temporary_.clear();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  return temporary;
+}
+
 void NewFile::put_in_place(std::source_location place) {
   make_durable(place);
   if (temporary_.empty()) throw RunTimeError(err::bad_file_number, place, target_.string());
@@ -224,6 +245,37 @@ void commit_together(std::span<NewFile* const> files, std::source_location place
 
 void commit_together(std::initializer_list<NewFile*> files, std::source_location place) {
   commit_together(std::span<NewFile* const>(files.begin(), files.size()), place);
+}
+
+FileSystemSync::FileSystemSync(const fs::path& folder, std::source_location place)
+    : folder_(folder.empty() ? fs::path(".") : folder) {
+  fd_ = file_calls::open(folder_, O_RDONLY | O_DIRECTORY);
+  if (fd_ < 0) throw_errno(errno, place, folder_.string());
+}
+
+FileSystemSync::~FileSystemSync() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void FileSystemSync::sync(std::source_location place) const {
+  if (file_calls::sync_file_system(fd_) != 0) throw_errno(errno, place, folder_.string());
+}
+
+FileHold::FileHold(const fs::path& path) : fd_(file_calls::open(path, O_PATH | O_NOFOLLOW)) {}
+
+FileHold::FileHold(FileHold&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+FileHold& FileHold::operator=(FileHold&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+FileHold::~FileHold() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 void replace_file(const fs::path& path, std::string_view content, std::source_location place) {

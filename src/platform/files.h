@@ -76,6 +76,17 @@ class NewFile {
   void make_durable(std::source_location place = std::source_location::current());
   void put_in_place(std::source_location place = std::source_location::current());
 
+  // For files that are made durable as a group (a FileSystemSync of their file system,
+  // opened before they were written) rather than one by one: closes the temporary without
+  // syncing it. put_in_place() then renames it without a sync of its own: the group's sync
+  // must have returned before.
+  void close_unsynced(std::source_location place = std::source_location::current());
+
+  // Gives the temporary up, written and closed (make_durable() or close_unsynced() first): it is
+  // no longer removed when the NewFile is discarded or destroyed, and is the caller's to rename
+  // or remove. Returns its path.
+  std::filesystem::path release();
+
   // Closes and removes the temporary; the target stays as it was.
   void discard() noexcept;
 
@@ -93,6 +104,50 @@ class NewFile {
 void commit_together(std::span<NewFile* const> files, std::source_location place = std::source_location::current());
 void commit_together(std::initializer_list<NewFile*> files,
                      std::source_location place = std::source_location::current());
+
+// The file system of a folder, made durable as a whole (syncfs): when sync() returns, every
+// file written and every name created, renamed or removed on it is on the disk, whichever
+// process wrote it. One such sync costs one write-back and one flush of the device where a
+// sync of every file and folder would cost one each. A write-back error of the file system
+// is reported by the next sync() of a FileSystemSync that was open when it happened: open it
+// before the writes it is to cover.
+class FileSystemSync {
+ public:
+  explicit FileSystemSync(const std::filesystem::path& folder,
+                          std::source_location place = std::source_location::current());
+  FileSystemSync(const FileSystemSync&) = delete;
+  FileSystemSync& operator=(const FileSystemSync&) = delete;
+  ~FileSystemSync();
+
+  void sync(std::source_location place = std::source_location::current()) const;
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  int fd_ = -1;
+  std::filesystem::path folder_;
+};
+
+// A file kept open, neither read nor written (O_PATH), so that its blocks stay allocated while
+// the name it had is renamed over or removed: the file system frees them at the last close,
+// when the hold is destroyed. A file system frees a replaced file inside the rename, under the
+// folder's lock (and, mounted with discard, trims its blocks there and then); a program that
+// replaces many files holds the old ones and lets other threads close the holds, in parallel
+// and outside the lock. A file that is not there gives an empty hold.
+class FileHold {
+ public:
+  FileHold() = default;
+  explicit FileHold(const std::filesystem::path& path);
+  FileHold(FileHold&& other) noexcept;
+  FileHold& operator=(FileHold&& other) noexcept;
+  FileHold(const FileHold&) = delete;
+  FileHold& operator=(const FileHold&) = delete;
+  ~FileHold();
+
+  bool holds() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
 
 // Writes a whole file through a NewFile. On a failure the temporary file is removed and the
 // old file is left as it was.

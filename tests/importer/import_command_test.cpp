@@ -6,7 +6,9 @@
 #include <string>
 
 #include "cli/vbtx_runner.h"
+#include "importer/annotated_volume.h"
 #include "platform/files.h"
+#include "viewer/annotation_file.h"
 
 namespace vbtx::importer {
 namespace {
@@ -84,6 +86,51 @@ TEST_F(ImportCommandTest, AReplacedVolumeOfAnIndexedCaseIsFoundWithTheIndexOn) {
   ASSERT_EQ(vbtx({"index", "REAL"}).status, 0);
   EXPECT_EQ(hits("zeppelin", true), "16 hits");
   EXPECT_EQ(hits("car", true), "0 hits");
+}
+
+// Many files converted again in one command: each volume is put in place with its group,
+// keeps its annotation file as it was, and its messages come in the order of the files.
+TEST_F(ImportCommandTest, SeveralFilesConvertedAgainKeepTheirAnnotationsAndReportInFileOrder) {
+  const std::vector<std::string> names = {"d1", "d2", "d3", "d4", "d5", "d6"};
+  std::vector<std::string> args = {"import"};
+  for (const auto& n : names) {
+    replace_file(dir / (n + ".txt"), transcript("car", 2));
+    args.push_back(n + ".txt");
+  }
+  ASSERT_EQ(vbtx(args).status, 0);
+  ASSERT_EQ(vbtx({"case", "new", "REAL", "Real v. Test"}).status, 0);
+  ASSERT_EQ(vbtx({"case", "add", "REAL", "D4", "1"}).status, 0);
+  ASSERT_EQ(vbtx({"index", "REAL"}).status, 0);
+  {
+    AnnotationFile e(dir / "D2.E1");
+    ASSERT_EQ(e.add_annotation(testing::stored(2), AnnotationType::note, "kept"), AnnotationOutcome::done);
+  }
+  const std::string annotations = read_file(dir / "D2.E1");
+  for (const auto& n : names) replace_file(dir / (n + ".txt"), transcript("zeppelin", 3));
+  args.push_back("--replace");
+
+  CommandRun r = vbtx(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = r.lines();
+  std::vector<std::string> volumes;
+  for (const auto& line : lines)
+    if (line.find(": pages 1 to 3") != std::string::npos) volumes.push_back(line.substr(0, line.find(':')));
+  EXPECT_EQ(volumes, (std::vector<std::string>{"D1 volume 1", "D2 volume 1", "D3 volume 1", "D4 volume 1",
+                                               "D5 volume 1", "D6 volume 1"}))
+      << r.out;
+  EXPECT_NE(r.out.find("D4 volume 1: pages 1 to 3, 4 lines per page, 12 numbered lines, 6 indexed words\n"
+                       "The annotations of the earlier conversion are kept.\n"
+                       "D4 volume 1 is in case REAL: it will be searched without the master index until the "
+                       "next indexing run.\nD5 volume 1:"),
+            std::string::npos)
+      << r.out;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().substr(0, 36), "6 of 6 files imported (18 pages) in ") << lines.back();
+  EXPECT_EQ(read_file(dir / "D2.E1"), annotations);
+  EXPECT_EQ(testing::flags_and_markers(dir / "D2.T1"), (std::vector<std::string>{"1:2=4"}));
+  EXPECT_EQ(hits("zeppelin", true), "12 hits");
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_NE(e.path().filename().string().back(), '~') << e.path();
 }
 
 }  // namespace

@@ -15,9 +15,9 @@
 
 #include "casefile/case_file.h"
 #include "casesetup/case_setup.h"
+#include "importer/annotated_volume.h"
 #include "importer/document_export.h"
 #include "importer/volume_import.h"
-#include "platform/byte_order.h"
 #include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
@@ -37,7 +37,7 @@ const std::string new_text =
     "Page 2\n1 A. Omega four.\n2 Q. Omega five?\n\f"
     "Page 3\n1 A. Omega seven.\n";
 
-std::int16_t stored(int global_line) { return static_cast<std::int16_t>(global_line - 32000); }
+using testing::stored;
 
 class ReplaceTest : public ::testing::Test {
  protected:
@@ -97,25 +97,7 @@ class ReplaceTest : public ::testing::Test {
     return out;
   }
 
-  // The flag digit of every numbered line ("page:line=digit" where not 0) and the marked
-  // pages ("page:M") of DOC1.T1.
-  std::vector<std::string> flags_and_markers() const {
-    const std::string t = read_file(dir_ / "DOC1.T1");
-    std::vector<std::string> out;
-    int page = 0;
-    for (std::size_t i = 0; i + 1 < t.size(); i += 2) {
-      const int token = get_int16(reinterpret_cast<const std::uint8_t*>(&t[i]));
-      const int value = (token + 32000) / 10, digit = (token + 32000) % 10;
-      if (value == 130) {
-        ++page;
-        if (i + 3 < t.size() && t[i + 2] == '!' && t[i + 3] == '!') out.push_back(std::to_string(page) + ":M");
-        i += 2;
-      } else if (value >= 97 && value <= 128 && digit != 0) {
-        out.push_back(std::to_string(page) + ":" + std::to_string(value - 96) + "=" + std::to_string(digit));
-      }
-    }
-    return out;
-  }
+  std::vector<std::string> flags_and_markers() const { return testing::flags_and_markers(dir_ / "DOC1.T1"); }
 
   fs::path dir_;
   std::string old_annotations_, old_export_;

@@ -156,22 +156,24 @@ TEST_F(FilesTest, ACrashLosesWhatWasNotMadeDurable) {
     const char* what;
     bool flush_data;
     bool sync_names;
+    bool sync_file_system;
     const char* expect_a;  // nullptr: A is missing
   };
   const Case cases[] = {
-      {"nothing synced", false, false, nullptr},
-      {"data synced, name not", true, false, nullptr},
-      {"name synced, data not", false, true, ""},
-      {"both synced", true, true, "abcd"},
+      {"nothing synced", false, false, false, nullptr},       {"data synced, name not", true, false, false, nullptr},
+      {"name synced, data not", false, true, false, ""},      {"both synced", true, true, false, "abcd"},
+      {"the file system synced", false, false, true, "abcd"},
   };
   for (const auto& c : cases) {
     fs::remove(file("A"));
     {
       auto crash = FaultInjection::crash_at(1000);
+      const FileSystemSync file_system(dir_);
       RecordFile a(file("A"), 4);
       a.write(1, std::vector<std::uint8_t>{'a', 'b', 'c', 'd'});
       if (c.flush_data) a.flush();
       if (c.sync_names) sync_folder(dir_);
+      if (c.sync_file_system) file_system.sync();
       a.close();
       crash.lose_unsynced_data();
     }
@@ -182,6 +184,20 @@ TEST_F(FilesTest, ACrashLosesWhatWasNotMadeDurable) {
       EXPECT_FALSE(fs::exists(file("A"))) << c.what;
     }
   }
+}
+
+// A folder's name changes that were not synced may reach the disk out of order: the latest
+// alone can land.
+TEST_F(FilesTest, ACrashCanKeepTheLatestNameChangeOfAFolderAlone) {
+  replace_file(file("A.TMP"), "a");
+  replace_file(file("B.TMP"), "b");
+  {
+    auto crash = FaultInjection::crash_at(1000);
+    ASSERT_EQ(file_calls::rename(file("A.TMP"), file("A")), 0);
+    ASSERT_EQ(file_calls::rename(file("B.TMP"), file("B")), 0);
+    crash.lose_unsynced_data_but_the_latest_names();
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"A.TMP", "B"}));
 }
 
 TEST_F(FilesTest, ACrashPutsBackInPlaceWritesRenamesAndRemovalsThatWereNotDurable) {

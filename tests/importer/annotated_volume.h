@@ -1,0 +1,37 @@
+#pragma once
+// What the tests of converting a volume again read back from its .T file: the flag digit of
+// every numbered line that carries one ("page:line=digit") and the marked pages ("page:M"),
+// as the entries of the annotation file set them.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/byte_order.h"
+#include "platform/files.h"
+
+namespace vbtx::importer::testing {
+
+// The stored form of a global line number, as annotation keys hold it.
+inline std::int16_t stored(int global_line) { return static_cast<std::int16_t>(global_line - 32000); }
+
+inline std::vector<std::string> flags_and_markers(const std::filesystem::path& t_file) {
+  const std::string t = read_file(t_file);
+  std::vector<std::string> out;
+  int page = 0;
+  for (std::size_t i = 0; i + 1 < t.size(); i += 2) {
+    const int token = get_int16(reinterpret_cast<const std::uint8_t*>(&t[i]));
+    const int value = (token + 32000) / 10, digit = (token + 32000) % 10;
+    if (value == 130) {
+      ++page;
+      if (i + 3 < t.size() && t[i + 2] == '!' && t[i + 3] == '!') out.push_back(std::to_string(page) + ":M");
+      i += 2;
+    } else if (value >= 97 && value <= 128 && digit != 0) {
+      out.push_back(std::to_string(page) + ":" + std::to_string(value - 96) + "=" + std::to_string(digit));
+    }
+  }
+  return out;
+}
+
+}  // namespace vbtx::importer::testing
