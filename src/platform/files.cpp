@@ -185,20 +185,13 @@ void NewFile::make_durable(std::source_location place) {
     discard();
     throw_errno(e, place, target_.string());
   }
-  // A close can report a failure of a network file system's write-back.
-  const int closed = ::close(fd_);
-  fd_ = -1;
-  if (closed != 0) {
-    const int e = errno;
-    discard();
-    throw_errno(e, place, target_.string());
-  }
-  durable_ = true;
+  close_unsynced(place);
 }
 
 void NewFile::close_unsynced(std::source_location place) {
   if (durable_) return;
   if (fd_ < 0) throw RunTimeError(err::bad_file_number, place, target_.string());
+  // A close can report a failure of a network file system's write-back.
   const int closed = ::close(fd_);
   fd_ = -1;
   if (closed != 0) {
