@@ -108,6 +108,9 @@ for n in $volumes; do
     echo "-- making and indexing the corpus of $n volumes (search_bench prints its in-process figures)"
     "$build/bench/search_bench" --volumes "$n"
   fi
+  # A corpus kept from another benchmark (the import benchmark makes the same one) may not be
+  # indexed yet; an indexing run of a case already indexed does nothing.
+  "$vbtx" index BENCH --dir "$corpus" >/dev/null
   make_fts5 "$corpus"
   db="$corpus/FTS5.DB"
   mid="$(term_near "$corpus" 700)"
