@@ -1,15 +1,18 @@
 #pragma once
-// What the tests of converting a volume again read back from its .T file: the flag digit of
+// What the tests of converting a volume again read back: from its .T file the flag digit of
 // every numbered line that carries one ("page:line=digit") and the marked pages ("page:M"),
-// as the entries of the annotation file set them.
+// as the entries of the annotation file set them; the case record of the volume; the files an
+// interrupted conversion may leave.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "casefile/case_file.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
+#include "platform/record_file.h"
 
 namespace vbtx::importer::testing {
 
@@ -31,6 +34,20 @@ inline std::vector<std::string> flags_and_markers(const std::filesystem::path& t
       out.push_back(std::to_string(page) + ":" + std::to_string(value - 96) + "=" + std::to_string(digit));
     }
   }
+  return out;
+}
+
+// The first document record of the case REAL in `folder`.
+inline DocumentRecord case_record(const std::filesystem::path& folder) {
+  RecordFile cas(folder / "REAL.CAS", case_layout::record_length);
+  return read_document(cas, 1);
+}
+
+// Files of `folder` whose names end in "~": temporaries and journals.
+inline std::vector<std::string> leftovers(const std::filesystem::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().filename().string().back() == '~') out.push_back(e.path().filename().string());
   return out;
 }
 

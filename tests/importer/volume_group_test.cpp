@@ -140,18 +140,8 @@ class VolumeGroupTest : public ::testing::Test {
     for (const Volume& v : volumes) recover_interrupted_import(dir_, v.name, 1, dir_);
   }
 
-  DocumentRecord case_record() const {
-    RecordFile cas(dir_ / "REAL.CAS", case_layout::record_length);
-    return read_document(cas, 1);
-  }
-
-  // Files whose names end in "~": temporaries and journals.
-  std::vector<std::string> leftovers() const {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir_))
-      if (e.path().filename().string().back() == '~') out.push_back(e.path().filename().string());
-    return out;
-  }
+  DocumentRecord case_record() const { return testing::case_record(dir_); }
+  std::vector<std::string> leftovers() const { return testing::leftovers(dir_); }
 
   // The state of volume k, checked to be whole: the old one, none (for a new one) or the new
   // one with its annotations, and the user's annotation file as it was.

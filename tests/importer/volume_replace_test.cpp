@@ -84,18 +84,8 @@ class ReplaceTest : public ::testing::Test {
     return out.str();
   }
 
-  DocumentRecord case_record() const {
-    RecordFile cas(dir_ / "REAL.CAS", case_layout::record_length);
-    return read_document(cas, 1);
-  }
-
-  // Files of the folder whose names end in "~": temporaries and journals.
-  std::vector<std::string> leftovers() const {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir_))
-      if (e.path().filename().string().back() == '~') out.push_back(e.path().filename().string());
-    return out;
-  }
+  DocumentRecord case_record() const { return testing::case_record(dir_); }
+  std::vector<std::string> leftovers() const { return testing::leftovers(dir_); }
 
   std::vector<std::string> flags_and_markers() const { return testing::flags_and_markers(dir_ / "DOC1.T1"); }
 

@@ -11,6 +11,7 @@
 #include "platform/file_faults.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
+#include "support/run_time_error_number.h"
 
 namespace vbtx {
 namespace {
@@ -38,14 +39,7 @@ class FilesTest : public ::testing::Test {
   fs::path dir_;
 };
 
-int error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RunTimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testing::error_of;
 
 TEST_F(FilesTest, ReplaceFileLeavesOnlyTheTargetAndKeepsItsPermissions) {
   replace_file(file("A.TXT"), "old");

@@ -5,6 +5,7 @@
 #include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "support/run_time_error_number.h"
 #include "support/scratch_directory.h"
 
 namespace vbtx {
@@ -12,14 +13,7 @@ namespace {
 
 using testing::ScratchDirectory;
 
-int error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RunTimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testing::error_of;
 
 TEST(OutputFile, ReplaceEmptiesTheFileAndAppendKeepsIt) {
   ScratchDirectory dir;

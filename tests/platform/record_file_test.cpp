@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/run_time_error.h"
+#include "support/run_time_error_number.h"
 
 namespace vbtx {
 namespace {
@@ -16,14 +17,7 @@ fs::path temp_name(const char* tag) {
   return fs::temp_directory_path() / (std::string(tag) + "-" + std::to_string(::getpid()));
 }
 
-int error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RunTimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testing::error_of;
 
 TEST(RecordFileTest, WritesAndReadsRecordsAtTheirPlaces) {
   const auto path = temp_name("rec");
