@@ -1,11 +1,13 @@
 #include "importer/line_tokens.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "importer/eight_bytes.h"
+#include "importer/character_masks.h"
 
 namespace vbtx::importer {
 
@@ -14,187 +16,219 @@ namespace {
 // Dictionary texts carry a one-byte length.
 constexpr std::size_t longest_word = 255;
 
-// What the tokenizer asks of a character, one table look-up for all of it.
-enum CharacterClass : std::uint8_t {
-  alnum = 1,          // a letter or a digit
-  digit_class = 2,    // a digit
-  capital = 4,        // A-Z
-  word_joiner = 8,    // "'" and "-": part of a word between two letters or digits
-  number_joiner = 16  // ":", ",", "." and "/": part of a word between two digits
-};
-
-constexpr std::array<std::uint8_t, 256> character_classes = [] {
+// The digit of the punctuation printed directly after a word, by character.
+constexpr std::array<std::uint8_t, 256> punctuation_digits = [] {
   std::array<std::uint8_t, 256> t{};
-  for (int c = '0'; c <= '9'; ++c) t[c] = alnum | digit_class;
-  for (int c = 'a'; c <= 'z'; ++c) t[c] = alnum;
-  for (int c = 'A'; c <= 'Z'; ++c) t[c] = alnum | capital;
-  t['\''] = t['-'] = word_joiner;
-  t[':'] = t[','] = t['.'] = t['/'] = number_joiner;
+  t['.'] = digit::period;
+  t[','] = digit::comma;
+  t['?'] = digit::question;
+  t[':'] = digit::colon;
   return t;
 }();
 
-std::uint8_t class_of(char c) { return character_classes[static_cast<unsigned char>(c)]; }
-
-int punctuation_digit(char c) {
-  switch (c) {
-    case '.': return digit::period;
-    case ',': return digit::comma;
-    case '?': return digit::question;
-    case ':': return digit::colon;
-    default: return 0;
-  }
-}
-
-// The end of the word that begins with the letter or digit at `i` (the rules of word_end in
-// text_words.h).
-std::size_t scan_word(const char* p, std::size_t i, std::size_t n) {
-  std::size_t j = i + 1;
-  for (;;) {
-    while (j < n && (class_of(p[j]) & alnum)) ++j;
-    // p[j - 1] is a letter or a digit here.
-    if (j + 1 >= n) return j;
-    const std::uint8_t c = class_of(p[j]);
-    const std::uint8_t after = class_of(p[j + 1]);
-    if ((c & word_joiner) && (after & alnum)) {
-      j += 2;
-    } else if ((c & number_joiner) && (class_of(p[j - 1]) & digit_class) && (after & digit_class)) {
-      j += 2;
-    } else {
-      return j;
-    }
-  }
-}
-
-// The lower-case form of the characters of a word: setting bit 5 lowers A-Z and leaves the
-// digits, the small letters and the joining characters as they are.
-char* put_lower(char* to, const char* from, std::size_t length) {
-  for (std::size_t k = 0; k < length; ++k) to[k] = static_cast<char>(from[k] | 0x20);
-  return to + length;
-}
+int punctuation_digit(char c) { return punctuation_digits[static_cast<unsigned char>(c)]; }
 
 // A word's token: the numbers of WordNumbers and the digits 0-9 fit without the clamp.
 ImageToken word_token(int number, int d) {
   return ImageToken::of(static_cast<std::int16_t>(number), static_cast<std::int16_t>(d));
 }
 
-// Reads the word that begins with the letter or digit at `i` into `buffer` in lower case
-// (eight characters at a time where eight remain in the text) and returns its end; `length`
-// is its length. A word longer than longest_word is read only that far: `length` is then
-// longest_word + 1 and the end is not the word's. `buffer` holds longest_word + 9 characters.
-std::size_t read_word(const char* p, std::size_t i, std::size_t n, char* buffer, std::size_t& length) {
-  std::size_t j = i, k = 0;
-  for (;;) {
-    // The run of letters and digits from j.
-    for (;;) {
-      if (j + 8 <= n) {
-        const std::uint64_t x = eight_bytes::load(p + j);
-        const std::uint64_t lowered = x | (eight_bytes::ones * 0x20);
-        std::memcpy(buffer + k, &lowered, 8);
-        const std::uint64_t stop = eight_bytes::non_alnum(x);
-        if (stop == 0) {
-          j += 8;
-          k += 8;
-          if (k > longest_word) {
-            length = longest_word + 1;
-            return j;
-          }
-          continue;
-        }
-        const std::size_t run = eight_bytes::first_marked(stop);
-        j += run;
-        k += run;
-        break;
-      }
-      while (j < n && (class_of(p[j]) & alnum)) {
-        buffer[k++] = static_cast<char>(p[j++] | 0x20);
-        if (k > longest_word) {
-          length = longest_word + 1;
-          return j;
-        }
-      }
-      break;
+// Setting bit 5 of every character lowers A-Z and leaves the digits, the small letters and the
+// joining characters as they are.
+constexpr std::uint64_t lowering = 0x2020202020202020ull;
+
+// The first eight characters of a word as WordNumbers::head_of gives them.
+constexpr std::uint64_t head_of_text(std::string_view word) {
+  std::uint64_t head = 0;
+  for (std::size_t k = word.size() < 8 ? word.size() : 8; k-- > 0;)
+    head = head << 8 | static_cast<unsigned char>(word[k]);
+  return head;
+}
+constexpr std::uint64_t exhibit_head = head_of_text("exhibit");
+// An exhibit number runs to at most this many characters; a longer run of digits after
+// "exhibit" is a word of its own.
+constexpr std::size_t longest_exhibit_number = 503;
+
+// The eight characters at `p` as a little-endian number.
+std::uint64_t load_eight(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+  return x;
+}
+
+void store_eight(char* to, std::uint64_t x) {
+  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+  std::memcpy(to, &x, 8);
+}
+
+// The characters `from`..`from + length` in lower case at `to`, eight at a time: `to` has room
+// for length + 8 characters and `from` that many readable ones.
+void put_lower(char* to, const char* from, std::size_t length) {
+  for (std::size_t k = 0; k < length; k += 8) store_eight(to + k, load_eight(from + k) | lowering);
+}
+
+// A line as the tokenizer reads it: a copy with zeros after its end up to a whole
+// number of 64-character blocks and eight more, so that every block and every eight
+// characters from a word's start can be read; and for each block the characters that belong
+// to words and those where a token begins.
+class ClassedLine {
+ public:
+  explicit ClassedLine(std::string_view s) : n_(s.size()), blocks_((s.size() + 63) / 64) {
+    const std::size_t room = blocks_ * 64 + 8;
+    if (room <= sizeof small_text_) {
+      text_ = small_text_;
+      masks_ = small_masks_;
+    } else {
+      large_text_.resize(room);
+      large_masks_.resize(2 * blocks_);
+      text_ = large_text_.data();
+      masks_ = large_masks_.data();
     }
-    length = k;
-    // p[j - 1] is a letter or a digit: a joining character between two of them stays.
-    if (j + 1 >= n) return j;
-    const std::uint8_t c = class_of(p[j]);
-    if (!(c & (word_joiner | number_joiner))) return j;
-    const std::uint8_t after = class_of(p[j + 1]);
-    const bool joined =
-        (c & word_joiner) ? (after & alnum) != 0 : (class_of(p[j - 1]) & digit_class) && (after & digit_class);
-    if (!joined) return j;
-    buffer[k++] = p[j++];
-    if (k > longest_word) {
-      length = longest_word + 1;
-      return j;
+    std::memcpy(text_, s.data(), n_);
+    std::memset(text_ + n_, 0, room - n_);
+    classify();
+  }
+
+  const char* text() const { return text_; }
+  std::size_t size() const { return n_; }
+  std::size_t blocks() const { return blocks_; }
+  // The characters of block b that belong to words.
+  std::uint64_t word(std::size_t b) const { return masks_[2 * b]; }
+  // The characters of block b where a token begins and that are not taken yet.
+  std::uint64_t& starts(std::size_t b) { return masks_[2 * b + 1]; }
+  bool in_word(std::size_t i) const { return (word(i / 64) >> (i % 64)) & 1; }
+  // Marks the character at i as taken by the token before it.
+  void take(std::size_t i) { starts(i / 64) &= ~(std::uint64_t{1} << (i % 64)); }
+  // The end of the word that holds the character at i.
+  std::size_t word_end(std::size_t i) const {
+    std::size_t b = i / 64;
+    std::uint64_t outside = ~word(b) & (~std::uint64_t{0} << (i % 64));
+    while (outside == 0) {
+      if (++b == blocks_) return n_;
+      outside = ~word(b);
+    }
+    const std::size_t end = 64 * b + static_cast<std::size_t>(std::countr_zero(outside));
+    return end < n_ ? end : n_;
+  }
+
+ private:
+  // A word is a run of letters and digits with "'" or "-" between two of them and ":", ",",
+  // "." or "/" between two digits; a token begins at the first character of a word and at
+  // every other character but the blank.
+  void classify() {
+    if (blocks_ == 0) return;
+    // The last block is looked at only as far as the line reaches.
+    auto masks_of = [&](std::size_t b) {
+      return character_masks(text_ + 64 * b, b + 1 < blocks_ ? 4 : static_cast<int>((n_ - 64 * b + 15) / 16));
+    };
+    CharacterMasks previous, current = masks_of(0), next;
+    std::uint64_t previous_word = 0;
+    for (std::size_t b = 0; b < blocks_; ++b) {
+      if (b + 1 < blocks_)
+        next = masks_of(b + 1);
+      else
+        next = CharacterMasks{};
+      const std::uint64_t alnum_before = current.alnum << 1 | previous.alnum >> 63;
+      const std::uint64_t alnum_after = current.alnum >> 1 | next.alnum << 63;
+      const std::uint64_t digit_before = current.digit << 1 | previous.digit >> 63;
+      const std::uint64_t digit_after = current.digit >> 1 | next.digit << 63;
+      const std::uint64_t word = current.alnum | (current.word_joiner & alnum_before & alnum_after) |
+                                 (current.number_joiner & digit_before & digit_after);
+      const std::uint64_t word_start = word & ~(word << 1 | previous_word >> 63);
+      masks_[2 * b] = word;
+      masks_[2 * b + 1] = word_start | (current.printable & ~word);
+      previous = current;
+      current = next;
+      previous_word = word;
     }
   }
+
+  std::size_t n_, blocks_;
+  char* text_;
+  std::uint64_t* masks_;
+  char small_text_[8 * 64 + 8];
+  std::uint64_t small_masks_[2 * 8];
+  std::vector<char> large_text_;
+  std::vector<std::uint64_t> large_masks_;
+};
+
+// Appends the tokens of a word (longer than a dictionary text holds: in pieces).
+void append_word(std::string_view lower, int d, WordNumbers& words, std::vector<ImageToken>& out, int punctuation) {
+  while (lower.size() > longest_word) {
+    out.push_back(word_token(words.number_of(lower.substr(0, longest_word)), d));
+    lower.remove_prefix(longest_word);
+    d = 0;
+  }
+  out.push_back(word_token(words.number_of(lower), d + punctuation));
 }
 
 }  // namespace
 
 void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<ImageToken>& out) {
-  const std::size_t n = s.size();
-  const char* const p = s.data();
+  ClassedLine line(s);
+  const char* const p = line.text();
+  const std::size_t n = line.size();
+  // The lower-case spelling of a word of more than eight characters.
+  char buffer[longest_word + 16];
   std::string long_word;
-  char buffer[512];
-  std::memset(buffer, 0, 8);
-  std::size_t i = 0;
-  while (i < n) {
-    const char c = p[i];
-    if (c == ' ') {
-      ++i;
-      continue;
-    }
-    const std::uint8_t cls = class_of(c);
-    if (!(cls & alnum)) {
-      if (c > ' ' && c < 127) out.push_back(character_token(c));
-      ++i;
-      continue;
-    }
-    std::size_t length;
-    std::size_t end = read_word(p, i, n, buffer, length);
-    std::string_view word;
-    std::uint64_t head = 0;
-    if (length <= longest_word) {
-      std::size_t k = length;
-      if (k == 7 && std::string_view(buffer, 7) == "exhibit") {
-        // "exhibit" followed by blanks and a word that begins with a digit is one word.
-        std::size_t m = end;
-        while (m < n && p[m] == ' ') ++m;
-        if (m > end && m < n && (class_of(p[m]) & digit_class)) {
-          const std::size_t number_end = scan_word(p, m, n);
-          if (number_end - m < sizeof buffer - 8) {
-            buffer[k++] = ' ';
-            k = static_cast<std::size_t>(put_lower(buffer + k, p + m, number_end - m) - buffer);
+  for (std::size_t b = 0; b < line.blocks(); ++b) {
+    for (std::uint64_t& starts = line.starts(b); starts != 0; starts &= starts - 1) {
+      const std::size_t i = 64 * b + static_cast<std::size_t>(std::countr_zero(starts));
+      if (!line.in_word(i)) {
+        out.push_back(character_token(p[i]));
+        continue;
+      }
+      std::size_t end = line.word_end(i);
+      const std::size_t length = end - i;
+      int d = p[i] >= 'A' && p[i] <= 'Z' ? digit::capital : 0;
+      if (length <= 8) {
+        // Found by its first eight characters alone.
+        std::uint64_t head = load_eight(p + i) | lowering;
+        head &= ~std::uint64_t{0} >> (64 - 8 * length);
+        if (head == exhibit_head) {
+          // "exhibit" followed by blanks and a word that begins with a digit is one word.
+          std::size_t m = end;
+          while (m < n && p[m] == ' ') ++m;
+          std::size_t number_end = 0;
+          if (m > end && m < n && p[m] >= '0' && p[m] <= '9' &&
+              (number_end = line.word_end(m)) - m < longest_exhibit_number) {
+            long_word.assign("exhibit ");
+            const std::size_t at = long_word.size();
+            long_word.resize(at + (number_end - m) + 8);
+            put_lower(long_word.data() + at, p + m, number_end - m);
+            long_word.resize(at + (number_end - m));
+            line.take(m);
             end = number_end;
+            int punctuation = 0;
+            if (end < n && (punctuation = punctuation_digit(p[end])) != 0) line.take(end);
+            append_word(long_word, d, words, out, punctuation);
+            continue;
           }
         }
+        store_eight(buffer, head);
+        int punctuation = 0;
+        if (end < n && (punctuation = punctuation_digit(p[end])) != 0) line.take(end);
+        out.push_back(word_token(words.number_of(std::string_view(buffer, length), head), d + punctuation));
+        continue;
       }
-      word = std::string_view(buffer, k);
-      head = WordNumbers::head_of_padded(buffer, k);
-    } else {
-      // An overlong run (no word of a transcript is this long) is kept in pieces.
-      end = scan_word(p, i, n);
-      long_word.resize(end - i);
-      put_lower(long_word.data(), p + i, end - i);
-      word = long_word;
-    }
-    int d = (cls & capital) ? digit::capital : 0;
-    while (word.size() > longest_word) {
-      out.push_back(word_token(words.number_of(word.substr(0, longest_word)), d));
-      word.remove_prefix(longest_word);
-      d = 0;
-      head = WordNumbers::head_of(word);
-    }
-    i = end;
-    if (i < n) {
-      if (int punctuation = punctuation_digit(p[i])) {
-        d += punctuation;
-        ++i;
+      std::string_view lower;
+      if (length <= longest_word) {
+        put_lower(buffer, p + i, length);
+        lower = std::string_view(buffer, length);
+      } else {
+        long_word.resize(length + 8);
+        put_lower(long_word.data(), p + i, length);
+        long_word.resize(length);
+        lower = long_word;
       }
+      int punctuation = 0;
+      if (end < n && (punctuation = punctuation_digit(p[end])) != 0) line.take(end);
+      if (length <= longest_word)
+        out.push_back(word_token(words.number_of(lower, load_eight(buffer)), d + punctuation));
+      else
+        append_word(lower, d, words, out, punctuation);
     }
-    out.push_back(word_token(words.number_of(word, head), d));
   }
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "importer/eight_bytes.h"
+#include "importer/character_masks.h"
 #include "importer/import_options.h"
 #include "platform/cp437.h"
 
@@ -144,8 +144,9 @@ TranscriptText decode_transcript_bytes(std::string_view bytes) {
     return out;
   }
   out.is_converted = false;
-  // One pass: NUL bytes, control characters and bytes above 127, eight bytes at a time; only
-  // the bytes below 32 or above 127 are looked at one by one.
+  // One pass: NUL bytes, control characters and bytes above 127, 64 bytes at a time; only
+  // the bytes above 127 and the control characters that are not line or page breaks, tabs
+  // and the like are looked at one by one.
   std::size_t controls = 0;
   bool high = false;
   const std::size_t n = bytes.size();
@@ -158,12 +159,9 @@ TranscriptText decode_transcript_bytes(std::string_view bytes) {
       ++controls;
   };
   std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const std::uint64_t w = eight_bytes::load(bytes.data() + i);
-    for (std::uint64_t marked = ~eight_bytes::between(w, 31, 128) & eight_bytes::highs; marked != 0;
-         marked &= marked - 1)
-      look_at(static_cast<unsigned char>(w >> (std::countr_zero(marked) & ~7)));
-  }
+  for (; i + 64 <= n; i += 64)
+    for (std::uint64_t marked = unusual_bytes(bytes.data() + i); marked != 0; marked &= marked - 1)
+      look_at(p[i + static_cast<std::size_t>(std::countr_zero(marked))]);
   for (; i < n; ++i) look_at(p[i]);
   if (controls * 200 > n + 200) refuse_binary("it holds control characters that text does not hold");
   if (starts_with(bytes, "\xef\xbb\xbf")) out.skip = 3;

@@ -1,13 +1,14 @@
 #include "importer/transcript_parser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <iterator>
 #include <optional>
 
 #include "importer/ascii_text.h"
-#include "importer/eight_bytes.h"
+#include "importer/character_masks.h"
 #include "importer/line_tokens.h"
 #include "importer/word_numbers.h"
 
@@ -25,131 +26,6 @@ std::string_view trim(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
-}
-
-// A physical line of the transcript, in ASCII. The text lies in the transcript itself when
-// the line was printable ASCII already, otherwise in the converted lines kept beside it.
-struct SourceLine {
-  std::string_view text;
-  bool form_feed = false;  // a page break, not a line
-  bool typographic = false;
-  bool unknown = false;
-  bool time_stamp = false;
-};
-
-// "hh:mm:ss" at `pos`; returns its end or 0.
-std::size_t clock_end(std::string_view s, std::size_t pos) {
-  std::size_t i = pos;
-  int hour_digits = 0;
-  while (i < s.size() && is_digit(s[i]) && hour_digits < 2) ++i, ++hour_digits;
-  if (hour_digits == 0) return 0;
-  for (int part = 0; part < 2; ++part) {
-    if (i + 2 >= s.size() || s[i] != ':' || !is_digit(s[i + 1]) || !is_digit(s[i + 2])) return 0;
-    i += 3;
-  }
-  return i;
-}
-
-// Removes a time stamp of a real-time feed from the start and the end of the line.
-bool strip_time_stamps(std::string_view& text) {
-  bool stripped = false;
-  std::size_t start = 0;
-  while (start < text.size() && text[start] == ' ') ++start;
-  if (start < text.size() && is_digit(text[start])) {
-    if (std::size_t end = clock_end(text, start); end && (end == text.size() || text[end] == ' ')) {
-      text.remove_prefix(end);
-      stripped = true;
-    }
-  }
-  std::string_view t = text;
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  std::size_t cut = t.size();
-  if (t.size() >= 3) {
-    std::string_view tail = t.substr(t.size() - 2);
-    if ((tail[0] == 'A' || tail[0] == 'a' || tail[0] == 'P' || tail[0] == 'p') && (tail[1] == 'M' || tail[1] == 'm') &&
-        t[t.size() - 3] == ' ')
-      cut = t.size() - 3;
-  }
-  if (cut == 0 || !is_digit(t[cut - 1])) return stripped;
-  std::size_t begin = cut;
-  while (begin > 0 && (is_digit(t[begin - 1]) || t[begin - 1] == ':')) --begin;
-  if (begin < cut && (begin == 0 || t[begin - 1] == ' ') && clock_end(t, begin) == cut) {
-    text = text.substr(0, begin);
-    stripped = true;
-  }
-  return stripped;
-}
-
-// Tabs stop at every eighth column, so that columns of text stay where the typist put them.
-std::string expand_tabs(std::string_view raw) {
-  std::string out;
-  for (char c : raw) {
-    if (c != '\t') {
-      out.push_back(c);
-      continue;
-    }
-    do out.push_back(' ');
-    while (out.size() % 8 != 0);
-  }
-  return out;
-}
-
-// The lines of the transcript. Lines that are not printable ASCII are converted into
-// `converted`, which must outlive the lines.
-std::vector<SourceLine> split_lines(std::string_view input, bool single_byte, std::deque<std::string>& converted) {
-  std::vector<SourceLine> lines;
-  lines.reserve(input.size() / 40 + 16);
-  auto push_text = [&](std::string_view raw, bool plain) {
-    SourceLine line;
-    if (plain) {
-      line.text = raw;
-    } else {
-      AsciiLine ascii = raw.find('\t') == std::string_view::npos ? to_ascii(raw, single_byte)
-                                                                 : to_ascii(expand_tabs(raw), single_byte);
-      line.text = converted.emplace_back(std::move(ascii.text));
-      line.typographic = ascii.typographic;
-      line.unknown = ascii.unknown;
-    }
-    line.time_stamp = strip_time_stamps(line.text);
-    while (!line.text.empty() && line.text.back() == ' ') line.text.remove_suffix(1);
-    lines.push_back(line);
-  };
-  const char* const data = input.data();
-  const std::size_t n = input.size();
-  std::size_t start = 0;
-  bool plain = true;  // the line so far is printable ASCII
-  for (std::size_t i = 0; i < n; ++i) {
-    // Past the printable characters, eight at a time.
-    while (i + 8 <= n) {
-      const std::uint64_t marked = eight_bytes::unprintable(eight_bytes::load(data + i));
-      if (marked != 0) {
-        i += eight_bytes::first_marked(marked);
-        break;
-      }
-      i += 8;
-    }
-    if (i >= n) break;
-    const auto c = static_cast<unsigned char>(data[i]);
-    if (c - 32u < 95u) continue;
-    if (c == '\n' || c == '\r') {
-      push_text(input.substr(start, i - start), plain);
-      if (c == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
-      start = i + 1;
-      plain = true;
-    } else if (c == '\f') {
-      std::string_view before = input.substr(start, i - start);
-      if (!trim(before).empty()) push_text(before, plain);
-      SourceLine ff;
-      ff.form_feed = true;
-      lines.push_back(ff);
-      start = i + 1;
-      plain = true;
-    } else {
-      plain = false;
-    }
-  }
-  if (start < n) push_text(input.substr(start), plain);
-  return lines;
 }
 
 std::optional<int> parse_number(std::string_view s) {
@@ -250,6 +126,181 @@ std::optional<int> misread_number(std::string_view w) {
 
 bool has_digit(std::string_view w) { return std::any_of(w.begin(), w.end(), is_digit); }
 
+// What the parser asks of a line again and again, worked out once as the line is read.
+// Twelve bytes a line: the numbers are never negative, so -1 stands for none.
+class LineFacts {
+ public:
+  std::optional<int> header() const { return some(header_); }    // page_header_number
+  std::optional<int> bare() const { return some(bare_); }        // bare_number
+  std::optional<int> leading() const { return some(leading_); }  // misread_number of the first word
+  bool blank = true;                                             // a form feed, or only blanks
+  bool dashed = false;                                           // the bare number stands between dashes ("- 12 -")
+
+  void set_header(std::optional<int> n) { header_ = n.value_or(-1); }
+  void set_bare(std::optional<int> n) { bare_ = n.value_or(-1); }
+  void set_leading(std::optional<int> n) { leading_ = static_cast<std::int8_t>(n.value_or(-1)); }
+
+ private:
+  static std::optional<int> some(int n) { return n < 0 ? std::nullopt : std::optional<int>(n); }
+  std::int32_t header_ = -1;  // parse_number: at most six digits
+  std::int32_t bare_ = -1;
+  std::int8_t leading_ = -1;  // misread_number: at most two digits
+};
+
+// A physical line of the transcript, in ASCII. The text lies in the transcript itself when
+// the line was printable ASCII already, otherwise in the converted lines kept beside it.
+struct SourceLine {
+  std::string_view text;
+  bool form_feed = false;  // a page break, not a line
+  bool typographic = false;
+  bool unknown = false;
+  bool time_stamp = false;
+  LineFacts facts;
+
+  LeadingWord first_word() const { return leading_word(text); }
+};
+
+// Works out the facts of a line whose text is set (without trailing blanks).
+void read_facts(SourceLine& line) {
+  LineFacts& f = line.facts;
+  f = LineFacts{};
+  if (line.form_feed) return;
+  const std::string_view t = trim(line.text);
+  if (t.empty()) return;
+  f.blank = false;
+  // A page heading or footer never begins with a digit, a bare number with anything but a
+  // digit or a dash.
+  const char first = t.front();
+  if (!is_digit(first)) {
+    f.set_header(page_header_number(t));
+    if (f.header()) return;
+  }
+  if (is_digit(first) || first == '-') {
+    f.set_bare(bare_number(t));
+    f.dashed = f.bare() && t.size() >= 2 && first == '-' && t.back() == '-';
+  }
+  std::size_t end = 0;
+  while (end < t.size() && end <= 2 && t[end] != ' ') ++end;
+  if (end <= 2) f.set_leading(misread_number(t.substr(0, end)));
+}
+
+// "hh:mm:ss" at `pos`; returns its end or 0.
+std::size_t clock_end(std::string_view s, std::size_t pos) {
+  std::size_t i = pos;
+  int hour_digits = 0;
+  while (i < s.size() && is_digit(s[i]) && hour_digits < 2) ++i, ++hour_digits;
+  if (hour_digits == 0) return 0;
+  for (int part = 0; part < 2; ++part) {
+    if (i + 2 >= s.size() || s[i] != ':' || !is_digit(s[i + 1]) || !is_digit(s[i + 2])) return 0;
+    i += 3;
+  }
+  return i;
+}
+
+// Removes a time stamp of a real-time feed from the start and the end of the line.
+bool strip_time_stamps(std::string_view& text) {
+  bool stripped = false;
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  if (start < text.size() && is_digit(text[start])) {
+    if (std::size_t end = clock_end(text, start); end && (end == text.size() || text[end] == ' ')) {
+      text.remove_prefix(end);
+      stripped = true;
+    }
+  }
+  std::string_view t = text;
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  std::size_t cut = t.size();
+  if (t.size() >= 3) {
+    std::string_view tail = t.substr(t.size() - 2);
+    if ((tail[0] == 'A' || tail[0] == 'a' || tail[0] == 'P' || tail[0] == 'p') && (tail[1] == 'M' || tail[1] == 'm') &&
+        t[t.size() - 3] == ' ')
+      cut = t.size() - 3;
+  }
+  if (cut == 0 || !is_digit(t[cut - 1])) return stripped;
+  std::size_t begin = cut;
+  while (begin > 0 && (is_digit(t[begin - 1]) || t[begin - 1] == ':')) --begin;
+  if (begin < cut && (begin == 0 || t[begin - 1] == ' ') && clock_end(t, begin) == cut) {
+    text = text.substr(0, begin);
+    stripped = true;
+  }
+  return stripped;
+}
+
+// Tabs stop at every eighth column, so that columns of text stay where the typist put them.
+std::string expand_tabs(std::string_view raw) {
+  std::string out;
+  for (char c : raw) {
+    if (c != '\t') {
+      out.push_back(c);
+      continue;
+    }
+    do out.push_back(' ');
+    while (out.size() % 8 != 0);
+  }
+  return out;
+}
+
+// The lines of the transcript. Lines that are not printable ASCII are converted into
+// `converted`, which must outlive the lines.
+std::vector<SourceLine> split_lines(std::string_view input, bool single_byte, std::deque<std::string>& converted) {
+  std::vector<SourceLine> lines;
+  lines.reserve(input.size() / 40 + 16);
+  auto push_text = [&](std::string_view raw, bool plain) {
+    SourceLine line;
+    if (plain) {
+      line.text = raw;
+    } else {
+      AsciiLine ascii = raw.find('\t') == std::string_view::npos ? to_ascii(raw, single_byte)
+                                                                 : to_ascii(expand_tabs(raw), single_byte);
+      line.text = converted.emplace_back(std::move(ascii.text));
+      line.typographic = ascii.typographic;
+      line.unknown = ascii.unknown;
+    }
+    line.time_stamp = strip_time_stamps(line.text);
+    while (!line.text.empty() && line.text.back() == ' ') line.text.remove_suffix(1);
+    read_facts(line);
+    lines.push_back(line);
+  };
+  const char* const data = input.data();
+  const std::size_t n = input.size();
+  std::size_t start = 0;
+  bool plain = true;  // the line so far is printable ASCII
+  for (std::size_t i = 0; i < n; ++i) {
+    // Past the printable characters, 64 at a time.
+    while (i + 64 <= n) {
+      const std::uint64_t marked = unprintable_bytes(data + i);
+      if (marked != 0) {
+        i += static_cast<std::size_t>(std::countr_zero(marked));
+        break;
+      }
+      i += 64;
+    }
+    if (i >= n) break;
+    const auto c = static_cast<unsigned char>(data[i]);
+    if (c - 32u < 95u) continue;
+    if (c == '\n' || c == '\r') {
+      push_text(input.substr(start, i - start), plain);
+      if (c == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
+      start = i + 1;
+      plain = true;
+    } else if (c == '\f') {
+      std::string_view before = input.substr(start, i - start);
+      if (!trim(before).empty()) push_text(before, plain);
+      SourceLine ff;
+      ff.form_feed = true;
+      lines.push_back(ff);
+      start = i + 1;
+      plain = true;
+    } else {
+      plain = false;
+    }
+  }
+  if (start < n) push_text(input.substr(start), plain);
+  return lines;
+}
+
+
 // A line of a page; its text lies in the SourceLine it came from, which outlives it.
 struct RawLine {
   std::string_view text;
@@ -285,56 +336,19 @@ std::string line_list(const std::vector<int>& lines) {
   return out;
 }
 
-// What the parser asks of a line again and again, worked out once.
-// Twelve bytes a line: the numbers are never negative, so -1 stands for none.
-class LineFacts {
- public:
-  std::optional<int> header() const { return some(header_); }    // page_header_number
-  std::optional<int> bare() const { return some(bare_); }        // bare_number
-  std::optional<int> leading() const { return some(leading_); }  // misread_number of the first word
-  bool blank = true;                                             // a form feed, or only blanks
-  bool dashed = false;                                           // the bare number stands between dashes ("- 12 -")
-
-  void set_header(std::optional<int> n) { header_ = n.value_or(-1); }
-  void set_bare(std::optional<int> n) { bare_ = n.value_or(-1); }
-  void set_leading(std::optional<int> n) { leading_ = static_cast<std::int8_t>(n.value_or(-1)); }
-
- private:
-  static std::optional<int> some(int n) { return n < 0 ? std::nullopt : std::optional<int>(n); }
-  std::int32_t header_ = -1;  // parse_number: at most six digits
-  std::int32_t bare_ = -1;
-  std::int8_t leading_ = -1;  // misread_number: at most two digits
-};
-
-std::vector<LineFacts> line_facts(const std::vector<SourceLine>& lines) {
-  std::vector<LineFacts> facts(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const SourceLine& line = lines[i];
-    LineFacts& f = facts[i];
-    if (line.form_feed) continue;
-    const std::string_view t = trim(line.text);
-    if (t.empty()) continue;
-    f.blank = false;
-    f.set_header(page_header_number(t));
-    if (f.header()) continue;
-    f.set_bare(bare_number(t));
-    f.dashed = f.bare() && t.size() >= 2 && t.front() == '-' && t.back() == '-';
-    f.set_leading(misread_number(leading_word(t).word));
-  }
-  return facts;
-}
 
 // True when the page numbers of a transcript are printed at the foot of its pages: the lines
 // that hold only a page number ("Page 12", "- 12 -", a firm's footer ending in "Page 12")
 // come after numbered lines from the first page on, and no numbered line follows the last of
 // them. Transcripts numbered at the top have no numbered line before their first page number.
-bool page_numbers_at_foot(const std::vector<LineFacts>& facts) {
+bool page_numbers_at_foot(const std::vector<SourceLine>& lines) {
   bool numbered_seen = false;
   bool first_number_after_lines = false;
   bool any_number = false;
   bool numbered_after_last_number = false;
   int previous_line_number = 0;
-  for (const LineFacts& f : facts) {
+  for (const SourceLine& line : lines) {
+    const LineFacts& f = line.facts;
     if (f.blank) continue;
     std::optional<int> page = f.header();
     // A bare number is a page number unless it is the next line number (an empty line).
@@ -401,7 +415,7 @@ std::optional<SideBySide> split_side_by_side(const std::vector<SourceLine>& line
     if (line.form_feed) continue;
     // A transcript of one page per sheet shows itself in its first few hundred lines.
     if (numbered >= 200 && columns.size() * 4 < numbered) return std::nullopt;
-    LeadingWord first = leading_word(line.text);
+    LeadingWord first = line.first_word();
     auto n = parse_number(first.word);
     if (!n || *n < 1 || *n > most_lines_per_page) continue;
     ++numbered;
@@ -435,7 +449,7 @@ std::optional<SideBySide> split_side_by_side(const std::vector<SourceLine>& line
       continue;
     }
     std::size_t at = column;
-    LeadingWord first = leading_word(line.text);
+    LeadingWord first = line.first_word();
     if (auto n = parse_number(first.word); n && *n >= 1 && *n <= most_lines_per_page) {
       const std::size_t second = second_line_number(line.text, *n);
       if (second != std::string_view::npos && second + 3 >= column && second <= column + 3)
@@ -449,6 +463,8 @@ std::optional<SideBySide> split_side_by_side(const std::vector<SourceLine>& line
     left.text = line.text.substr(0, std::min(at, line.text.size()));
     right.text = at < line.text.size() ? line.text.substr(at) : std::string_view();
     while (!left.text.empty() && left.text.back() == ' ') left.text.remove_suffix(1);
+    read_facts(left);
+    read_facts(right);
     out.left.push_back(std::move(left));
     out.right.push_back(std::move(right));
   }
@@ -459,7 +475,7 @@ class Parser {
  public:
   // The lines must outlive the pages that run() returns: their texts point into them.
   explicit Parser(const std::vector<SourceLine>& lines)
-      : source_(lines), facts_(line_facts(lines)), foot_numbers_(page_numbers_at_foot(facts_)) {}
+      : source_(lines), foot_numbers_(page_numbers_at_foot(lines)) {}
 
   std::vector<RawPage> run() {
     for (index_ = 0; index_ < source_.size(); ++index_) take(source_[index_]);
@@ -474,7 +490,7 @@ class Parser {
       return;
     }
     std::string_view text = line.text;
-    const LineFacts& facts = facts_[index_];
+    const LineFacts& facts = line.facts;
     if (facts.blank) return;
     if (auto n = facts.header()) {
       start_numbered_page(*n);
@@ -489,24 +505,31 @@ class Parser {
       return;
     }
     const int expected = current_.last_number + 1;
-    LeadingWord first = leading_word(text);
+    const LeadingWord first = line.first_word();
     if (auto n = parse_number(first.word)) {
-      LeadingWord second = leading_word(first.rest);
-      if (*n != expected && first.word.size() == 1 && second.word.size() == 1 && is_digit(second.word[0]) &&
-          *n * 10 + (second.word[0] - '0') == expected) {
-        note(expected, "split line number " + quote_text(std::string(first.word) + " " + std::string(second.word)) +
-                           " read as " + std::to_string(expected));
-        add_numbered(line, expected, second.rest);
-        return;
+      if (*n != expected && first.word.size() == 1) {
+        const LeadingWord second = leading_word(first.rest);
+        if (second.word.size() == 1 && is_digit(second.word[0]) && *n * 10 + (second.word[0] - '0') == expected) {
+          note(expected, "split line number " + quote_text(std::string(first.word) + " " + std::string(second.word)) +
+                             " read as " + std::to_string(expected));
+          add_numbered(line, expected, second.rest);
+          return;
+        }
       }
-      const int next = next_leading_value();
-      if (*n == 1 && current_.has_numbered() && (next == 2 || next == -1)) {
-        close_page();
-        add_numbered(line, 1, first.rest);
-        return;
+      // The number at the start of the next line is looked for only where it decides.
+      if (*n == 1 && current_.has_numbered()) {
+        const int next = next_leading_value();
+        if (next == 2 || next == -1) {
+          close_page();
+          add_numbered(line, 1, first.rest);
+          return;
+        }
       }
       if (*n >= expected && *n <= most_lines_per_page &&
-          (*n == expected || !current_.has_numbered() || next == *n + 1 || next == -1)) {
+          (*n == expected || !current_.has_numbered() || [&] {
+            const int next = next_leading_value();
+            return next == *n + 1 || next == -1;
+          }())) {
         add_numbered(line, *n, first.rest);
         return;
       }
@@ -543,9 +566,9 @@ class Parser {
     for (std::size_t i = index_ + 1; i < source_.size(); ++i) {
       const SourceLine& line = source_[i];
       if (line.form_feed) return -1;
-      if (facts_[i].blank) continue;
-      if (facts_[i].header()) return -1;
-      if (auto n = facts_[i].leading()) return *n;
+      if (source_[i].facts.blank) continue;
+      if (source_[i].facts.header()) return -1;
+      if (auto n = source_[i].facts.leading()) return *n;
     }
     return -1;
   }
@@ -573,9 +596,9 @@ class Parser {
   bool page_ends_here() const {
     for (std::size_t i = index_ + 1; i < source_.size(); ++i) {
       const SourceLine& line = source_[i];
-      if (line.form_feed || facts_[i].header()) return true;
-      if (facts_[i].blank) continue;
-      if (facts_[i].leading()) return false;
+      if (line.form_feed || source_[i].facts.header()) return true;
+      if (source_[i].facts.blank) continue;
+      if (source_[i].facts.leading()) return false;
     }
     return true;
   }
@@ -663,7 +686,6 @@ class Parser {
   }
 
   const std::vector<SourceLine>& source_;
-  std::vector<LineFacts> facts_;
   bool foot_numbers_ = false;
   std::size_t index_ = 0;
   RawPage current_;

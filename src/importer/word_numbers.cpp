@@ -23,8 +23,14 @@ WordNumbers::WordNumbers() : slots_(first_table_size), mask_(first_table_size - 
 }
 
 std::uint64_t WordNumbers::hash_tail(std::string_view word, std::uint64_t h) {
-  for (std::size_t at = 8; at < word.size(); at += 8)
-    h = (h ^ (h >> 29) ^ head_of(word.substr(at < word.size() - 8 ? at : word.size() - 8))) * 0x9E3779B97F4A7C15ull;
+  // Eight characters at a time; the last eight end with the word (they may overlap the eight
+  // before them).
+  for (std::size_t at = 8; at < word.size(); at += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, word.data() + (at < word.size() - 8 ? at : word.size() - 8), 8);
+    if constexpr (std::endian::native == std::endian::big) eight = __builtin_bswap64(eight);
+    h = (h ^ (h >> 29) ^ eight) * 0x9E3779B97F4A7C15ull;
+  }
   return h;
 }
 

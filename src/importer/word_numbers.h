@@ -25,9 +25,9 @@ class WordNumbers {
     for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
       // An empty slot has the hash 0, which no word has.
-      if (s.hash == hash && s.head == head && s.length == lower_word.size() &&
-          (lower_word.size() <= 8 || same_tail(s, lower_word)))
-        return s.number;
+      // One test for the three fields rather than a branch for each.
+      const bool same = (s.hash == hash) & (s.head == head) & (s.length == lower_word.size());
+      if (same && (lower_word.size() <= 8 || same_tail(s, lower_word))) return s.number;
       if (s.number == 0) return insert(lower_word, head, hash, i);
     }
   }
