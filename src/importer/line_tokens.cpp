@@ -1,7 +1,9 @@
 #include "importer/line_tokens.h"
 
 #include <array>
+#include <algorithm>
 #include <bit>
+#include <iterator>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -95,11 +97,9 @@ class ClassedLine {
   std::size_t blocks() const { return blocks_; }
   // The characters of block b that belong to words.
   std::uint64_t word(std::size_t b) const { return masks_[2 * b]; }
-  // The characters of block b where a token begins and that are not taken yet.
+  // The characters of block b where a token begins and that are not taken yet by the token
+  // before them.
   std::uint64_t& starts(std::size_t b) { return masks_[2 * b + 1]; }
-  bool in_word(std::size_t i) const { return (word(i / 64) >> (i % 64)) & 1; }
-  // Marks the character at i as taken by the token before it.
-  void take(std::size_t i) { starts(i / 64) &= ~(std::uint64_t{1} << (i % 64)); }
   // The end of the word that holds the character at i.
   std::size_t word_end(std::size_t i) const {
     std::size_t b = i / 64;
@@ -153,15 +153,20 @@ class ClassedLine {
   std::vector<std::uint64_t> large_masks_;
 };
 
-// Appends the tokens of a word (longer than a dictionary text holds: in pieces).
-void append_word(std::string_view lower, int d, WordNumbers& words, std::vector<ImageToken>& out, int punctuation) {
+// Appends the tokens of a word at `at` (longer than a dictionary text holds: in pieces) and
+// returns the end of what it wrote.
+ImageToken* put_word(std::string_view lower, int d, WordNumbers& words, ImageToken* at, int punctuation) {
   while (lower.size() > longest_word) {
-    out.push_back(word_token(words.number_of(lower.substr(0, longest_word)), d));
+    *at++ = word_token(words.number_of(lower.substr(0, longest_word)), d);
     lower.remove_prefix(longest_word);
     d = 0;
   }
-  out.push_back(word_token(words.number_of(lower), d + punctuation));
+  *at++ = word_token(words.number_of(lower), d + punctuation);
+  return at;
 }
+
+// The capital digit of a word that begins with `c`.
+int capital_digit(char c) { return static_cast<unsigned char>(c - 'A') < 26 ? digit::capital : 0; }
 
 }  // namespace
 
@@ -169,24 +174,51 @@ void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<Imag
   ClassedLine line(s);
   const char* const p = line.text();
   const std::size_t n = line.size();
+  // A token takes one character at least: the tokens are laid down in room for n of them,
+  // then appended at once.
+  ImageToken small_room[512];
+  std::vector<ImageToken> large_room;
+  ImageToken* first = small_room;
+  if (n > std::size(small_room)) {
+    large_room.resize(n);
+    first = large_room.data();
+  }
+  ImageToken* at = first;
   // The lower-case spelling of a word of more than eight characters.
   char buffer[longest_word + 16];
   std::string long_word;
   for (std::size_t b = 0; b < line.blocks(); ++b) {
-    for (std::uint64_t& starts = line.starts(b); starts != 0; starts &= starts - 1) {
-      const std::size_t i = 64 * b + static_cast<std::size_t>(std::countr_zero(starts));
-      if (!line.in_word(i)) {
-        out.push_back(character_token(p[i]));
+    const std::uint64_t word = line.word(b);
+    std::uint64_t starts = line.starts(b);
+    // Marks the character at j, which follows the one being read, as taken by its token when
+    // `taken` (without a branch on it: whether a word is followed by punctuation is anyone's
+    // guess).
+    auto take = [&](std::size_t j, bool taken = true) {
+      const std::uint64_t bit = std::uint64_t{taken} << (j % 64);
+      if (j / 64 == b)
+        starts &= ~bit;
+      else
+        line.starts(j / 64) &= ~bit;
+    };
+    while (starts != 0) {
+      const unsigned bit = static_cast<unsigned>(std::countr_zero(starts));
+      starts &= starts - 1;
+      const std::size_t i = 64 * b + bit;
+      if (!((word >> bit) & 1)) {
+        *at++ = character_token(p[i]);
         continue;
       }
-      std::size_t end = line.word_end(i);
+      // The end of the word: within this block mostly.
+      const std::uint64_t outside = ~word & (~std::uint64_t{0} << bit);
+      std::size_t end = outside != 0 ? std::min<std::size_t>(64 * b + static_cast<std::size_t>(std::countr_zero(outside)), n)
+                                     : line.word_end(i);
       const std::size_t length = end - i;
-      int d = p[i] >= 'A' && p[i] <= 'Z' ? digit::capital : 0;
+      const int d = capital_digit(p[i]);
       if (length <= 8) {
         // Found by its first eight characters alone.
         std::uint64_t head = load_eight(p + i) | lowering;
         head &= ~std::uint64_t{0} >> (64 - 8 * length);
-        if (head == exhibit_head) {
+        if (head == exhibit_head) [[unlikely]] {
           // "exhibit" followed by blanks and a word that begins with a digit is one word.
           std::size_t m = end;
           while (m < n && p[m] == ' ') ++m;
@@ -194,42 +226,38 @@ void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<Imag
           if (m > end && m < n && p[m] >= '0' && p[m] <= '9' &&
               (number_end = line.word_end(m)) - m < longest_exhibit_number) {
             long_word.assign("exhibit ");
-            const std::size_t at = long_word.size();
-            long_word.resize(at + (number_end - m) + 8);
-            put_lower(long_word.data() + at, p + m, number_end - m);
-            long_word.resize(at + (number_end - m));
-            line.take(m);
+            const std::size_t from = long_word.size();
+            long_word.resize(from + (number_end - m) + 8);
+            put_lower(long_word.data() + from, p + m, number_end - m);
+            long_word.resize(from + (number_end - m));
+            take(m);
             end = number_end;
-            int punctuation = 0;
-            if (end < n && (punctuation = punctuation_digit(p[end])) != 0) line.take(end);
-            append_word(long_word, d, words, out, punctuation);
+            const int punctuation = end < n ? punctuation_digit(p[end]) : 0;
+            if (punctuation != 0) take(end);
+            at = put_word(long_word, d, words, at, punctuation);
             continue;
           }
         }
         store_eight(buffer, head);
-        int punctuation = 0;
-        if (end < n && (punctuation = punctuation_digit(p[end])) != 0) line.take(end);
-        out.push_back(word_token(words.number_of(std::string_view(buffer, length), head), d + punctuation));
+        const int punctuation = end < n ? punctuation_digit(p[end]) : 0;
+        take(end < n ? end : i, punctuation != 0);
+        *at++ = word_token(words.number_of(std::string_view(buffer, length), head), d + punctuation);
         continue;
       }
-      std::string_view lower;
+      const int punctuation = end < n ? punctuation_digit(p[end]) : 0;
+      take(end < n ? end : i, punctuation != 0);
       if (length <= longest_word) {
         put_lower(buffer, p + i, length);
-        lower = std::string_view(buffer, length);
+        *at++ = word_token(words.number_of(std::string_view(buffer, length), load_eight(buffer)), d + punctuation);
       } else {
         long_word.resize(length + 8);
         put_lower(long_word.data(), p + i, length);
         long_word.resize(length);
-        lower = long_word;
+        at = put_word(long_word, d, words, at, punctuation);
       }
-      int punctuation = 0;
-      if (end < n && (punctuation = punctuation_digit(p[end])) != 0) line.take(end);
-      if (length <= longest_word)
-        out.push_back(word_token(words.number_of(lower, load_eight(buffer)), d + punctuation));
-      else
-        append_word(lower, d, words, out, punctuation);
     }
   }
+  out.insert(out.end(), first, at);
 }
 
 std::size_t append_designator(std::string_view s, std::vector<ImageToken>& out) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace vbtx {
@@ -41,8 +42,10 @@ struct ImageToken {
     return t;
   }
 
-  std::int16_t value = 0;  // a character (1-96) or a dictionary word number (131-6476)
-  std::int16_t digit = 0;  // 0-9
+  // Not initialised by the default constructor, so that room for many tokens is made in one
+  // fill (ImageToken{} and the vector's new elements are 0 all the same).
+  std::int16_t value;  // a character (1-96) or a dictionary word number (131-6476)
+  std::int16_t digit;  // 0-9
 
  private:
   static constexpr std::int16_t clamp(int v) {
@@ -50,6 +53,7 @@ struct ImageToken {
   }
 };
 static_assert(sizeof(ImageToken) == 4);
+static_assert(std::is_trivially_default_constructible_v<ImageToken>);
 
 // A line of a page: numbered or not, and where its tokens lie among the page's tokens.
 struct ImageLine {

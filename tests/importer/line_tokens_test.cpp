@@ -1,5 +1,6 @@
 // The tokens of a line and the numbering of its words: the same words wherever they stand in
-// the line (the tokenizer reads eight characters at a time where it can), and one number for
+// the line (the tokenizer reads 64 characters at a time, so a word may cross the end of a
+// block of them), and one number for
 // each spelling however many words the volume has.
 
 #include "importer/line_tokens.h"
