@@ -1,6 +1,6 @@
 // The tokens of a line and the numbering of its words: the same words wherever they stand in
-// the line (the tokenizer reads 64 characters at a time, so a word may cross the end of a
-// block of them), and one number for
+// the line (the tokenizer reads 64 characters at a time, so a word, its joining characters or
+// its punctuation may stand on either side of the end of a block of them), and one number for
 // each spelling however many words the volume has.
 
 #include "importer/line_tokens.h"
@@ -66,7 +66,11 @@ TEST(LineTokens, WordsAreCutAlikeWhereverTheyStandInTheLine) {
       {"Q" + std::string(300, 'q'), {std::string(255, 'q') + "/5", std::string(46, 'q') + "/0"}},
   };
   for (const Case& c : cases) {
-    for (std::size_t blanks = 0; blanks < 18; ++blanks) {
+    std::vector<std::size_t> blank_runs;
+    for (std::size_t blanks = 0; blanks < 18; ++blanks) blank_runs.push_back(blanks);
+    // Every place of the words against the end of the first block of 64 characters.
+    for (std::size_t blanks = 44; blanks < 66; ++blanks) blank_runs.push_back(blanks);
+    for (std::size_t blanks : blank_runs) {
       // Before the words a run of blanks; after them nothing, or a blank and a word.
       for (const std::string& after : {std::string(), std::string(" zz")}) {
         const std::string line = std::string(blanks, ' ') + c.line + after;
