@@ -70,25 +70,36 @@ void put_lower(char* to, const char* from, std::size_t length) {
   for (std::size_t k = 0; k < length; k += 8) store_eight(to + k, load_eight(from + k) | lowering);
 }
 
-// A line as the tokenizer reads it: a copy with zeros after its end up to a whole
-// number of 64-character blocks and eight more, so that every block and every eight
-// characters from a word's start can be read; and for each block the characters that belong
-// to words and those where a token begins.
+// A line as the tokenizer reads it: where it lies when the characters after it may be read,
+// otherwise a copy with zeros after its end up to a whole number of 64-character blocks and
+// eight more, so that every block and every eight characters from a word's start can be
+// read; and for each block the characters that belong to words and those where a token
+// begins.
 class ClassedLine {
  public:
-  explicit ClassedLine(std::string_view s) : n_(s.size()), blocks_((s.size() + 63) / 64) {
+  // With `in_place`, the line_read_ahead characters after the line may be read: the line is
+  // read where it lies.
+  ClassedLine(std::string_view s, bool in_place) : n_(s.size()), blocks_((s.size() + 63) / 64) {
     const std::size_t room = blocks_ * 64 + 8;
-    if (room <= sizeof small_text_) {
-      text_ = small_text_;
+    static_assert(line_read_ahead >= 64 + 8);
+    if (blocks_ <= std::size(small_masks_) / 2) {
       masks_ = small_masks_;
     } else {
-      large_text_.resize(room);
       large_masks_.resize(2 * blocks_);
-      text_ = large_text_.data();
       masks_ = large_masks_.data();
     }
-    std::memcpy(text_, s.data(), n_);
-    std::memset(text_ + n_, 0, room - n_);
+    if (in_place) {
+      text_ = s.data();
+    } else {
+      char* copy = small_text_;
+      if (room > sizeof small_text_) {
+        large_text_.resize(room);
+        copy = large_text_.data();
+      }
+      std::memcpy(copy, s.data(), n_);
+      std::memset(copy + n_, 0, room - n_);
+      text_ = copy;
+    }
     classify();
   }
 
@@ -118,9 +129,18 @@ class ClassedLine {
   // every other character but the blank.
   void classify() {
     if (blocks_ == 0) return;
-    // The last block is looked at only as far as the line reaches.
+    // The last block is looked at only as far as the line reaches; the characters after it
+    // (blanks of the copy, or the next line) are in no class.
     auto masks_of = [&](std::size_t b) {
-      return character_masks(text_ + 64 * b, b + 1 < blocks_ ? 4 : static_cast<int>((n_ - 64 * b + 15) / 16));
+      if (b + 1 < blocks_) return character_masks(text_ + 64 * b);
+      CharacterMasks m = character_masks(text_ + 64 * b, static_cast<int>((n_ - 64 * b + 15) / 16));
+      const std::uint64_t inside = ~std::uint64_t{0} >> (64 * blocks_ - n_);
+      m.alnum &= inside;
+      m.digit &= inside;
+      m.word_joiner &= inside;
+      m.number_joiner &= inside;
+      m.printable &= inside;
+      return m;
     };
     CharacterMasks previous, current = masks_of(0), next;
     std::uint64_t previous_word = 0;
@@ -145,7 +165,7 @@ class ClassedLine {
   }
 
   std::size_t n_, blocks_;
-  char* text_;
+  const char* text_;
   std::uint64_t* masks_;
   char small_text_[8 * 64 + 8];
   std::uint64_t small_masks_[2 * 8];
@@ -170,8 +190,8 @@ int capital_digit(char c) { return static_cast<unsigned char>(c - 'A') < 26 ? di
 
 }  // namespace
 
-void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<ImageToken>& out) {
-  ClassedLine line(s);
+void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<ImageToken>& out, bool read_ahead) {
+  ClassedLine line(s, read_ahead);
   const char* const p = line.text();
   const std::size_t n = line.size();
   // A token takes one character at least: the tokens are laid down in room for n of them,

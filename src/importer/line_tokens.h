@@ -33,7 +33,15 @@ inline ImageToken character_token(char c, int d = 0) {
 // digit is the one word "exhibit 12". Words are numbered in lower case; a capital first
 // letter is kept in the digit, as is one ".", ",", "?" or ":" directly after the word. Every
 // other character but the blank is a character token.
-void append_line_tokens(std::string_view text, WordNumbers& words, std::vector<ImageToken>& out);
+//
+// With `read_ahead`, the line_read_ahead characters after the text belong to the same buffer
+// and may be read (they are no part of the line): the line is then read where it lies rather
+// than copied.
+void append_line_tokens(std::string_view text, WordNumbers& words, std::vector<ImageToken>& out,
+                        bool read_ahead = false);
+
+// How far past the end of a line's text the tokenizer reads when it is allowed to.
+inline constexpr std::size_t line_read_ahead = 72;
 
 // When `text` begins with a question or answer designator ("Q.", "Q", "A.", "A", or the same
 // letters followed by ":"), appends its character token (q or a with the capital digit and

@@ -642,6 +642,8 @@ class Parser {
   void close_page(bool last_page = false) {
     RawPage page = std::move(current_);
     current_ = RawPage{};
+    // The next page has about as many lines as this one.
+    current_.lines.reserve(page.lines.size() + 4);
     auto first = std::find_if(page.lines.begin(), page.lines.end(), [](auto& l) { return l.numbered; });
     auto last = std::find_if(page.lines.rbegin(), page.lines.rend(), [](auto& l) { return l.numbered; });
     if (!last_page && last != page.lines.rend() && lines_per_page_ >= 2 && last->number == lines_per_page_ - 1 &&
@@ -803,6 +805,14 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
   image.pages.resize(static_cast<std::size_t>(last - first + 1));
   int lines_per_page = 1;
 
+  // A line of the transcript itself, not near its end, is tokenized where it lies (the
+  // converted lines are strings of their own).
+  const auto input_begin = reinterpret_cast<std::uintptr_t>(text.data());
+  const auto input_end = input_begin + text.size();
+  auto within_input = [&](std::string_view line) {
+    const auto at = reinterpret_cast<std::uintptr_t>(line.data());
+    return at >= input_begin && at <= input_end && input_end - at >= line.size() + line_read_ahead;
+  };
   WordNumbers words;
   // The tokens of a page are gathered here, then copied into the page at their exact size.
   std::vector<ImageToken> page_tokens;
@@ -838,7 +848,7 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
         }
         text = body;
       }
-      append_line_tokens(text, words, page_tokens);
+      append_line_tokens(text, words, page_tokens, within_input(text));
       line.token_count = static_cast<std::uint32_t>(page_tokens.size()) - line.first_token;
       if (raw_line.typographic && reported > 0) typographic.push_back(reported);
       if (raw_line.time_stamp && reported > 0) time_stamps.push_back(reported);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,19 @@ std::vector<std::string> token_texts(std::string_view line) {
   WordNumbers numbers;
   std::vector<ImageToken> tokens;
   append_line_tokens(line, numbers, tokens);
+  // Read where it lies, with letters, digits and joining characters right after it in the
+  // buffer, the line gives the same tokens.
+  {
+    std::string buffer(line);
+    while (buffer.size() < line.size() + line_read_ahead) buffer += "x9'9.9-Q,";
+    WordNumbers in_place_numbers;
+    std::vector<ImageToken> in_place;
+    append_line_tokens(std::string_view(buffer).substr(0, line.size()), in_place_numbers, in_place, true);
+    EXPECT_EQ(in_place.size(), tokens.size()) << "\"" << line << "\" read in place";
+    for (std::size_t i = 0; i < std::min(in_place.size(), tokens.size()); ++i)
+      EXPECT_TRUE(in_place[i].value == tokens[i].value && in_place[i].digit == tokens[i].digit)
+          << "\"" << line << "\" read in place, token " << i;
+  }
   std::vector<std::string> out;
   for (const ImageToken& t : tokens) {
     const std::string text = t.value >= token_value::first_word
