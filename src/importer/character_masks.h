@@ -18,6 +18,7 @@ struct CharacterMasks {
   std::uint64_t word_joiner = 0;    // "'" and "-"
   std::uint64_t number_joiner = 0;  // ":", ",", "." and "/"
   std::uint64_t printable = 0;      // 33 to 126: printable and not a blank
+  std::uint64_t punctuation = 0;    // ".", ",", "?" and ":"
 };
 
 // The masks of the 64 characters at `p`, all of which must be readable; only the first
@@ -39,6 +40,9 @@ inline CharacterMasks character_masks(const char* p, int parts = 4) {
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(':')), _mm_cmpeq_epi8(x, _mm_set1_epi8(','))),
                      _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('.')), _mm_cmpeq_epi8(x, _mm_set1_epi8('/'))));
     const __m128i printable = in_range(x, 33, 126);
+    const __m128i punctuation =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('.')), _mm_cmpeq_epi8(x, _mm_set1_epi8(','))),
+                     _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('?')), _mm_cmpeq_epi8(x, _mm_set1_epi8(':'))));
     const int shift = 16 * part;
     auto bits = [](__m128i v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(v))); };
     m.alnum |= bits(_mm_or_si128(digit, letter)) << shift;
@@ -46,6 +50,7 @@ inline CharacterMasks character_masks(const char* p, int parts = 4) {
     m.word_joiner |= bits(word_joiner) << shift;
     m.number_joiner |= bits(number_joiner) << shift;
     m.printable |= bits(printable) << shift;
+    m.punctuation |= bits(punctuation) << shift;
   }
 #else
   for (int i = 0; i < 16 * parts; ++i) {
@@ -58,6 +63,7 @@ inline CharacterMasks character_masks(const char* p, int parts = 4) {
     if (c == '\'' || c == '-') m.word_joiner |= bit;
     if (c == ':' || c == ',' || c == '.' || c == '/') m.number_joiner |= bit;
     if (c >= 33 && c <= 126) m.printable |= bit;
+    if (c == '.' || c == ',' || c == '?' || c == ':') m.punctuation |= bit;
   }
 #endif
   return m;

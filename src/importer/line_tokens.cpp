@@ -109,7 +109,7 @@ class ClassedLine {
   // The characters of block b that belong to words.
   std::uint64_t word(std::size_t b) const { return masks_[2 * b]; }
   // The characters of block b where a token begins and that are not taken yet by the token
-  // before them.
+  // before them ("exhibit 12" takes the start of "12").
   std::uint64_t& starts(std::size_t b) { return masks_[2 * b + 1]; }
   // The end of the word that holds the character at i.
   std::size_t word_end(std::size_t i) const {
@@ -126,7 +126,7 @@ class ClassedLine {
  private:
   // A word is a run of letters and digits with "'" or "-" between two of them and ":", ",",
   // "." or "/" between two digits; a token begins at the first character of a word and at
-  // every other character but the blank.
+  // every other character but the blank and the punctuation that follows a word directly.
   void classify() {
     if (blocks_ == 0) return;
     // The last block is looked at only as far as the line reaches; the characters after it
@@ -140,6 +140,7 @@ class ClassedLine {
       m.word_joiner &= inside;
       m.number_joiner &= inside;
       m.printable &= inside;
+      m.punctuation &= inside;
       return m;
     };
     CharacterMasks previous, current = masks_of(0), next;
@@ -155,9 +156,12 @@ class ClassedLine {
       const std::uint64_t digit_after = current.digit >> 1 | next.digit << 63;
       const std::uint64_t word = current.alnum | (current.word_joiner & alnum_before & alnum_after) |
                                  (current.number_joiner & digit_before & digit_after);
-      const std::uint64_t word_start = word & ~(word << 1 | previous_word >> 63);
+      const std::uint64_t after_word = word << 1 | previous_word >> 63;
+      const std::uint64_t word_start = word & ~after_word;
+      // ".", ",", "?" or ":" directly after a word is the word's, no token of its own.
+      const std::uint64_t word_punctuation = current.punctuation & ~word & after_word;
       masks_[2 * b] = word;
-      masks_[2 * b + 1] = word_start | (current.printable & ~word);
+      masks_[2 * b + 1] = word_start | (current.printable & ~word & ~word_punctuation);
       previous = current;
       current = next;
       previous_word = word;
@@ -188,6 +192,70 @@ ImageToken* put_word(std::string_view lower, int d, WordNumbers& words, ImageTok
 // The capital digit of a word that begins with `c`.
 int capital_digit(char c) { return static_cast<unsigned char>(c - 'A') < 26 ? digit::capital : 0; }
 
+// What the tokenizer needs of a line while it reads it.
+struct LineReading {
+  ClassedLine& line;
+  const char* p;
+  std::size_t n;
+  WordNumbers& words;
+  std::string& long_word;
+};
+
+// Reads the word that begins at i (in block b, whose token starts not yet read are `starts`)
+// in full: any length, across blocks, "exhibit 12". Returns the end of the tokens written.
+[[gnu::noinline]] ImageToken* read_word(LineReading& r, std::size_t b, std::uint64_t& starts, std::size_t i,
+                                        ImageToken* at) {
+  ClassedLine& line = r.line;
+  const char* const p = r.p;
+  const std::size_t n = r.n;
+  // Marks the character at j, which follows the one being read, as taken by its token.
+  auto take = [&](std::size_t j) {
+    const std::uint64_t bit = std::uint64_t{1} << (j % 64);
+    if (j / 64 == b)
+      starts &= ~bit;
+    else
+      line.starts(j / 64) &= ~bit;
+  };
+  // The punctuation directly after a word (its character is no token start: see ClassedLine).
+  auto punctuation_at = [&](std::size_t end) { return end < n ? punctuation_digit(p[end]) : 0; };
+  std::size_t end = line.word_end(i);
+  const std::size_t length = end - i;
+  const int d = capital_digit(p[i]);
+  std::string& long_word = r.long_word;
+  if (length <= 8) {
+    std::uint64_t head = load_eight(p + i) | lowering;
+    head &= ~std::uint64_t{0} >> (64 - 8 * length);
+    if (head == exhibit_head) {
+      // "exhibit" followed by blanks and a word that begins with a digit is one word.
+      std::size_t m = end;
+      while (m < n && p[m] == ' ') ++m;
+      std::size_t number_end = 0;
+      if (m > end && m < n && p[m] >= '0' && p[m] <= '9' &&
+          (number_end = line.word_end(m)) - m < longest_exhibit_number) {
+        long_word.assign("exhibit ");
+        const std::size_t from = long_word.size();
+        long_word.resize(from + (number_end - m) + 8);
+        put_lower(long_word.data() + from, p + m, number_end - m);
+        long_word.resize(from + (number_end - m));
+        take(m);
+        return put_word(long_word, d, r.words, at, punctuation_at(number_end));
+      }
+    }
+    const int punctuation = punctuation_at(end);
+    *at++ = word_token(r.words.number_of_short(head, length), d + punctuation);
+    return at;
+  }
+  const int punctuation = punctuation_at(end);
+  long_word.resize(length + 8);
+  put_lower(long_word.data(), p + i, length);
+  long_word.resize(length);
+  if (length <= longest_word) {
+    *at++ = word_token(r.words.number_of(long_word, load_eight(long_word.data())), d + punctuation);
+    return at;
+  }
+  return put_word(long_word, d, r.words, at, punctuation);
+}
+
 }  // namespace
 
 void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<ImageToken>& out, bool read_ahead) {
@@ -204,77 +272,40 @@ void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<Imag
     first = large_room.data();
   }
   ImageToken* at = first;
-  // The lower-case spelling of a word of more than eight characters.
-  char buffer[longest_word + 16];
   std::string long_word;
+  LineReading reading{line, p, n, words, long_word};
   for (std::size_t b = 0; b < line.blocks(); ++b) {
     const std::uint64_t word = line.word(b);
     std::uint64_t starts = line.starts(b);
-    // Marks the character at j, which follows the one being read, as taken by its token when
-    // `taken` (without a branch on it: whether a word is followed by punctuation is anyone's
-    // guess).
-    auto take = [&](std::size_t j, bool taken = true) {
-      const std::uint64_t bit = std::uint64_t{taken} << (j % 64);
-      if (j / 64 == b)
-        starts &= ~bit;
-      else
-        line.starts(j / 64) &= ~bit;
-    };
+    const std::size_t base = 64 * b;
     while (starts != 0) {
       const unsigned bit = static_cast<unsigned>(std::countr_zero(starts));
       starts &= starts - 1;
-      const std::size_t i = 64 * b + bit;
+      const std::size_t i = base + bit;
       if (!((word >> bit) & 1)) {
         *at++ = character_token(p[i]);
         continue;
       }
-      // The end of the word: within this block mostly.
+      // Most words end within their block, run to at most eight characters and are not
+      // "exhibit": those are read here, every other in read_word.
       const std::uint64_t outside = ~word & (~std::uint64_t{0} << bit);
-      std::size_t end = outside != 0 ? std::min<std::size_t>(64 * b + static_cast<std::size_t>(std::countr_zero(outside)), n)
-                                     : line.word_end(i);
+      // Past the line the characters are in no class: a word that ends in the block ends at
+      // n at the latest, and the character at its end can be read.
+      const std::size_t end = base + static_cast<std::size_t>(std::countr_zero(outside | (outside == 0)));
       const std::size_t length = end - i;
-      const int d = capital_digit(p[i]);
-      if (length <= 8) {
-        // Found by its first eight characters alone.
-        std::uint64_t head = load_eight(p + i) | lowering;
-        head &= ~std::uint64_t{0} >> (64 - 8 * length);
-        if (head == exhibit_head) [[unlikely]] {
-          // "exhibit" followed by blanks and a word that begins with a digit is one word.
-          std::size_t m = end;
-          while (m < n && p[m] == ' ') ++m;
-          std::size_t number_end = 0;
-          if (m > end && m < n && p[m] >= '0' && p[m] <= '9' &&
-              (number_end = line.word_end(m)) - m < longest_exhibit_number) {
-            long_word.assign("exhibit ");
-            const std::size_t from = long_word.size();
-            long_word.resize(from + (number_end - m) + 8);
-            put_lower(long_word.data() + from, p + m, number_end - m);
-            long_word.resize(from + (number_end - m));
-            take(m);
-            end = number_end;
-            const int punctuation = end < n ? punctuation_digit(p[end]) : 0;
-            if (punctuation != 0) take(end);
-            at = put_word(long_word, d, words, at, punctuation);
-            continue;
-          }
-        }
-        store_eight(buffer, head);
-        const int punctuation = end < n ? punctuation_digit(p[end]) : 0;
-        take(end < n ? end : i, punctuation != 0);
-        *at++ = word_token(words.number_of(std::string_view(buffer, length), head), d + punctuation);
+      if (outside == 0 || length > 8) {
+        at = read_word(reading, b, starts, i, at);
         continue;
       }
-      const int punctuation = end < n ? punctuation_digit(p[end]) : 0;
-      take(end < n ? end : i, punctuation != 0);
-      if (length <= longest_word) {
-        put_lower(buffer, p + i, length);
-        *at++ = word_token(words.number_of(std::string_view(buffer, length), load_eight(buffer)), d + punctuation);
-      } else {
-        long_word.resize(length + 8);
-        put_lower(long_word.data(), p + i, length);
-        long_word.resize(length);
-        at = put_word(long_word, d, words, at, punctuation);
+      const std::uint64_t head =
+          (load_eight(p + i) | lowering) & (~std::uint64_t{0} >> (64 - 8 * length));
+      if (head == exhibit_head) [[unlikely]] {
+        at = read_word(reading, b, starts, i, at);
+        continue;
       }
+      // Punctuation directly after the word goes into its digit.
+      const int punctuation = punctuation_digit(p[end]) & -static_cast<int>(end < n);
+      *at++ = word_token(words.number_of_short(head, length), capital_digit(p[i]) + punctuation);
     }
   }
   out.insert(out.end(), first, at);

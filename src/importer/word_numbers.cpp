@@ -54,6 +54,12 @@ int WordNumbers::insert(std::string_view word, std::uint64_t head, std::uint32_t
   return number;
 }
 
+int WordNumbers::insert_short(std::uint64_t head, std::size_t length, std::uint32_t hash, std::size_t slot) {
+  char spelling[8];
+  for (std::size_t k = 0; k < length; ++k) spelling[k] = static_cast<char>(head >> (8 * k));
+  return insert(std::string_view(spelling, length), head, hash, slot);
+}
+
 void WordNumbers::grow() {
   std::vector<Slot> old(slots_.size() * 2);
   old.swap(slots_);

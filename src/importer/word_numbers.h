@@ -32,6 +32,16 @@ class WordNumbers {
     }
   }
 
+  // The number of a lower-case word of 1 to 8 characters given by its head_of() alone.
+  int number_of_short(std::uint64_t head, std::size_t length) {
+    const std::uint32_t hash = hash_of_short(head, length);
+    for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+      const Slot& s = slots_[i];
+      if ((s.hash == hash) & (s.head == head) & (s.length == length)) return s.number;
+      if (s.number == 0) return insert_short(head, length, hash, i);
+    }
+  }
+
   // The first eight bytes of a word as a little-endian number, zero beyond its end.
   static std::uint64_t head_of(std::string_view word) {
     std::uint64_t head = 0;
@@ -68,6 +78,13 @@ class WordNumbers {
   static std::uint32_t hash_of(std::string_view word, std::uint64_t head) {
     std::uint64_t h = head * 0x9E3779B97F4A7C15ull ^ word.size();
     if (word.size() > 8) h = hash_tail(word, h);
+    return finish_hash(h);
+  }
+  // The same for a word of at most eight characters.
+  static std::uint32_t hash_of_short(std::uint64_t head, std::size_t length) {
+    return finish_hash(head * 0x9E3779B97F4A7C15ull ^ length);
+  }
+  static std::uint32_t finish_hash(std::uint64_t h) {
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;
     return static_cast<std::uint32_t>(h >> 32) | 1u;
@@ -76,6 +93,7 @@ class WordNumbers {
   static std::uint64_t hash_tail(std::string_view word, std::uint64_t h);
   bool same_tail(const Slot& slot, std::string_view word) const;
   [[gnu::noinline]] int insert(std::string_view word, std::uint64_t head, std::uint32_t hash, std::size_t slot);
+  [[gnu::noinline]] int insert_short(std::uint64_t head, std::size_t length, std::uint32_t hash, std::size_t slot);
   void grow();
 
   std::vector<Slot> slots_;
