@@ -743,17 +743,22 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
 }
 
 ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& options, TranscriptEncoding encoding) {
+  // The texts of the pages lie in the transcript and in the converted lines until the end.
   std::deque<std::string> converted;
-  std::vector<SourceLine> lines = split_lines(text, encoding == TranscriptEncoding::single_byte, converted);
   std::vector<RawPage> pages;
-  // The lines (and the columns split from them) hold the text of the pages until the end.
-  std::optional<SideBySide> sheets = split_side_by_side(lines);
-  if (sheets) {
-    std::vector<RawPage> left = Parser(sheets->left).run();
-    std::vector<RawPage> right = Parser(sheets->right).run();
-    pages = merge_columns(std::move(left), std::move(right));
-  } else {
-    pages = Parser(lines).run();
+  {
+    // The lines (and the columns split from them) only point into those texts: they are
+    // freed before the pages are tokenized, which takes their memory over.
+    const std::vector<SourceLine> lines =
+        split_lines(text, encoding == TranscriptEncoding::single_byte, converted);
+    std::optional<SideBySide> sheets = split_side_by_side(lines);
+    if (sheets) {
+      std::vector<RawPage> left = Parser(sheets->left).run();
+      std::vector<RawPage> right = Parser(sheets->right).run();
+      pages = merge_columns(std::move(left), std::move(right));
+    } else {
+      pages = Parser(lines).run();
+    }
   }
   bool any_numbered = std::any_of(pages.begin(), pages.end(), [](auto& p) { return p.has_numbered(); });
   if (!any_numbered)
