@@ -1,6 +1,7 @@
-// Importing a 500-page transcript, in process: converting the text into a document volume, and
-// the whole import with the writing of the file set. The whole-process figures (a 500-page
-// volume, 1000 volumes of 200 pages in one command beside `wc -w`) are import_bench.sh.
+// Importing a 500-page transcript, in process: converting the text into a document volume,
+// encoding the volume's four files, and the whole import with the writing of the file set.
+// The whole-process figures (a 500-page volume, 1000 volumes of 200 pages in one command
+// beside `wc -w`) are import_bench.sh.
 //
 // `import_bench --corpus DIR` makes (or finds kept) the benchmark corpus in DIR, whose text
 // folder the whole-process benchmark imports, and prints that folder.
@@ -16,6 +17,7 @@
 #include "importer/transcript_parser.h"
 #include "importer/volume_import.h"
 #include "platform/files.h"
+#include "viewer/document_writer.h"
 
 namespace {
 
@@ -42,6 +44,17 @@ void BM_ParseTranscript500Pages(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseTranscript500Pages)->Unit(benchmark::kMillisecond)->Name("in-process/ParseTranscript500Pages");
+
+// The bytes of the volume's four files from the converted transcript, without the parse and
+// without writing them.
+void BM_BuildDocumentSet500Pages(benchmark::State& state) {
+  const auto parsed = vbtx::importer::parse_transcript(transcript_500(), {});
+  for (auto _ : state) {
+    auto set = vbtx::build_document_set(parsed.image, 1);
+    benchmark::DoNotOptimize(set.t.data());
+  }
+}
+BENCHMARK(BM_BuildDocumentSet500Pages)->Unit(benchmark::kMicrosecond)->Name("in-process/BuildDocumentSet500Pages");
 
 void BM_ImportTranscriptFile500Pages(benchmark::State& state) {
   namespace fs = std::filesystem;
