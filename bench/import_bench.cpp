@@ -13,6 +13,7 @@
 #include <string>
 
 #include "corpus_generator.h"
+#include "importer/annotation_flags.h"
 #include "importer/sample_case.h"
 #include "importer/transcript_parser.h"
 #include "importer/volume_import.h"
@@ -55,6 +56,37 @@ void BM_BuildDocumentSet500Pages(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildDocumentSet500Pages)->Unit(benchmark::kMicrosecond)->Name("in-process/BuildDocumentSet500Pages");
+
+// The line flags and page markers of a volume converted again whose annotation file holds 300
+// notes, issues and cross-references and 25 page markers.
+void BM_ApplyAnnotationFlags500Pages(benchmark::State& state) {
+  const auto parsed = vbtx::importer::parse_transcript(transcript_500(), {});
+  auto set = vbtx::build_document_set(parsed.image, 1);
+  const int lines = parsed.image.lines_per_page;
+  std::vector<vbtx::AnnotationEntry> entries;
+  for (int i = 0; i < 300; ++i) {
+    vbtx::AnnotationEntry e;
+    e.type = i % 3 == 0   ? vbtx::AnnotationType::note
+             : i % 3 == 1 ? vbtx::AnnotationType::issue
+                          : vbtx::AnnotationType::cross_reference;
+    e.stored_line = static_cast<std::int16_t>((i * 37 % 500) * lines + i % lines + 1 - 32000);
+    entries.push_back(e);
+  }
+  for (int i = 0; i < 25; ++i) {
+    vbtx::AnnotationEntry e;
+    e.type = vbtx::AnnotationType::marker;
+    e.stored_line = static_cast<std::int16_t>(i * 20 * lines + 1 - 32000);
+    entries.push_back(e);
+  }
+  for (auto _ : state) {
+    // The flags are set to the same digits again each time.
+    auto lost = vbtx::importer::apply_annotation_flags(set.t, parsed.image, entries);
+    benchmark::DoNotOptimize(lost.data());
+  }
+}
+BENCHMARK(BM_ApplyAnnotationFlags500Pages)
+    ->Unit(benchmark::kMicrosecond)
+    ->Name("in-process/ApplyAnnotationFlags500Pages");
 
 void BM_ImportTranscriptFile500Pages(benchmark::State& state) {
   namespace fs = std::filesystem;
