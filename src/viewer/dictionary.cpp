@@ -1,8 +1,12 @@
 #include "viewer/dictionary.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/byte_order.h"
 #include "platform/record_file.h"
@@ -94,7 +98,10 @@ bool load_dictionary(const std::filesystem::path& path, Dictionary& out) {
   }
 }
 
-std::vector<std::uint8_t> build_dictionary_block(const std::vector<std::string>& words) {
+namespace {
+
+// Lays the block out `lead` bytes into the result (the room for the image header of the file).
+std::vector<std::uint8_t> lay_out_dictionary(const std::vector<std::string>& words, std::size_t lead) {
   const long word_count = 130 + static_cast<long>(words.size());
   if (word_count > max_word_number)
     throw std::length_error("the dictionary holds " + std::to_string(word_count - 130) +
@@ -114,7 +121,8 @@ std::vector<std::uint8_t> build_dictionary_block(const std::vector<std::string>&
     throw std::length_error("the dictionary needs " + std::to_string(length) +
                             " bytes; it can hold at most 65535: split the volume");
 
-  std::vector<std::uint8_t> b(length, 0);
+  std::vector<std::uint8_t> file(lead + length, 0);
+  std::uint8_t* const b = file.data() + lead;
   put_int16(&b[word_count_offset], static_cast<int>(word_count));
   put_single(&b[alphabetical_offset_offset], static_cast<double>(alphabetical_offset));
   put_single(&b[pointer_offset_offset], static_cast<double>(pointer_offset));
@@ -126,61 +134,78 @@ std::vector<std::uint8_t> build_dictionary_block(const std::vector<std::string>&
     const long v = 131 + static_cast<long>(i);
     put_int16(&b[pointer_offset + 2 * (v - 1)], static_cast<int>(at) - 32000);
     b[at++] = static_cast<std::uint8_t>(words[i].size());
-    for (char c : words[i]) b[at++] = static_cast<std::uint8_t>(c);
+    std::memcpy(&b[at], words[i].data(), words[i].size());
+    at += words[i].size();
   }
 
-  // Alphabetical order of words 431 and above by the byte order of their lower-case texts.
-  // The sort compares the first eight bytes of two texts as one number and the texts
-  // themselves only when those are the same.
-  auto lower = [](const std::string& s) {
-    std::string l(s);
-    for (auto& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return l;
-  };
-  std::vector<std::string> keys;
-  keys.reserve(static_cast<std::size_t>(alphabetical_count));
-  for (long v = common_words_end + 1; v <= word_count; ++v)
-    keys.push_back(lower(words[static_cast<std::size_t>(v - 131)]));
+  // Alphabetical order of words 431 and above by the byte order of their lower-case texts
+  // (std::tolower of each byte, looked up in a table made from it). The sort compares the
+  // first eight bytes of two texts as one number and the texts themselves only when those are
+  // the same.
+  std::array<char, 256> lower_of{};
+  for (int c = 0; c < 256; ++c) lower_of[static_cast<std::size_t>(c)] = static_cast<char>(std::tolower(c));
+  const auto first_indexed = static_cast<std::size_t>(common_words_end + 1 - 131);
+  std::string lowered(texts_length, '\0');  // the lower-case texts of the indexed words, one after another
+  std::vector<std::size_t> starts(static_cast<std::size_t>(alphabetical_count) + 1, 0);
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(alphabetical_count); ++i) {
+    starts[i] = end;
+    for (char c : words[first_indexed + i]) lowered[end++] = lower_of[static_cast<unsigned char>(c)];
+  }
+  starts.back() = end;
+  auto key = [&](std::size_t i) { return std::string_view(lowered).substr(starts[i], starts[i + 1] - starts[i]); };
   struct SortKey {
     std::uint64_t prefix;  // the first eight bytes, the first one highest, zero beyond the end
     int index;
   };
   std::vector<SortKey> sort_keys(static_cast<std::size_t>(alphabetical_count));
   for (std::size_t i = 0; i < sort_keys.size(); ++i) {
+    const std::string_view k = key(i);
     std::uint64_t prefix = 0;
-    for (std::size_t k = 0; k < 8; ++k)
-      prefix = prefix << 8 | (k < keys[i].size() ? static_cast<unsigned char>(keys[i][k]) : 0u);
+    for (std::size_t j = 0; j < 8; ++j) prefix = prefix << 8 | (j < k.size() ? static_cast<unsigned char>(k[j]) : 0u);
     sort_keys[i] = {prefix, static_cast<int>(i)};
   }
   std::stable_sort(sort_keys.begin(), sort_keys.end(), [&](const SortKey& a, const SortKey& c) {
     if (a.prefix != c.prefix) return a.prefix < c.prefix;
-    return std::string_view(keys[a.index]) < std::string_view(keys[c.index]);  // unsigned char comparison
+    return key(static_cast<std::size_t>(a.index)) < key(static_cast<std::size_t>(c.index));  // unsigned char comparison
   });
-  std::vector<int> order(static_cast<std::size_t>(alphabetical_count));
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = sort_keys[i].index;
   for (long i = 0; i < alphabetical_count; ++i)
-    put_int16(&b[alphabetical_offset + 2 * i], order[static_cast<std::size_t>(i)] + common_words_end + 1);
+    put_int16(&b[alphabetical_offset + 2 * i], sort_keys[static_cast<std::size_t>(i)].index + common_words_end + 1);
 
-  // Initial-letter entry k: position of the first word of section k or more.
-  for (int k = 1; k <= initial_letter_entries; ++k) {
-    long entry = alphabetical_count;
-    for (long i = 0; i < alphabetical_count; ++i) {
-      if (dictionary_section(keys[order[static_cast<std::size_t>(i)]]) >= k) {
-        entry = i + 1;
-        break;
-      }
-    }
-    put_int16(&b[initial_letter_offset + 2 * (k - 1)], static_cast<int>(entry));
+  // Initial-letter entry k: position of the first word of section k or more, set in one pass
+  // over the order as the first such word is reached.
+  int filled = 0;  // entries 1..filled are set
+  for (long i = 0; i < alphabetical_count && filled < initial_letter_entries; ++i) {
+    const int section = dictionary_section(key(static_cast<std::size_t>(sort_keys[static_cast<std::size_t>(i)].index)));
+    for (; filled < section; ++filled) put_int16(&b[initial_letter_offset + 2 * filled], static_cast<int>(i + 1));
   }
-  return b;
+  for (; filled < initial_letter_entries; ++filled)
+    put_int16(&b[initial_letter_offset + 2 * filled], static_cast<int>(alphabetical_count));
+  return file;
+}
+
+void put_image_header(std::uint8_t* bytes, std::size_t block_length) {
+  bytes[0] = image_marker;
+  put_int16(&bytes[1], 0);
+  put_int16(&bytes[3], 0);
+  put_int16(&bytes[5], static_cast<int>(static_cast<std::uint16_t>(block_length)));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> build_dictionary_block(const std::vector<std::string>& words) {
+  return lay_out_dictionary(words, 0);
+}
+
+std::vector<std::uint8_t> build_dictionary_file(const std::vector<std::string>& words) {
+  std::vector<std::uint8_t> bytes = lay_out_dictionary(words, image_header_length);
+  put_image_header(bytes.data(), bytes.size() - image_header_length);
+  return bytes;
 }
 
 std::vector<std::uint8_t> dictionary_file_bytes(const std::vector<std::uint8_t>& block) {
   std::vector<std::uint8_t> bytes(image_header_length + block.size());
-  bytes[0] = image_marker;
-  put_int16(&bytes[1], 0);
-  put_int16(&bytes[3], 0);
-  put_int16(&bytes[5], static_cast<int>(static_cast<std::uint16_t>(block.size())));
+  put_image_header(bytes.data(), block.size());
   std::copy(block.begin(), block.end(), bytes.begin() + image_header_length);
   return bytes;
 }

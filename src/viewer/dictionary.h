@@ -111,5 +111,8 @@ bool load_dictionary(const std::filesystem::path& path, Dictionary& out);
 std::vector<std::uint8_t> build_dictionary_block(const std::vector<std::string>& words);
 // The block with its 7-byte image header in front, as the .D file holds it.
 std::vector<std::uint8_t> dictionary_file_bytes(const std::vector<std::uint8_t>& block);
+// The .D file of such a dictionary: dictionary_file_bytes(build_dictionary_block(words)),
+// laid out in place.
+std::vector<std::uint8_t> build_dictionary_file(const std::vector<std::string>& words);
 
 }  // namespace vbtx

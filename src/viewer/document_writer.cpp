@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -30,13 +33,19 @@ std::string where(std::size_t page, const DocumentImage& image, int line_number)
          (line_number > 0 ? ", line " + std::to_string(line_number) : std::string());
 }
 
+// A line where a chained word occurs, as its chain lists it: the word in the low 16 bits,
+// the stored line (stored_line of G) in the high 16 bits.
+using Occurrence = std::uint32_t;
+
 // The .T bytes of a volume and what the .X file needs of them. The text is laid out twice:
-// once without its tokens, for the size of the .T bytes, then written into them.
+// once without its tokens, for the size of the .T bytes, then written into them; the lines of
+// the chained words are gathered as the tokens are written.
 struct TextImage {
   std::vector<std::uint8_t> bytes;  // the .T file
   std::array<std::int16_t, x_file::page_table_entries> page_table{};
-  // [w - 431]: the number of lines where word w occurs (each line once).
-  std::vector<std::uint32_t> occurrence_counts;
+  // Every token of a chained word, in text order.
+  std::unique_ptr<Occurrence[]> occurrences;
+  std::size_t occurrence_count = 0;
 };
 
 // Where the next token of the text goes, and the rule that a page-start token is the first of
@@ -79,9 +88,40 @@ std::size_t text_length(const DocumentImage& image) {
 }
 
 void put_token(std::uint8_t* at, int value, int digit) {
-  const auto v = static_cast<std::uint16_t>(encode_token(value, digit));
-  at[0] = static_cast<std::uint8_t>(v & 0xFF);
-  at[1] = static_cast<std::uint8_t>(v >> 8);
+  auto v = static_cast<std::uint16_t>(encode_token(value, digit));
+  if constexpr (std::endian::native == std::endian::big) v = static_cast<std::uint16_t>(v << 8 | v >> 8);
+  std::memcpy(at, &v, sizeof v);
+}
+
+// Whether a token fits the text format: a digit 0-9 and a character (1-96) or a word of the
+// dictionary (131 to the word count) whose token stays within 16 bits. Negative values and
+// digits are 32768 and more as 16-bit numbers, beyond every range.
+bool token_fits(const ImageToken& tok, int word_count) {
+  const unsigned value = static_cast<std::uint16_t>(tok.value);
+  const unsigned digit = static_cast<std::uint16_t>(tok.digit);
+  const unsigned words = static_cast<unsigned>(word_count - token_value::first_word + 1);
+  const bool character = value - token_value::first_character <
+                         static_cast<unsigned>(token_value::last_character - token_value::first_character + 1);
+  const bool word = (value - token_value::first_word < words) & (10 * value + digit <= 32767 + 32000);
+  return (digit <= 9) & (character | word);
+}
+
+// Whether every token of a page fits, tested all at once (no line's tokens lie outside the
+// page's), as token_fits in 16-bit numbers: a value beyond the word count fails its range
+// test, whatever its token would wrap round to.
+bool page_tokens_fit(const ImagePage& page, int word_count) {
+  const auto words = static_cast<std::uint16_t>(word_count - token_value::first_word + 1);
+  std::uint16_t refused = 0;
+  for (const ImageToken& tok : page.tokens) {
+    const auto value = static_cast<std::uint16_t>(tok.value);
+    const auto digit = static_cast<std::uint16_t>(tok.digit);
+    const bool character =
+        static_cast<std::uint16_t>(value - token_value::first_character) < token_value::last_character;
+    const bool word = (static_cast<std::uint16_t>(value - token_value::first_word) < words) &
+                      (static_cast<std::uint16_t>(10 * value + digit) <= 32767 + 32000);
+    refused |= static_cast<std::uint16_t>(!((digit <= 9) & (character | word)));
+  }
+  return refused == 0;
 }
 
 // The filler tokens between `from` and `to` (token positions).
@@ -112,14 +152,32 @@ void put_fillers(std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t
   throw std::logic_error("a token that fits was refused");
 }
 
+// Writes the tokens of a line (which fit) from `at` on, and each token of a chained word as an
+// occurrence from `next` on. Returns the place of the next occurrence. Kept out of line: within
+// build_text the loop runs short of registers and keeps its place in memory, which every
+// token then waits for.
+[[gnu::noinline]] Occurrence* put_line_tokens(std::span<const ImageToken> tokens, std::uint8_t* at,
+                                              std::uint32_t line_bits, Occurrence* next) {
+  for (const ImageToken tok : tokens) {
+    put_token(at, tok.value, tok.digit);
+    at += 2;
+    // Every token is written; only a chained word's is kept.
+    const auto v = static_cast<std::uint16_t>(tok.value);
+    *next = line_bits | v;
+    next += v >= x_file::first_chained_word;
+  }
+  return next;
+}
+
 TextImage build_text(const DocumentImage& image) {
   TextImage out;
-  out.bytes.resize(2 * text_length(image));
+  const std::size_t length = text_length(image);
+  out.bytes.resize(2 * length);
   const int word_count = 130 + static_cast<int>(image.words.size());
-  if (word_count > x_file::first_chained_word - 1)
-    out.occurrence_counts.resize(static_cast<std::size_t>(word_count - (x_file::first_chained_word - 1)));
-  // The line where each chained word was last counted.
-  std::vector<int> last_line(out.occurrence_counts.size(), 0);
+  // Every token is written as the next occurrence and a chained word's is kept by moving
+  // past it; build_x_file drops the repeats of a word on its line.
+  out.occurrences = std::make_unique_for_overwrite<Occurrence[]>(length + 1);
+  Occurrence* next_occurrence = out.occurrences.get();
   TextLayout layout;
   std::size_t written = 0;  // tokens laid down so far
   auto start_page = [&] {
@@ -134,6 +192,9 @@ TextImage build_text(const DocumentImage& image) {
   const int lpp = image.lines_per_page;
   for (std::size_t p = 0; p < image.pages.size(); ++p) {
     const auto& page = image.pages[p];
+    // A page with a token that does not fit has its lines' tokens checked one by one, so that
+    // the refusal names the first in text order.
+    const bool all_fit = page_tokens_fit(page, word_count);
     out.page_table[p] = static_cast<std::int16_t>(std::min<long>(start_page(), max_text_records));
     int first_numbered = 0;
     for (const auto& line : page.lines)
@@ -155,29 +216,19 @@ TextImage build_text(const DocumentImage& image) {
       }
       at += 2;
       const int global = global_line(static_cast<int>(p) + 1, current, lpp);
+      const std::uint32_t line_bits = static_cast<std::uint32_t>(static_cast<std::uint16_t>(stored_line(global))) << 16;
       const std::span<const ImageToken> tokens = page.tokens_of(line);
-      for (const ImageToken& tok : tokens) {
-        const bool fits = tok.digit >= 0 && tok.digit <= 9 &&
-                          ((tok.value >= token_value::first_character && tok.value <= token_value::last_character) ||
-                           (tok.value >= token_value::first_word && tok.value <= word_count &&
-                            10 * tok.value + tok.digit - 32000 <= 32767));
-        if (!fits) refuse_token(tok, p, image, line.number, word_count);
-        put_token(at, tok.value, tok.digit);
-        at += 2;
-        if (tok.value >= x_file::first_chained_word) {
-          const auto w = static_cast<std::size_t>(tok.value - x_file::first_chained_word);
-          if (last_line[w] != global) {
-            last_line[w] = global;
-            ++out.occurrence_counts[w];
-          }
-        }
-      }
+      if (!all_fit)
+        for (const ImageToken& tok : tokens)
+          if (!token_fits(tok, word_count)) refuse_token(tok, p, image, line.number, word_count);
+      next_occurrence = put_line_tokens(tokens, at, line_bits, next_occurrence);
       layout.add(1 + tokens.size());
       written = layout.tokens();
     }
     if (layout.record_of_next() > max_text_records)
       throw DocumentTooLarge("the text needs more than 32767 records of 32 bytes" + split_advice);
   }
+  out.occurrence_count = static_cast<std::size_t>(next_occurrence - out.occurrences.get());
   const long end_record = start_page();
   if (image.pages.size() < x_file::page_table_entries)
     out.page_table[image.pages.size()] = static_cast<std::int16_t>(end_record);
@@ -187,10 +238,30 @@ TextImage build_text(const DocumentImage& image) {
   return out;
 }
 
+// Drops the occurrences of a word on the line of its occurrence before, so that each line of
+// a word is listed once. Returns, by word, the number of lines left.
+std::vector<std::uint32_t> keep_one_per_line(TextImage& text, int word_count) {
+  const std::size_t values = static_cast<std::size_t>(std::max(word_count, token_value::page_start)) + 1;
+  std::vector<std::uint32_t> counts(values, 0);
+  std::vector<std::uint32_t> last_line(values, 0);  // the stored line of the word's last occurrence, + 1
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < text.occurrence_count; ++i) {
+    const Occurrence o = text.occurrences[i];
+    const std::size_t word = o & 0xFFFF;
+    const std::uint32_t line = (o >> 16) + 1;
+    if (last_line[word] == line) continue;
+    last_line[word] = line;
+    ++counts[word];
+    text.occurrences[kept++] = o;
+  }
+  text.occurrence_count = kept;
+  return counts;
+}
+
 // The .X file: the header, the page table and the occurrence chains. Chain records follow
 // record 61 in word order, so the place of every occurrence is known from the counts alone;
-// the lines are laid down in one more pass over the text.
-std::vector<std::uint8_t> build_x_file(const DocumentImage& image, const TextImage& text) {
+// the lines gathered with the text are then laid down in their order.
+std::vector<std::uint8_t> build_x_file(const DocumentImage& image, TextImage& text) {
   XHeader h;
   h.reporting_firm = image.reporting_firm;
   h.case_name = image.case_name;
@@ -206,15 +277,17 @@ std::vector<std::uint8_t> build_x_file(const DocumentImage& image, const TextIma
 
   using namespace x_file;
   const int word_count = 130 + static_cast<int>(image.words.size());
-  const std::vector<std::uint32_t>& counts = text.occurrence_counts;
+  const std::vector<std::uint32_t> counts = keep_one_per_line(text, word_count);
   // The records that hold the heads of all chained words are always present.
   long records = std::max<long>(first_chain_record - 1, word_count - head_word_bias);
   long next_record = first_chain_record;
+  // [v]: the first chain record of word v, 0 when it has none.
   std::vector<long> heads(counts.size(), 0);
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (counts[i] == 0) continue;
-    heads[i] = next_record;
-    next_record += static_cast<long>((counts[i] + occurrences_per_record - 1) / occurrences_per_record);
+  for (int word = first_chained_word; word <= word_count; ++word) {
+    const auto v = static_cast<std::size_t>(word);
+    if (counts[v] == 0) continue;
+    heads[v] = next_record;
+    next_record += static_cast<long>((counts[v] + occurrences_per_record - 1) / occurrences_per_record);
   }
   records = std::max(records, next_record - 1);
   if (records > max_chain_record)
@@ -224,43 +297,40 @@ std::vector<std::uint8_t> build_x_file(const DocumentImage& image, const TextIma
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(records) * record_length, 0);
   std::copy(header.begin(), header.end(), bytes.begin());
   auto record_at = [&](long r) { return &bytes[static_cast<std::size_t>(r - 1) * record_length]; };
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    const int word = first_chained_word + static_cast<int>(i);
-    put_int16(record_at(word - head_word_bias) + head_offset,
-              heads[i] > 0 ? static_cast<int>(heads[i] - chain_link_bias) : 0);
-    const long chain_records = static_cast<long>((counts[i] + occurrences_per_record - 1) / occurrences_per_record);
+  for (int word = first_chained_word; word <= word_count; ++word) {
+    const long head = heads[static_cast<std::size_t>(word)];
+    put_int16(record_at(word - head_word_bias) + head_offset, head > 0 ? static_cast<int>(head - chain_link_bias) : 0);
+    const long chain_records = static_cast<long>((counts[static_cast<std::size_t>(word)] + occurrences_per_record - 1) /
+                                                 occurrences_per_record);
     for (long k = 0; k < chain_records; ++k) {
-      std::uint8_t* rec = record_at(heads[i] + k);
+      std::uint8_t* rec = record_at(head + k);
       put_int16(rec + owner_offset, word);
-      put_int16(rec + next_offset, k + 1 == chain_records ? 0 : static_cast<int>(heads[i] + k + 1 - chain_link_bias));
+      put_int16(rec + next_offset, k + 1 == chain_records ? 0 : static_cast<int>(head + k + 1 - chain_link_bias));
     }
   }
 
-  // The lines of every chain, in text order, each line once (build_text has checked the text).
-  std::vector<std::uint32_t> filled(counts.size(), 0);
-  std::vector<int> last_line(counts.size(), 0);
-  const int lpp = image.lines_per_page;
-  for (std::size_t p = 0; p < image.pages.size(); ++p) {
-    const ImagePage& page = image.pages[p];
-    int current = 1;
-    for (const auto& line : page.lines)
-      if (line.numbered) {
-        current = line.number;
-        break;
-      }
-    for (const auto& line : page.lines) {
-      if (line.numbered) current = line.number;
-      const int global = global_line(static_cast<int>(p) + 1, current, lpp);
-      for (const ImageToken& tok : page.tokens_of(line)) {
-        if (tok.value < first_chained_word) continue;
-        const auto w = static_cast<std::size_t>(tok.value - first_chained_word);
-        if (last_line[w] == global) continue;
-        last_line[w] = global;
-        const std::uint32_t k = filled[w]++;
-        put_int16(record_at(heads[w] + static_cast<long>(k / occurrences_per_record)) + occurrences_offset +
-                      2 * (k % occurrences_per_record),
-                  stored_line(global));
-      }
+  // The lines of every chain, in text order: each word's next free slot, and the slots left
+  // in its record before the chain goes on in the next one.
+  struct Slot {
+    std::uint32_t at;    // offset in the file
+    std::uint32_t left;  // slots left in the record
+  };
+  std::vector<Slot> slots(counts.size());
+  for (int word = first_chained_word; word <= word_count; ++word) {
+    const auto v = static_cast<std::size_t>(word);
+    if (counts[v] == 0) continue;
+    slots[v] = {static_cast<std::uint32_t>(static_cast<std::size_t>(heads[v] - 1) * record_length + occurrences_offset),
+                static_cast<std::uint32_t>(occurrences_per_record)};
+  }
+  constexpr auto to_next_record = static_cast<std::uint32_t>(record_length - 2 * occurrences_per_record);
+  for (std::size_t i = 0; i < text.occurrence_count; ++i) {
+    const Occurrence o = text.occurrences[i];
+    Slot& slot = slots[o & 0xFFFF];
+    put_int16(&bytes[slot.at], static_cast<std::int16_t>(o >> 16));
+    slot.at += 2;
+    if (--slot.left == 0) {
+      slot.at += to_next_record;
+      slot.left = static_cast<std::uint32_t>(occurrences_per_record);
     }
   }
   return bytes;
@@ -299,7 +369,7 @@ DocumentSetBytes build_document_set(const DocumentImage& image, int volume) {
   out.x = build_x_file(image, text);
   out.t = std::move(text.bytes);
   try {
-    out.d = dictionary_file_bytes(build_dictionary_block(image.words));
+    out.d = build_dictionary_file(image.words);
   } catch (const std::length_error& e) {
     throw DocumentTooLarge(e.what());
   }

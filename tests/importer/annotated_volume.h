@@ -19,8 +19,7 @@ namespace vbtx::importer::testing {
 // The stored form of a global line number, as annotation keys hold it.
 inline std::int16_t stored(int global_line) { return static_cast<std::int16_t>(global_line - 32000); }
 
-inline std::vector<std::string> flags_and_markers(const std::filesystem::path& t_file) {
-  const std::string t = read_file(t_file);
+inline std::vector<std::string> flags_and_markers_of(const std::string& t) {
   std::vector<std::string> out;
   int page = 0;
   for (std::size_t i = 0; i + 1 < t.size(); i += 2) {
@@ -35,6 +34,9 @@ inline std::vector<std::string> flags_and_markers(const std::filesystem::path& t
     }
   }
   return out;
+}
+inline std::vector<std::string> flags_and_markers(const std::filesystem::path& t_file) {
+  return flags_and_markers_of(read_file(t_file));
 }
 
 // The first document record of the case REAL in `folder`.

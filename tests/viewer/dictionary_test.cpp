@@ -74,6 +74,41 @@ TEST(Dictionary, InitialLetterEntriesBoundTheSectionsOfTheAlphabeticalTable) {
   }
 }
 
+TEST(Dictionary, InitialLetterEntriesWithNoWordOfTheirSectionOrBeyondAreTheCount) {
+  struct Case {
+    std::vector<std::string> indexed;
+    std::vector<int> entries;  // 1..28
+  };
+  std::vector<int> none(28, 0);
+  std::vector<int> low(28, 2);  // 1 "apple" (section 2), 2 "b" (3)
+  low[0] = 1;
+  low[1] = 1;
+  std::vector<int> late(28, 1);  // 1 "{x" (28): every entry names it
+  const std::vector<Case> cases = {{{}, none}, {{"b", "apple"}, low}, {{"{x"}, late}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.indexed.size());
+    const Dictionary d = round_trip(words_with(c.indexed));
+    std::vector<int> got;
+    for (int k = 1; k <= 28; ++k) got.push_back(d.initial_letter(k));
+    EXPECT_EQ(got, c.entries);
+  }
+}
+
+TEST(Dictionary, TheFileIsTheBlockBehindItsImageHeader) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 700; ++i) many.push_back((i % 3 ? "Z" : "a") + std::to_string(i * 7919 % 1000));
+  const std::vector<std::vector<std::string>> cases = {
+      {"only"},  // a common word, no alphabetical table
+      words_with({}),
+      words_with({"zebra", "Apple", "apple", "\xE9t\xE9", "{brace", "1841", ""}),
+      words_with(many),
+  };
+  for (const auto& words : cases) {
+    SCOPED_TRACE(words.size());
+    EXPECT_EQ(build_dictionary_file(words), dictionary_file_bytes(build_dictionary_block(words)));
+  }
+}
+
 TEST(Dictionary, SectionsOfFirstCharacters) {
   EXPECT_EQ(dictionary_section("1841"), 1);
   EXPECT_EQ(dictionary_section("'em"), 1);
