@@ -96,7 +96,7 @@ class ClassedLine {
         large_text_.resize(room);
         copy = large_text_.data();
       }
-      std::memcpy(copy, s.data(), n_);
+      if (n_ != 0) std::memcpy(copy, s.data(), n_);  // an empty line's text may be null
       std::memset(copy + n_, 0, room - n_);
       text_ = copy;
     }
