@@ -246,13 +246,15 @@ struct LineReading {
     return at;
   }
   const int punctuation = punctuation_at(end);
+  if (length <= longest_word) {
+    char lower[longest_word + 8];
+    put_lower(lower, p + i, length);
+    *at++ = word_token(r.words.number_of(std::string_view(lower, length), load_eight(lower)), d + punctuation);
+    return at;
+  }
   long_word.resize(length + 8);
   put_lower(long_word.data(), p + i, length);
   long_word.resize(length);
-  if (length <= longest_word) {
-    *at++ = word_token(r.words.number_of(long_word, load_eight(long_word.data())), d + punctuation);
-    return at;
-  }
   return put_word(long_word, d, r.words, at, punctuation);
 }
 
@@ -286,15 +288,25 @@ void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<Imag
         *at++ = character_token(p[i]);
         continue;
       }
-      // Most words end within their block, run to at most eight characters and are not
+      // Most words end within their block, run to at most sixteen characters and are not
       // "exhibit": those are read here, every other in read_word.
       const std::uint64_t outside = ~word & (~std::uint64_t{0} << bit);
       // Past the line the characters are in no class: a word that ends in the block ends at
       // n at the latest, and the character at its end can be read.
       const std::size_t end = base + static_cast<std::size_t>(std::countr_zero(outside | (outside == 0)));
       const std::size_t length = end - i;
-      if (outside == 0 || length > 8) {
+      if (outside == 0 || length > 16) {
         at = read_word(reading, b, starts, i, at);
+        continue;
+      }
+      const int punctuation = punctuation_digit(p[end]) & -static_cast<int>(end < n);
+      if (length > 8) {
+        // Nine to sixteen characters: lowered in two loads of eight.
+        char lower[16];
+        store_eight(lower, load_eight(p + i) | lowering);
+        store_eight(lower + 8, load_eight(p + i + 8) | lowering);
+        *at++ = word_token(words.number_of(std::string_view(lower, length), load_eight(lower)),
+                           capital_digit(p[i]) + punctuation);
         continue;
       }
       const std::uint64_t head =
@@ -303,8 +315,7 @@ void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<Imag
         at = read_word(reading, b, starts, i, at);
         continue;
       }
-      // Punctuation directly after the word goes into its digit.
-      const int punctuation = punctuation_digit(p[end]) & -static_cast<int>(end < n);
+      // Eight characters at most: found by their first eight alone.
       *at++ = word_token(words.number_of_short(head, length), capital_digit(p[i]) + punctuation);
     }
   }
