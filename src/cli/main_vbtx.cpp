@@ -8,12 +8,10 @@
 #include <iostream>
 #include <string>
 #include <vector>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "cli/command.h"
 #include "cli/unmapped_drive.h"
+#include "platform/heap_settings.h"
 #include "platform/program_version.h"
 #include "platform/run_time_error.h"
 
@@ -48,22 +46,10 @@ int checked_output(int status, const std::string& name) {
   return status != 0 ? status : 1;
 }
 
-// A command's big buffers (a transcript's lines and pages, the files of a volume) are larger
-// than the blocks glibc's allocator maps from the kernel one by one: each would be mapped,
-// faulted in page by page and unmapped as it is freed, and the next one mapped afresh. Served
-// from the heap, and the heap not given back while it has less than 32 MB free, the pages one
-// step frees are the next step's.
-void keep_large_blocks_in_the_heap() {
-#if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 16 << 20);
-  mallopt(M_TRIM_THRESHOLD, 32 << 20);
-#endif
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  keep_large_blocks_in_the_heap();
+  vbtx::keep_large_blocks_in_the_heap();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string name;
   if (!args.empty()) {
