@@ -12,7 +12,7 @@ packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libncurses-dev
   libcups2-dev libpoppler-cpp-dev libcairo2-dev fonts-dejavu-core
   tmux cups poppler-utils enscript ghostscript groff dpkg-dev)
 if [ "${1:-}" = bench ]; then
-  packages+=(libbenchmark-dev ripgrep hyperfine sqlite3)
+  packages+=(libbenchmark-dev ripgrep hyperfine sqlite3 valgrind)
 fi
 missing=()
 for p in "${packages[@]}"; do
