@@ -59,7 +59,7 @@ TEST(LineTokens, WordsAreCutAlikeWhereverTheyStandInTheLine) {
     std::string line;
     Texts tokens;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"didn't", {"didn't/0"}},
       {"Thirty-seven-year-old", {"thirty-seven-year-old/5"}},
       {"5,000,000.25", {"5,000,000.25/0"}},
@@ -79,6 +79,18 @@ TEST(LineTokens, WordsAreCutAlikeWhereverTheyStandInTheLine) {
       {std::string(256, 'y') + ".", {std::string(255, 'y') + "/0", "y/1"}},
       {"Q" + std::string(300, 'q'), {std::string(255, 'q') + "/5", std::string(46, 'q') + "/0"}},
   };
+  // Lines longer than the tokenizer's room for them on the stack (512 characters or tokens).
+  {
+    std::string line;
+    Texts expected;
+    for (int k = 0; line.size() < 700; ++k) {
+      line += k % 7 == 0 ? "Ab, " : "cd-ef ";
+      expected.push_back(k % 7 == 0 ? "ab/7" : "cd-ef/0");
+    }
+    cases.push_back({line, expected});
+    // As many tokens as characters.
+    cases.push_back({std::string(600, '('), Texts(600, "'('/0")});
+  }
   for (const Case& c : cases) {
     std::vector<std::size_t> blank_runs;
     for (std::size_t blanks = 0; blanks < 18; ++blanks) blank_runs.push_back(blanks);
