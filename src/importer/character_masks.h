@@ -36,13 +36,12 @@ inline CharacterMasks character_masks(const char* p, int parts = 4) {
     const __m128i digit = in_range(x, '0', '9');
     const __m128i letter = in_range(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 'z');
     const __m128i word_joiner = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\'')), _mm_cmpeq_epi8(x, _mm_set1_epi8('-')));
-    const __m128i number_joiner =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(':')), _mm_cmpeq_epi8(x, _mm_set1_epi8(','))),
-                     _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('.')), _mm_cmpeq_epi8(x, _mm_set1_epi8('/'))));
+    // ".", "," and ":" both join numbers and end words.
+    const __m128i both = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(':')), _mm_cmpeq_epi8(x, _mm_set1_epi8(','))),
+                                      _mm_cmpeq_epi8(x, _mm_set1_epi8('.')));
+    const __m128i number_joiner = _mm_or_si128(both, _mm_cmpeq_epi8(x, _mm_set1_epi8('/')));
     const __m128i printable = in_range(x, 33, 126);
-    const __m128i punctuation =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('.')), _mm_cmpeq_epi8(x, _mm_set1_epi8(','))),
-                     _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('?')), _mm_cmpeq_epi8(x, _mm_set1_epi8(':'))));
+    const __m128i punctuation = _mm_or_si128(both, _mm_cmpeq_epi8(x, _mm_set1_epi8('?')));
     const int shift = 16 * part;
     auto bits = [](__m128i v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(v))); };
     m.alnum |= bits(_mm_or_si128(digit, letter)) << shift;

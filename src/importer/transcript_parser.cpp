@@ -1,6 +1,7 @@
 #include "importer/transcript_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <deque>
@@ -106,19 +107,21 @@ LeadingWord leading_word(std::string_view s) {
 
 // The value of one or two characters that recognition may have made of digits: "l", "I" and
 // "|" for 1, "O" and "o" for 0.
+constexpr std::array<std::int8_t, 256> misread_digits = [] {
+  std::array<std::int8_t, 256> t{};
+  t.fill(-1);
+  for (int c = '0'; c <= '9'; ++c) t[c] = static_cast<std::int8_t>(c - '0');
+  t['l'] = t['I'] = t['|'] = 1;
+  t['O'] = t['o'] = 0;
+  return t;
+}();
+
 std::optional<int> misread_number(std::string_view w) {
   if (w.empty() || w.size() > 2) return std::nullopt;
   int n = 0;
   for (char c : w) {
-    int d;
-    if (is_digit(c))
-      d = c - '0';
-    else if (c == 'l' || c == 'I' || c == '|')
-      d = 1;
-    else if (c == 'O' || c == 'o')
-      d = 0;
-    else
-      return std::nullopt;
+    const int d = misread_digits[static_cast<unsigned char>(c)];
+    if (d < 0) return std::nullopt;
     n = n * 10 + d;
   }
   return n;
