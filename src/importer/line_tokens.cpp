@@ -1,11 +1,11 @@
 #include "importer/line_tokens.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <bit>
-#include <iterator>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,14 +39,7 @@ ImageToken word_token(int number, int d) {
 // joining characters as they are.
 constexpr std::uint64_t lowering = 0x2020202020202020ull;
 
-// The first eight characters of a word as WordNumbers::head_of gives them.
-constexpr std::uint64_t head_of_text(std::string_view word) {
-  std::uint64_t head = 0;
-  for (std::size_t k = word.size() < 8 ? word.size() : 8; k-- > 0;)
-    head = head << 8 | static_cast<unsigned char>(word[k]);
-  return head;
-}
-constexpr std::uint64_t exhibit_head = head_of_text("exhibit");
+constexpr std::uint64_t exhibit_head = WordNumbers::head_of("exhibit");
 // An exhibit number runs to at most this many characters; a longer run of digits after
 // "exhibit" is a word of its own.
 constexpr std::size_t longest_exhibit_number = 503;
@@ -132,16 +125,7 @@ class ClassedLine {
     // The last block is looked at only as far as the line reaches; the characters after it
     // (blanks of the copy, or the next line) are in no class.
     auto masks_of = [&](std::size_t b) {
-      if (b + 1 < blocks_) return character_masks(text_ + 64 * b);
-      CharacterMasks m = character_masks(text_ + 64 * b, static_cast<int>((n_ - 64 * b + 15) / 16));
-      const std::uint64_t inside = ~std::uint64_t{0} >> (64 * blocks_ - n_);
-      m.alnum &= inside;
-      m.digit &= inside;
-      m.word_joiner &= inside;
-      m.number_joiner &= inside;
-      m.printable &= inside;
-      m.punctuation &= inside;
-      return m;
+      return character_masks(text_ + 64 * b, std::min<std::size_t>(64, n_ - 64 * b));
     };
     CharacterMasks previous, current = masks_of(0), next;
     std::uint64_t previous_word = 0;
@@ -195,8 +179,6 @@ int capital_digit(char c) { return static_cast<unsigned char>(c - 'A') < 26 ? di
 // What the tokenizer needs of a line while it reads it.
 struct LineReading {
   ClassedLine& line;
-  const char* p;
-  std::size_t n;
   WordNumbers& words;
   std::string& long_word;
 };
@@ -206,8 +188,8 @@ struct LineReading {
 [[gnu::noinline]] ImageToken* read_word(LineReading& r, std::size_t b, std::uint64_t& starts, std::size_t i,
                                         ImageToken* at) {
   ClassedLine& line = r.line;
-  const char* const p = r.p;
-  const std::size_t n = r.n;
+  const char* const p = line.text();
+  const std::size_t n = line.size();
   // Marks the character at j, which follows the one being read, as taken by its token.
   auto take = [&](std::size_t j) {
     const std::uint64_t bit = std::uint64_t{1} << (j % 64);
@@ -275,7 +257,7 @@ void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<Imag
   }
   ImageToken* at = first;
   std::string long_word;
-  LineReading reading{line, p, n, words, long_word};
+  LineReading reading{line, words, long_word};
   for (std::size_t b = 0; b < line.blocks(); ++b) {
     const std::uint64_t word = line.word(b);
     std::uint64_t starts = line.starts(b);
@@ -309,8 +291,7 @@ void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<Imag
                            capital_digit(p[i]) + punctuation);
         continue;
       }
-      const std::uint64_t head =
-          (load_eight(p + i) | lowering) & (~std::uint64_t{0} >> (64 - 8 * length));
+      const std::uint64_t head = (load_eight(p + i) | lowering) & (~std::uint64_t{0} >> (64 - 8 * length));
       if (head == exhibit_head) [[unlikely]] {
         at = read_word(reading, b, starts, i, at);
         continue;

@@ -159,8 +159,6 @@ struct SourceLine {
   bool unknown = false;
   bool time_stamp = false;
   LineFacts facts;
-
-  LeadingWord first_word() const { return leading_word(text); }
 };
 
 // Works out the facts of a line whose text is set (without trailing blanks).
@@ -303,7 +301,6 @@ std::vector<SourceLine> split_lines(std::string_view input, bool single_byte, st
   return lines;
 }
 
-
 // A line of a page; its text lies in the SourceLine it came from, which outlives it.
 struct RawLine {
   std::string_view text;
@@ -338,7 +335,6 @@ std::string line_list(const std::vector<int>& lines) {
   }
   return out;
 }
-
 
 // True when the page numbers of a transcript are printed at the foot of its pages: the lines
 // that hold only a page number ("Page 12", "- 12 -", a firm's footer ending in "Page 12")
@@ -418,7 +414,7 @@ std::optional<SideBySide> split_side_by_side(const std::vector<SourceLine>& line
     if (line.form_feed) continue;
     // A transcript of one page per sheet shows itself in its first few hundred lines.
     if (numbered >= 200 && columns.size() * 4 < numbered) return std::nullopt;
-    LeadingWord first = line.first_word();
+    LeadingWord first = leading_word(line.text);
     auto n = parse_number(first.word);
     if (!n || *n < 1 || *n > most_lines_per_page) continue;
     ++numbered;
@@ -452,7 +448,7 @@ std::optional<SideBySide> split_side_by_side(const std::vector<SourceLine>& line
       continue;
     }
     std::size_t at = column;
-    LeadingWord first = line.first_word();
+    LeadingWord first = leading_word(line.text);
     if (auto n = parse_number(first.word); n && *n >= 1 && *n <= most_lines_per_page) {
       const std::size_t second = second_line_number(line.text, *n);
       if (second != std::string_view::npos && second + 3 >= column && second <= column + 3)
@@ -477,8 +473,7 @@ std::optional<SideBySide> split_side_by_side(const std::vector<SourceLine>& line
 class Parser {
  public:
   // The lines must outlive the pages that run() returns: their texts point into them.
-  explicit Parser(const std::vector<SourceLine>& lines)
-      : source_(lines), foot_numbers_(page_numbers_at_foot(lines)) {}
+  explicit Parser(const std::vector<SourceLine>& lines) : source_(lines), foot_numbers_(page_numbers_at_foot(lines)) {}
 
   std::vector<RawPage> run() {
     for (index_ = 0; index_ < source_.size(); ++index_) take(source_[index_]);
@@ -508,7 +503,7 @@ class Parser {
       return;
     }
     const int expected = current_.last_number + 1;
-    const LeadingWord first = line.first_word();
+    const LeadingWord first = leading_word(line.text);
     if (auto n = parse_number(first.word)) {
       if (*n != expected && first.word.size() == 1) {
         const LeadingWord second = leading_word(first.rest);
@@ -528,8 +523,7 @@ class Parser {
           return;
         }
       }
-      if (*n >= expected && *n <= most_lines_per_page &&
-          (*n == expected || !current_.has_numbered() || [&] {
+      if (*n >= expected && *n <= most_lines_per_page && (*n == expected || !current_.has_numbered() || [&] {
             const int next = next_leading_value();
             return next == *n + 1 || next == -1;
           }())) {
@@ -752,8 +746,7 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
   {
     // The lines (and the columns split from them) only point into those texts: they are
     // freed before the pages are tokenized, which takes their memory over.
-    const std::vector<SourceLine> lines =
-        split_lines(text, encoding == TranscriptEncoding::single_byte, converted);
+    const std::vector<SourceLine> lines = split_lines(text, encoding == TranscriptEncoding::single_byte, converted);
     std::optional<SideBySide> sheets = split_side_by_side(lines);
     if (sheets) {
       std::vector<RawPage> left = Parser(sheets->left).run();

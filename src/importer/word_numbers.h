@@ -43,7 +43,7 @@ class WordNumbers {
   }
 
   // The first eight bytes of a word as a little-endian number, zero beyond its end.
-  static std::uint64_t head_of(std::string_view word) {
+  static constexpr std::uint64_t head_of(std::string_view word) {
     std::uint64_t head = 0;
     for (std::size_t k = word.size() < 8 ? word.size() : 8; k-- > 0;)
       head = head << 8 | static_cast<unsigned char>(word[k]);

@@ -94,33 +94,30 @@ void put_token(std::uint8_t* at, int value, int digit) {
 }
 
 // Whether a token fits the text format: a digit 0-9 and a character (1-96) or a word of the
-// dictionary (131 to the word count) whose token stays within 16 bits. Negative values and
-// digits are 32768 and more as 16-bit numbers, beyond every range.
-bool token_fits(const ImageToken& tok, int word_count) {
-  const unsigned value = static_cast<std::uint16_t>(tok.value);
-  const unsigned digit = static_cast<std::uint16_t>(tok.digit);
-  const unsigned words = static_cast<unsigned>(word_count - token_value::first_word + 1);
-  const bool character = value - token_value::first_character <
-                         static_cast<unsigned>(token_value::last_character - token_value::first_character + 1);
-  const bool word = (value - token_value::first_word < words) & (10 * value + digit <= 32767 + 32000);
+// dictionary (131 to the word count) whose token stays within 16 bits. `words` is the number
+// of words of the dictionary. The test is made in 16-bit numbers, so that a page's tokens are
+// tested many at once: negative values and digits are 32768 and more, beyond every range, and
+// a value beyond the word count fails its range test whatever its token would wrap round to.
+bool token_fits(const ImageToken& tok, std::uint16_t words) {
+  const auto value = static_cast<std::uint16_t>(tok.value);
+  const auto digit = static_cast<std::uint16_t>(tok.digit);
+  const bool character = static_cast<std::uint16_t>(value - token_value::first_character) < token_value::last_character;
+  const bool word = (static_cast<std::uint16_t>(value - token_value::first_word) < words) &
+                    (static_cast<std::uint16_t>(10 * value + digit) <= 32767 + 32000);
   return (digit <= 9) & (character | word);
 }
 
+// The number of words of a dictionary whose last word number is `word_count`.
+std::uint16_t dictionary_words(int word_count) {
+  return static_cast<std::uint16_t>(word_count - token_value::first_word + 1);
+}
+
 // Whether every token of a page fits, tested all at once (no line's tokens lie outside the
-// page's), as token_fits in 16-bit numbers: a value beyond the word count fails its range
-// test, whatever its token would wrap round to.
+// page's).
 bool page_tokens_fit(const ImagePage& page, int word_count) {
-  const auto words = static_cast<std::uint16_t>(word_count - token_value::first_word + 1);
+  const std::uint16_t words = dictionary_words(word_count);
   std::uint16_t refused = 0;
-  for (const ImageToken& tok : page.tokens) {
-    const auto value = static_cast<std::uint16_t>(tok.value);
-    const auto digit = static_cast<std::uint16_t>(tok.digit);
-    const bool character =
-        static_cast<std::uint16_t>(value - token_value::first_character) < token_value::last_character;
-    const bool word = (static_cast<std::uint16_t>(value - token_value::first_word) < words) &
-                      (static_cast<std::uint16_t>(10 * value + digit) <= 32767 + 32000);
-    refused |= static_cast<std::uint16_t>(!((digit <= 9) & (character | word)));
-  }
+  for (const ImageToken& tok : page.tokens) refused |= static_cast<std::uint16_t>(!token_fits(tok, words));
   return refused == 0;
 }
 
@@ -220,7 +217,7 @@ TextImage build_text(const DocumentImage& image) {
       const std::span<const ImageToken> tokens = page.tokens_of(line);
       if (!all_fit)
         for (const ImageToken& tok : tokens)
-          if (!token_fits(tok, word_count)) refuse_token(tok, p, image, line.number, word_count);
+          if (!token_fits(tok, dictionary_words(word_count))) refuse_token(tok, p, image, line.number, word_count);
       next_occurrence = put_line_tokens(tokens, at, line_bits, next_occurrence);
       layout.add(1 + tokens.size());
       written = layout.tokens();
