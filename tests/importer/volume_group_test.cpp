@@ -5,8 +5,6 @@
 // its annotation file, and tell each volume which.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include "casesetup/case_setup.h"
 #include "importer/annotated_volume.h"
 #include "importer/document_export.h"
+#include "importer/stopped_import.h"
 #include "importer/volume_import.h"
 #include "platform/file_faults.h"
 #include "platform/files.h"
@@ -243,26 +242,14 @@ TEST_F(VolumeGroupTest, AStopAtEveryStepLeavesEachVolumeWhole) {
     int completed_at = 0;
     for (int stop = 1; stop < 200 && completed_at == 0; ++stop) {
       make_volumes();
-      const pid_t pid = fork();
-      ASSERT_GE(pid, 0);
-      if (pid == 0) {
-        int steps = 0;
-        FileFaultHook hook = [&](FileStep, const fs::path&) {
-          if (++steps == stop) _exit(3);
-        };
-        try {
-          for (const auto& failure : import_all(way.together, hook))
-            if (failure) _exit(4);
-        } catch (...) {
-          _exit(4);
-        }
-        _exit(0);
-      }
-      int status = 0;
-      waitpid(pid, &status, 0);
-      ASSERT_TRUE(WIFEXITED(status));
-      ASSERT_NE(WEXITSTATUS(status), 4) << way.name << ": the import failed at step " << stop;
-      if (WEXITSTATUS(status) == 0) completed_at = stop;
+      const int status = run_import_stopped_at(stop, [&](const FileFaultHook& hook) {
+        for (const auto& failure : import_all(way.together, hook))
+          if (failure) return false;
+        return true;
+      });
+      ASSERT_NE(status, -1);
+      ASSERT_NE(status, 4) << way.name << ": the import failed at step " << stop;
+      if (status == 0) completed_at = stop;
       recover_all();
       expect_whole(std::string(way.name) + ", step " + std::to_string(stop), saw_unchanged, saw_new);
     }

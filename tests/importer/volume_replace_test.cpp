@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -17,6 +15,7 @@
 #include "casesetup/case_setup.h"
 #include "importer/annotated_volume.h"
 #include "importer/document_export.h"
+#include "importer/stopped_import.h"
 #include "importer/volume_import.h"
 #include "platform/file_faults.h"
 #include "platform/files.h"
@@ -135,25 +134,13 @@ TEST_F(ReplaceTest, AStopAtEveryStepLeavesTheOldOrTheNewVolume) {
   int saw_old = 0, saw_new = 0;
   for (int stop = 1; stop < 100 && completed_at == 0; ++stop) {
     make_old_volume();
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      int steps = 0;
-      FileFaultHook hook = [&](FileStep, const fs::path&) {
-        if (++steps == stop) _exit(3);
-      };
-      try {
-        import_transcript_text(new_text, dir_, "DOC1", 1, options(true), hook);
-      } catch (...) {
-        _exit(4);
-      }
-      _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_NE(WEXITSTATUS(status), 4) << "the import failed at step " << stop;
-    if (WEXITSTATUS(status) == 0) completed_at = stop;
+    const int status = run_import_stopped_at(stop, [&](const FileFaultHook& hook) {
+      import_transcript_text(new_text, dir_, "DOC1", 1, options(true), hook);
+      return true;
+    });
+    ASSERT_NE(status, -1);
+    ASSERT_NE(status, 4) << "the import failed at step " << stop;
+    if (status == 0) completed_at = stop;
     recover_interrupted_import(dir_, "DOC1", 1, dir_);
     const std::string now = exported();
     EXPECT_EQ(read_file(dir_ / "DOC1.E1"), old_annotations_) << "step " << stop;
