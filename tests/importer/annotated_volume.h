@@ -1,5 +1,5 @@
 #pragma once
-// What the tests of converting a volume again read back: from its .T file the flag digit of
+// The transcripts of the tests of converting a volume again, and what they read back: from its .T file the flag digit of
 // every numbered line that carries one ("page:line=digit") and the marked pages ("page:M"),
 // as the entries of the annotation file set them; the case record of the volume; the files an
 // interrupted conversion may leave.
@@ -15,6 +15,16 @@
 #include "platform/record_file.h"
 
 namespace vbtx::importer::testing {
+
+// A volume of two pages of three lines, and its conversion again, which has a shorter page 2
+// and a page 3 ("Omega seven").
+inline const std::string old_text =
+    "Page 1\n1 Q. Alpha one?\n2 A. Alpha two.\n3 Q. Alpha three?\n\f"
+    "Page 2\n1 A. Alpha four.\n2 Q. Alpha five?\n3 A. Alpha six.\n";
+inline const std::string new_text =
+    "Page 1\n1 Q. Omega one?\n2 A. Omega two.\n3 Q. Omega three?\n\f"
+    "Page 2\n1 A. Omega four.\n2 Q. Omega five?\n\f"
+    "Page 3\n1 A. Omega seven.\n";
 
 // The stored form of a global line number, as annotation keys hold it.
 inline std::int16_t stored(int global_line) { return static_cast<std::int16_t>(global_line - 32000); }

@@ -29,15 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::flags_and_markers;
+using testing::new_text;
+using testing::old_text;
 using testing::stored;
-
-const std::string old_text =
-    "Page 1\n1 Q. Alpha one?\n2 A. Alpha two.\n3 Q. Alpha three?\n\f"
-    "Page 2\n1 A. Alpha four.\n2 Q. Alpha five?\n3 A. Alpha six.\n";
-const std::string new_text =
-    "Page 1\n1 Q. Omega one?\n2 A. Omega two.\n3 Q. Omega three?\n\f"
-    "Page 2\n1 A. Omega four.\n2 Q. Omega five?\n\f"
-    "Page 3\n1 A. Omega seven.\n";
 
 // The volumes of the group, each a kind of its own.
 struct Volume {

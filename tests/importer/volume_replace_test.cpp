@@ -27,15 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Two pages of three lines; the new conversion has a shorter page 2 and a page 3.
-const std::string old_text =
-    "Page 1\n1 Q. Alpha one?\n2 A. Alpha two.\n3 Q. Alpha three?\n\f"
-    "Page 2\n1 A. Alpha four.\n2 Q. Alpha five?\n3 A. Alpha six.\n";
-const std::string new_text =
-    "Page 1\n1 Q. Omega one?\n2 A. Omega two.\n3 Q. Omega three?\n\f"
-    "Page 2\n1 A. Omega four.\n2 Q. Omega five?\n\f"
-    "Page 3\n1 A. Omega seven.\n";
-
+using testing::new_text;
+using testing::old_text;
 using testing::stored;
 
 class ReplaceTest : public ::testing::Test {
