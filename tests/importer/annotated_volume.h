@@ -1,8 +1,8 @@
 #pragma once
-// The transcripts of the tests of converting a volume again, and what they read back: from its .T file the flag digit of
-// every numbered line that carries one ("page:line=digit") and the marked pages ("page:M"),
-// as the entries of the annotation file set them; the case record of the volume; the files an
-// interrupted conversion may leave.
+// The transcripts of the tests of converting a volume again, and what those tests read back:
+// from its .T file the flag digit of every numbered line that carries one ("page:line=digit")
+// and the marked pages ("page:M"), as the entries of the annotation file set them; the case
+// record of the volume; the files an interrupted conversion may leave.
 
 #include <cstdint>
 #include <filesystem>
