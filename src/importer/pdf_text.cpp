@@ -57,6 +57,10 @@ std::string pdf_transcript_text(std::string_view bytes) {
           "This PDF is encrypted: it opens only with a password, so its text cannot be read. "
           "Ask the reporting firm for a copy without a password, or its plain-text version.");
     case vbtx_pdf_no_text: throw TranscriptRefused("This PDF has no text to import (it is a scanned image).");
+    case vbtx_pdf_out_of_memory:
+      throw TranscriptRefused(
+          "the PDF is too large to read in the memory this computer has free. Close other programs and "
+          "import it again, or import the transcript's plain-text version.");
     default:
       throw TranscriptRefused(
           "the PDF cannot be read (it is damaged or not a PDF). Ask the reporting firm for the "

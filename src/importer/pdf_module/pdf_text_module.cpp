@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "importer/pdf_module/pdf_text_module.h"
@@ -24,11 +25,7 @@ char* copy_out(const std::string& s) {
   return out;
 }
 
-}  // namespace
-
-extern "C" int vbtx_pdf_text(const char* data, std::size_t size, char** text, std::size_t* text_size) {
-  *text = nullptr;
-  *text_size = 0;
+int read_pdf_text(const char* data, std::size_t size, char** text, std::size_t* text_size) {
   poppler::set_debug_error_function(quiet_poppler, nullptr);
   poppler::byte_array bytes(data, data + size);
   std::unique_ptr<poppler::document> document(poppler::document::load_from_data(&bytes));
@@ -56,4 +53,18 @@ extern "C" int vbtx_pdf_text(const char* data, std::size_t size, char** text, st
   if (!*text) return vbtx_pdf_unreadable;
   *text_size = out.size();
   return vbtx_pdf_ok;
+}
+
+}  // namespace
+
+extern "C" int vbtx_pdf_text(const char* data, std::size_t size, char** text, std::size_t* text_size) {
+  *text = nullptr;
+  *text_size = 0;
+  try {
+    return read_pdf_text(data, size, text, text_size);
+  } catch (const std::bad_alloc&) {
+    return vbtx_pdf_out_of_memory;
+  } catch (...) {
+    return vbtx_pdf_unreadable;
+  }
 }
