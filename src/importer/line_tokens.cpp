@@ -240,9 +240,57 @@ struct LineReading {
   return put_word(long_word, d, r.words, at, punctuation);
 }
 
+// The tokens of a line of fewer than 64 characters whose line_read_ahead characters after it
+// may be read, at `at`, in one block of masks: most lines of a transcript. Returns nullptr,
+// having numbered no word that the full reading would not number in the same order, when the
+// line holds a word longer than sixteen characters or "exhibit": such a line is read in full
+// from its start again.
+ImageToken* put_short_line_tokens(const char* p, std::size_t n, WordNumbers& words, ImageToken* at) {
+  const CharacterMasks c = character_masks(p, n);
+  const std::uint64_t word = c.alnum | (c.word_joiner & c.alnum << 1 & c.alnum >> 1) |
+                             (c.number_joiner & c.digit << 1 & c.digit >> 1);
+  const std::uint64_t after_word = word << 1;
+  // ".", ",", "?" or ":" directly after a word is the word's, no token of its own.
+  const std::uint64_t word_punctuation = c.punctuation & ~word & after_word;
+  std::uint64_t starts = (word & ~after_word) | (c.printable & ~word & ~word_punctuation);
+  while (starts != 0) {
+    const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
+    starts &= starts - 1;
+    if (!((word >> i) & 1)) {
+      *at++ = character_token(p[i]);
+      continue;
+    }
+    // The masks are empty from n on, and n < 64: every word ends in the block, at n at the
+    // latest, and the character at its end can be read.
+    const std::size_t end = static_cast<std::size_t>(std::countr_zero(~word & (~std::uint64_t{0} << i)));
+    const std::size_t length = end - i;
+    if (length > 16) return nullptr;
+    const int d = capital_digit(p[i]) + (punctuation_digit(p[end]) & -static_cast<int>(end < n));
+    if (length > 8) {
+      char lower[16];
+      store_eight(lower, load_eight(p + i) | lowering);
+      store_eight(lower + 8, load_eight(p + i + 8) | lowering);
+      *at++ = word_token(words.number_of(std::string_view(lower, length), load_eight(lower)), d);
+      continue;
+    }
+    const std::uint64_t head = (load_eight(p + i) | lowering) & (~std::uint64_t{0} >> (64 - 8 * length));
+    if (head == exhibit_head) [[unlikely]]
+      return nullptr;
+    *at++ = word_token(words.number_of_short(head, length), d);
+  }
+  return at;
+}
+
 }  // namespace
 
 void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<ImageToken>& out, bool read_ahead) {
+  if (read_ahead && s.size() < 64) {
+    ImageToken room[64];
+    if (ImageToken* end = put_short_line_tokens(s.data(), s.size(), words, room)) {
+      out.insert(out.end(), room, end);
+      return;
+    }
+  }
   ClassedLine line(s, read_ahead);
   const char* const p = line.text();
   const std::size_t n = line.size();

@@ -75,6 +75,9 @@ TEST(LineTokens, WordsAreCutAlikeWhereverTheyStandInTheLine) {
       {"4/30/24 a/b", {"4/30/24/0", "a/0", "'/'/0", "b/0"}},
       {"Exhibit  12-B. x", {"exhibit 12-b/6", "x/0"}},
       {"exhibit A", {"exhibit/0", "a/5"}},
+      // New words before a long word or "exhibit" keep the numbers of their first reading.
+      {"ee ff abcdefghijklmnopqrs gg ee", {"ee/0", "ff/0", "abcdefghijklmnopqrs/0", "gg/0", "ee/0"}},
+      {"hh ii exhibit 7 jj", {"hh/0", "ii/0", "exhibit 7/0", "jj/0"}},
       {std::string(255, 'x'), {std::string(255, 'x') + "/0"}},
       {std::string(256, 'y') + ".", {std::string(255, 'y') + "/0", "y/1"}},
       {"Q" + std::string(300, 'q'), {std::string(255, 'q') + "/5", std::string(46, 'q') + "/0"}},
