@@ -101,25 +101,23 @@ inline std::uint64_t unprintable_bytes(const char* p) {
 #endif
 }
 
-// The bytes of the 64 at `p` that text does not hold as such: the bytes above 127 and the
-// control characters other than the tab, line feed, vertical tab, form feed, carriage return,
-// end-of-file mark (26) and escape (27).
+// The bytes of the 64 at `p` other than printable ASCII, DEL and the line feed: the bytes
+// above 127 and the control characters but the line feed, for the binary check to look at
+// one by one (most of them are tabs, form feeds and carriage returns, which text holds).
 inline std::uint64_t unusual_bytes(const char* p) {
   std::uint64_t m = 0;
 #if defined(__SSE2__)
   using namespace sixteen;
   for (int at = 0; at < 64; at += 16) {
     const __m128i x = load(p + at);
-    const __m128i usual =
-        _mm_or_si128(_mm_or_si128(in_range(x, 32, 127), in_range(x, 9, 13)), _mm_or_si128(equal(x, 26), equal(x, 27)));
-    m |= bits(usual) << at;
+    // Signed, the bytes above 127 are below 0.
+    m |= bits(_mm_or_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(31)), equal(x, '\n'))) << at;
   }
   return ~m;
 #else
   for (int i = 0; i < 64; ++i) {
     const auto c = static_cast<unsigned char>(p[i]);
-    const bool usual = (c >= 32 && c <= 127) || (c >= 9 && c <= 13) || c == 26 || c == 27;
-    if (!usual) m |= std::uint64_t{1} << i;
+    if ((c < 32 && c != '\n') || c > 127) m |= std::uint64_t{1} << i;
   }
   return m;
 #endif

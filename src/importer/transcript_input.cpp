@@ -145,8 +145,8 @@ TranscriptText decode_transcript_bytes(std::string_view bytes) {
   }
   out.is_converted = false;
   // One pass: NUL bytes, control characters and bytes above 127, 64 bytes at a time; only
-  // the bytes above 127 and the control characters that are not line or page breaks, tabs
-  // and the like are looked at one by one.
+  // the bytes above 127 and the control characters other than the line feed are looked at
+  // one by one.
   std::size_t controls = 0;
   bool high = false;
   const std::size_t n = bytes.size();
