@@ -240,43 +240,67 @@ struct LineReading {
   return put_word(long_word, d, r.words, at, punctuation);
 }
 
-// The tokens of a line of fewer than 64 characters whose line_read_ahead characters after it
-// may be read, at `at`, in one block of masks: most lines of a transcript. Returns nullptr,
-// having numbered no word that the full reading would not number in the same order, when the
-// line holds a word longer than sixteen characters or "exhibit": such a line is read in full
-// from its start again.
-ImageToken* put_short_line_tokens(const char* p, std::size_t n, WordNumbers& words, ImageToken* at) {
-  const CharacterMasks c = character_masks(p, n);
-  const std::uint64_t word = c.alnum | (c.word_joiner & c.alnum << 1 & c.alnum >> 1) |
-                             (c.number_joiner & c.digit << 1 & c.digit >> 1);
-  const std::uint64_t after_word = word << 1;
-  // ".", ",", "?" or ":" directly after a word is the word's, no token of its own.
-  const std::uint64_t word_punctuation = c.punctuation & ~word & after_word;
-  std::uint64_t starts = (word & ~after_word) | (c.printable & ~word & ~word_punctuation);
-  while (starts != 0) {
-    const unsigned i = static_cast<unsigned>(std::countr_zero(starts));
-    starts &= starts - 1;
-    if (!((word >> i) & 1)) {
-      *at++ = character_token(p[i]);
-      continue;
+// The tokens of a line of fewer than 64 * Blocks characters whose line_read_ahead characters
+// after it may be read, at `at`, in Blocks blocks of masks held in registers: most lines of a
+// transcript take one block, nearly all the others two. Returns nullptr, having numbered no
+// word that the full reading would not number in the same order, when the line holds a word
+// longer than sixteen characters or "exhibit": such a line is read in full from its start
+// again.
+template <std::size_t Blocks>
+ImageToken* put_block_line_tokens(const char* p, std::size_t n, WordNumbers& words, ImageToken* at) {
+  // The blocks' masks, and an empty block on either side.
+  CharacterMasks c[Blocks + 2];
+  for (std::size_t b = 0; b < Blocks; ++b) {
+    const std::size_t from = 64 * b;
+    c[b + 1] = character_masks(p + from, n - from < 64 ? n - from : 64);
+  }
+  std::uint64_t word[Blocks + 2] = {};
+  std::uint64_t starts[Blocks];
+  for (std::size_t b = 1; b <= Blocks; ++b) {
+    const std::uint64_t alnum_before = c[b].alnum << 1 | c[b - 1].alnum >> 63;
+    const std::uint64_t alnum_after = c[b].alnum >> 1 | c[b + 1].alnum << 63;
+    const std::uint64_t digit_before = c[b].digit << 1 | c[b - 1].digit >> 63;
+    const std::uint64_t digit_after = c[b].digit >> 1 | c[b + 1].digit << 63;
+    word[b] = c[b].alnum | (c[b].word_joiner & alnum_before & alnum_after) |
+              (c[b].number_joiner & digit_before & digit_after);
+  }
+  for (std::size_t b = 1; b <= Blocks; ++b) {
+    const std::uint64_t after_word = word[b] << 1 | word[b - 1] >> 63;
+    // ".", ",", "?" or ":" directly after a word is the word's, no token of its own.
+    const std::uint64_t word_punctuation = c[b].punctuation & ~word[b] & after_word;
+    starts[b - 1] = (word[b] & ~after_word) | (c[b].printable & ~word[b] & ~word_punctuation);
+  }
+  for (std::size_t b = 1; b <= Blocks; ++b) {
+    const std::size_t base = 64 * (b - 1);
+    const std::uint64_t w = word[b];
+    for (std::uint64_t left = starts[b - 1]; left != 0; left &= left - 1) {
+      const unsigned bit = static_cast<unsigned>(std::countr_zero(left));
+      const std::size_t i = base + bit;
+      if (!((w >> bit) & 1)) {
+        *at++ = character_token(p[i]);
+        continue;
+      }
+      // The masks are empty from n on, and n < 64 * Blocks: a word that runs to the end of
+      // its block goes on in the next, every word ends at n at the latest, and the character
+      // at its end can be read.
+      const std::uint64_t outside = ~w & (~std::uint64_t{0} << bit);
+      const std::size_t end = outside != 0 ? base + static_cast<std::size_t>(std::countr_zero(outside))
+                                           : base + 64 + static_cast<std::size_t>(std::countr_zero(~word[b + 1]));
+      const std::size_t length = end - i;
+      if (length > 16) return nullptr;
+      const int d = capital_digit(p[i]) + (punctuation_digit(p[end]) & -static_cast<int>(end < n));
+      if (length > 8) {
+        char lower[16];
+        store_eight(lower, load_eight(p + i) | lowering);
+        store_eight(lower + 8, load_eight(p + i + 8) | lowering);
+        *at++ = word_token(words.number_of(std::string_view(lower, length), load_eight(lower)), d);
+        continue;
+      }
+      const std::uint64_t head = (load_eight(p + i) | lowering) & (~std::uint64_t{0} >> (64 - 8 * length));
+      if (head == exhibit_head) [[unlikely]]
+        return nullptr;
+      *at++ = word_token(words.number_of_short(head, length), d);
     }
-    // The masks are empty from n on, and n < 64: every word ends in the block, at n at the
-    // latest, and the character at its end can be read.
-    const std::size_t end = static_cast<std::size_t>(std::countr_zero(~word & (~std::uint64_t{0} << i)));
-    const std::size_t length = end - i;
-    if (length > 16) return nullptr;
-    const int d = capital_digit(p[i]) + (punctuation_digit(p[end]) & -static_cast<int>(end < n));
-    if (length > 8) {
-      char lower[16];
-      store_eight(lower, load_eight(p + i) | lowering);
-      store_eight(lower + 8, load_eight(p + i + 8) | lowering);
-      *at++ = word_token(words.number_of(std::string_view(lower, length), load_eight(lower)), d);
-      continue;
-    }
-    const std::uint64_t head = (load_eight(p + i) | lowering) & (~std::uint64_t{0} >> (64 - 8 * length));
-    if (head == exhibit_head) [[unlikely]]
-      return nullptr;
-    *at++ = word_token(words.number_of_short(head, length), d);
   }
   return at;
 }
@@ -284,9 +308,11 @@ ImageToken* put_short_line_tokens(const char* p, std::size_t n, WordNumbers& wor
 }  // namespace
 
 void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<ImageToken>& out, bool read_ahead) {
-  if (read_ahead && s.size() < 64) {
-    ImageToken room[64];
-    if (ImageToken* end = put_short_line_tokens(s.data(), s.size(), words, room)) {
+  if (read_ahead && s.size() < 128) {
+    ImageToken room[128];
+    ImageToken* const end = s.size() < 64 ? put_block_line_tokens<1>(s.data(), s.size(), words, room)
+                                          : put_block_line_tokens<2>(s.data(), s.size(), words, room);
+    if (end != nullptr) {
       out.insert(out.end(), room, end);
       return;
     }
