@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <deque>
 #include <iterator>
+#include <limits>
 #include <optional>
+#include <span>
 
 #include "importer/ascii_text.h"
 #include "importer/character_masks.h"
@@ -129,60 +131,124 @@ std::optional<int> misread_number(std::string_view w) {
 
 bool has_digit(std::string_view w) { return std::any_of(w.begin(), w.end(), is_digit); }
 
-// What the parser asks of a line again and again, worked out once as the line is read.
-// Twelve bytes a line: the numbers are never negative, so -1 stands for none.
-class LineFacts {
+// A line of the transcript, in ASCII, in sixteen bytes, as a transcript has many thousand
+// lines: where its text lies (in the transcript itself when the line was printable ASCII
+// already, otherwise in the converted lines kept beside it), its flags, and what the parser
+// asks of it again and again, worked out once as the line is read (read_facts).
+//
+// The parser turns the lines into the lines of its pages in the same place (see Parser): a
+// line of a page keeps the flags of the transcript's line it came from, with its text after
+// the line number, and the number.
+class Line {
  public:
-  std::optional<int> header() const { return some(header_); }    // page_header_number
-  std::optional<int> bare() const { return some(bare_); }        // bare_number
-  std::optional<int> leading() const { return some(leading_); }  // misread_number of the first word
-  bool blank = true;                                             // a form feed, or only blanks
-  bool dashed = false;                                           // the bare number stands between dashes ("- 12 -")
+  // What the parser asks of a line; a line is of one kind only. `value` holds the number of
+  // the kinds that have one.
+  enum class Kind : std::uint8_t {
+    text,         // none of the kinds below
+    numbered,     // begins with a word read as a line number (misread_number): the value
+    blank,        // only blanks
+    form_feed,    // a page break, not a line
+    header,       // page_header_number: the value
+    bare,         // bare_number of one or two digits, which is also the leading number
+    bare_other,   // bare_number of three to six digits, or between dashes ("- 12 -")
+  };
 
-  void set_header(std::optional<int> n) { header_ = n.value_or(-1); }
-  void set_bare(std::optional<int> n) { bare_ = n.value_or(-1); }
-  void set_leading(std::optional<int> n) { leading_ = static_cast<std::int8_t>(n.value_or(-1)); }
+  std::string_view text() const { return {data_, size_}; }
+  void set_text(std::string_view text) {
+    data_ = text.data();
+    size_ = static_cast<std::uint32_t>(text.size());
+  }
+
+  bool typographic() const { return typographic_; }
+  bool unknown() const { return unknown_; }
+  bool time_stamp() const { return time_stamp_; }
+  void set_flags(bool typographic, bool unknown) {
+    typographic_ = typographic;
+    unknown_ = unknown;
+  }
+  void set_time_stamp(bool stamped) { time_stamp_ = stamped; }
+
+  // The facts of a line of the transcript.
+  bool form_feed() const { return kind() == Kind::form_feed; }
+  bool blank() const { return kind() == Kind::blank || kind() == Kind::form_feed; }
+  std::optional<int> header() const { return value_if(kind() == Kind::header); }
+  std::optional<int> bare() const { return value_if(kind() == Kind::bare || kind() == Kind::bare_other); }
+  // The bare number stands between dashes: the only bare number that ends in one.
+  bool dashed() const { return kind() == Kind::bare_other && text().back() == '-'; }
+  std::optional<int> leading() const { return value_if(kind() == Kind::numbered || kind() == Kind::bare); }
+  // Where the text after a leading number in digits begins, when read_facts found it (the
+  // most lines, which begin with their number); 0 otherwise.
+  std::size_t rest() const { return rest_; }
+  void set_facts(Kind kind, int value = 0, std::size_t rest = 0) {
+    kind_ = static_cast<std::uint32_t>(kind);
+    value_ = static_cast<std::uint32_t>(value);
+    rest_ = rest < 32 ? static_cast<std::uint32_t>(rest) : 0;
+  }
+
+  // As a line of a page.
+  bool numbered() const { return numbered_; }
+  int number() const { return static_cast<int>(value_); }
+  void number_as(int number) {
+    numbered_ = true;
+    value_ = static_cast<std::uint32_t>(number);
+  }
+  // The line of a page made of this line of the transcript.
+  Line on_page(std::string_view text, bool numbered, int number) const {
+    Line line = *this;
+    line.set_text(text);
+    line.numbered_ = numbered;
+    line.value_ = static_cast<std::uint32_t>(number);
+    return line;
+  }
 
  private:
-  static std::optional<int> some(int n) { return n < 0 ? std::nullopt : std::optional<int>(n); }
-  std::int32_t header_ = -1;  // parse_number: at most six digits
-  std::int32_t bare_ = -1;
-  std::int8_t leading_ = -1;  // misread_number: at most two digits
-};
+  Kind kind() const { return static_cast<Kind>(kind_); }
+  std::optional<int> value_if(bool has) const { return has ? std::optional<int>(static_cast<int>(value_)) : std::nullopt; }
 
-// A physical line of the transcript, in ASCII. The text lies in the transcript itself when
-// the line was printable ASCII already, otherwise in the converted lines kept beside it.
-struct SourceLine {
-  std::string_view text;
-  bool form_feed = false;  // a page break, not a line
-  bool typographic = false;
-  bool unknown = false;
-  bool time_stamp = false;
-  LineFacts facts;
+  const char* data_ = nullptr;
+  std::uint32_t size_ = 0;  // split_lines refuses longer lines
+  std::uint32_t value_ : 20 = 0;  // parse_number: at most six digits
+  std::uint32_t kind_ : 3 = static_cast<std::uint32_t>(Kind::blank);
+  std::uint32_t rest_ : 5 = 0;
+  std::uint32_t typographic_ : 1 = 0;
+  std::uint32_t unknown_ : 1 = 0;
+  std::uint32_t time_stamp_ : 1 = 0;
+  std::uint32_t numbered_ : 1 = 0;
 };
+static_assert(sizeof(Line) == 16);
 
 // Works out the facts of a line whose text is set (without trailing blanks).
-void read_facts(SourceLine& line) {
-  LineFacts& f = line.facts;
-  f = LineFacts{};
-  if (line.form_feed) return;
-  const std::string_view t = trim(line.text);
-  if (t.empty()) return;
-  f.blank = false;
+void read_facts(Line& line) {
+  const std::string_view s = line.text();
+  std::size_t start = 0;
+  while (start < s.size() && s[start] == ' ') ++start;
+  const std::string_view t = trim(s.substr(start));
+  if (t.empty()) return line.set_facts(Line::Kind::blank);
+  const char first = t.front();
+  // Most lines begin with their number of one or two digits and a blank: such a line is
+  // neither a page heading nor a bare number.
+  if (is_digit(first) && t.size() > 2) {
+    const std::size_t digits = is_digit(t[1]) ? 2 : 1;
+    if (t[digits] == ' ') {
+      std::size_t rest = start + digits + 1;
+      while (s[rest] == ' ') ++rest;  // the text ends in a character other than a blank
+      return line.set_facts(Line::Kind::numbered, *misread_number(t.substr(0, digits)), rest);
+    }
+  }
   // A page heading or footer never begins with a digit, a bare number with anything but a
   // digit or a dash.
-  const char first = t.front();
   if (!is_digit(first)) {
-    f.set_header(page_header_number(t));
-    if (f.header()) return;
+    if (auto n = page_header_number(t)) return line.set_facts(Line::Kind::header, *n);
   }
-  if (is_digit(first) || first == '-') {
-    f.set_bare(bare_number(t));
-    f.dashed = f.bare() && t.size() >= 2 && first == '-' && t.back() == '-';
-  }
+  std::optional<int> bare;
+  if (is_digit(first) || first == '-') bare = bare_number(t);
   std::size_t end = 0;
   while (end < t.size() && end <= 2 && t[end] != ' ') ++end;
-  if (end <= 2) f.set_leading(misread_number(t.substr(0, end)));
+  const std::optional<int> leading = end <= 2 ? misread_number(t.substr(0, end)) : std::nullopt;
+  // A bare number with a leading number is one or two digits, the same number.
+  if (bare) return line.set_facts(leading ? Line::Kind::bare : Line::Kind::bare_other, *bare);
+  if (leading) return line.set_facts(Line::Kind::numbered, *leading);
+  line.set_facts(Line::Kind::text);
 }
 
 // "hh:mm:ss" at `pos`; returns its end or 0.
@@ -244,22 +310,24 @@ std::string expand_tabs(std::string_view raw) {
 
 // The lines of the transcript. Lines that are not printable ASCII are converted into
 // `converted`, which must outlive the lines.
-std::vector<SourceLine> split_lines(std::string_view input, bool single_byte, std::deque<std::string>& converted) {
-  std::vector<SourceLine> lines;
+std::vector<Line> split_lines(std::string_view input, bool single_byte, std::deque<std::string>& converted) {
+  std::vector<Line> lines;
   lines.reserve(input.size() / 40 + 16);
   auto push_text = [&](std::string_view raw, bool plain) {
-    SourceLine line;
-    if (plain) {
-      line.text = raw;
-    } else {
+    Line line;
+    std::string_view text = raw;
+    if (!plain) {
       AsciiLine ascii = raw.find('\t') == std::string_view::npos ? to_ascii(raw, single_byte)
                                                                  : to_ascii(expand_tabs(raw), single_byte);
-      line.text = converted.emplace_back(std::move(ascii.text));
-      line.typographic = ascii.typographic;
-      line.unknown = ascii.unknown;
+      text = converted.emplace_back(std::move(ascii.text));
+      line.set_flags(ascii.typographic, ascii.unknown);
     }
-    line.time_stamp = strip_time_stamps(line.text);
-    while (!line.text.empty() && line.text.back() == ' ') line.text.remove_suffix(1);
+    line.set_time_stamp(strip_time_stamps(text));
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.size() > std::numeric_limits<std::uint32_t>::max())
+      throw TranscriptRefused("a line of the transcript is 4 GiB long or longer: it is no transcript of court "
+                              "proceedings.");
+    line.set_text(text);
     read_facts(line);
     lines.push_back(line);
   };
@@ -288,9 +356,8 @@ std::vector<SourceLine> split_lines(std::string_view input, bool single_byte, st
     } else if (c == '\f') {
       std::string_view before = input.substr(start, i - start);
       if (!trim(before).empty()) push_text(before, plain);
-      SourceLine ff;
-      ff.form_feed = true;
-      lines.push_back(ff);
+      Line& form_feed = lines.emplace_back();
+      form_feed.set_facts(Line::Kind::form_feed);
       start = i + 1;
       plain = true;
     } else {
@@ -301,19 +368,10 @@ std::vector<SourceLine> split_lines(std::string_view input, bool single_byte, st
   return lines;
 }
 
-// A line of a page; its text lies in the SourceLine it came from, which outlives it.
-struct RawLine {
-  std::string_view text;
-  int number = 0;
-  bool numbered = false;
-  bool typographic = false;
-  bool unknown = false;
-  bool time_stamp = false;
-};
-
+// A page as the parser reads it: its lines lie in the parser's lines (see Parser).
 struct RawPage {
   std::optional<int> number;
-  std::vector<RawLine> lines;
+  std::span<const Line> lines;
   std::vector<std::pair<int, std::string>> repairs;  // line number (0: the page), message
   int last_number = 0;
 
@@ -340,18 +398,17 @@ std::string line_list(const std::vector<int>& lines) {
 // that hold only a page number ("Page 12", "- 12 -", a firm's footer ending in "Page 12")
 // come after numbered lines from the first page on, and no numbered line follows the last of
 // them. Transcripts numbered at the top have no numbered line before their first page number.
-bool page_numbers_at_foot(const std::vector<SourceLine>& lines) {
+bool page_numbers_at_foot(const std::vector<Line>& lines) {
   bool numbered_seen = false;
   bool first_number_after_lines = false;
   bool any_number = false;
   bool numbered_after_last_number = false;
   int previous_line_number = 0;
-  for (const SourceLine& line : lines) {
-    const LineFacts& f = line.facts;
-    if (f.blank) continue;
+  for (const Line& f : lines) {
+    if (f.blank()) continue;
     std::optional<int> page = f.header();
     // A bare number is a page number unless it is the next line number (an empty line).
-    if (!page && f.bare() && (f.dashed || *f.bare() != previous_line_number + 1)) page = f.bare();
+    if (!page && f.bare() && (f.dashed() || *f.bare() != previous_line_number + 1)) page = f.bare();
     if (page) {
       if (!any_number) first_number_after_lines = numbered_seen;
       any_number = true;
@@ -366,13 +423,6 @@ bool page_numbers_at_foot(const std::vector<SourceLine>& lines) {
   }
   return any_number && first_number_after_lines && !numbered_after_last_number;
 }
-
-// Two pages printed side by side (a condensed transcript): the left page's line number at
-// the start of the line and the right page's same line number further on, after a gap of
-// blanks, in the same column on every line.
-struct SideBySide {
-  std::vector<SourceLine> left, right;
-};
 
 // Where the right page's line number of a line begins: the number `n` after at least two
 // blanks, from column 20 on; npos when there is none.
@@ -404,21 +454,26 @@ std::size_t split_column(std::string_view text, std::size_t column) {
   return column;
 }
 
-// Finds two pages side by side. Returns nothing for a transcript of one page per sheet;
-// refuses (never half-imports) a transcript whose lines mostly carry two line numbers when
-// the column of the second cannot be found.
-std::optional<SideBySide> split_side_by_side(const std::vector<SourceLine>& lines) {
+// Two pages printed side by side (a condensed transcript): the left page's line number at
+// the start of the line and the right page's same line number further on, after a gap of
+// blanks, in the same column on every line.
+//
+// Finds two pages side by side and splits them: `lines` becomes the left pages' lines, and
+// the right pages' lines are returned. Returns nothing for a transcript of one page per
+// sheet; refuses (never half-imports) a transcript whose lines mostly carry two line numbers
+// when the column of the second cannot be found.
+std::optional<std::vector<Line>> split_side_by_side(std::vector<Line>& lines) {
   std::size_t numbered = 0;
   std::vector<std::size_t> columns;
-  for (const SourceLine& line : lines) {
-    if (line.form_feed) continue;
+  for (const Line& line : lines) {
+    if (line.form_feed()) continue;
     // A transcript of one page per sheet shows itself in its first few hundred lines.
     if (numbered >= 200 && columns.size() * 4 < numbered) return std::nullopt;
-    LeadingWord first = leading_word(line.text);
+    LeadingWord first = leading_word(line.text());
     auto n = parse_number(first.word);
     if (!n || *n < 1 || *n > most_lines_per_page) continue;
     ++numbered;
-    const std::size_t at = second_line_number(line.text, *n);
+    const std::size_t at = second_line_number(line.text(), *n);
     // The column of the number's last digit: line numbers are right-aligned.
     if (at != std::string_view::npos) columns.push_back(at + std::to_string(*n).size());
   }
@@ -440,61 +495,65 @@ std::optional<SideBySide> split_side_by_side(const std::vector<SourceLine>& line
         "told apart (the right page's line numbers are not in one column). Nothing of it is imported: "
         "ask the reporting firm for the full-size transcript, one page per sheet.");
   const std::size_t column = best >= 2 ? best - 2 : 0;  // two-digit numbers begin here
-  SideBySide out;
-  for (const SourceLine& line : lines) {
-    if (line.form_feed) {
-      out.left.push_back(line);
-      out.right.push_back(line);
+  std::vector<Line> right_lines;
+  right_lines.reserve(lines.size());
+  for (Line& line : lines) {
+    if (line.form_feed()) {
+      right_lines.push_back(line);
       continue;
     }
+    const std::string_view text = line.text();
     std::size_t at = column;
-    LeadingWord first = leading_word(line.text);
+    LeadingWord first = leading_word(text);
     if (auto n = parse_number(first.word); n && *n >= 1 && *n <= most_lines_per_page) {
-      const std::size_t second = second_line_number(line.text, *n);
+      const std::size_t second = second_line_number(text, *n);
       if (second != std::string_view::npos && second + 3 >= column && second <= column + 3)
         at = std::min(second, column);
       else
-        at = split_column(line.text, column);
+        at = split_column(text, column);
     } else {
-      at = split_column(line.text, column);
+      at = split_column(text, column);
     }
-    SourceLine left = line, right = line;
-    left.text = line.text.substr(0, std::min(at, line.text.size()));
-    right.text = at < line.text.size() ? line.text.substr(at) : std::string_view();
-    while (!left.text.empty() && left.text.back() == ' ') left.text.remove_suffix(1);
-    read_facts(left);
+    Line& right = right_lines.emplace_back(line);
+    right.set_text(at < text.size() ? text.substr(at) : std::string_view());
     read_facts(right);
-    out.left.push_back(std::move(left));
-    out.right.push_back(std::move(right));
+    std::string_view left = text.substr(0, std::min(at, text.size()));
+    while (!left.empty() && left.back() == ' ') left.remove_suffix(1);
+    line.set_text(left);
+    read_facts(line);
   }
-  return out;
+  return right_lines;
 }
 
+// Reads the lines of a transcript into pages. The lines of the pages take the place of the
+// transcript's lines in the same vector: a line of the transcript gives at most one line of a
+// page, so they are laid down behind the line being read, and what the parser looks at ahead
+// is still the transcript's. The vector must outlive the pages that run() returns, and keep
+// its size.
 class Parser {
  public:
-  // The lines must outlive the pages that run() returns: their texts point into them.
-  explicit Parser(const std::vector<SourceLine>& lines) : source_(lines), foot_numbers_(page_numbers_at_foot(lines)) {}
+  explicit Parser(std::vector<Line>& lines) : lines_(lines), foot_numbers_(page_numbers_at_foot(lines)) {}
 
   std::vector<RawPage> run() {
-    for (index_ = 0; index_ < source_.size(); ++index_) take(source_[index_]);
+    for (index_ = 0; index_ < lines_.size(); ++index_) take(lines_[index_]);
     close_page(/*last=*/true);
     return std::move(pages_);
   }
 
  private:
-  void take(const SourceLine& line) {
-    if (line.form_feed) {
+  // `line` may be the place of the page's next line: it is read before that line is laid down.
+  void take(const Line& line) {
+    if (line.form_feed()) {
       close_page();
       return;
     }
-    std::string_view text = line.text;
-    const LineFacts& facts = line.facts;
-    if (facts.blank) return;
-    if (auto n = facts.header()) {
+    const std::string_view text = line.text();
+    if (line.blank()) return;
+    if (auto n = line.header()) {
       start_numbered_page(*n);
       return;
     }
-    if (auto n = facts.bare()) {
+    if (auto n = line.bare()) {
       if (is_empty_numbered_line(*n)) {
         add_numbered(line, *n, {});
       } else if (!(current_.number && !current_.has_numbered() && *current_.number == *n)) {
@@ -503,7 +562,13 @@ class Parser {
       return;
     }
     const int expected = current_.last_number + 1;
-    const LeadingWord first = leading_word(line.text);
+    // Most lines begin with the number the page expects next, in digits (read_facts found
+    // where their text begins).
+    if (line.rest() != 0 && line.leading() == expected && expected <= most_lines_per_page) {
+      add_numbered(line, expected, text.substr(line.rest()));
+      return;
+    }
+    const LeadingWord first = leading_word(text);
     if (auto n = parse_number(first.word)) {
       if (*n != expected && first.word.size() == 1) {
         const LeadingWord second = leading_word(first.rest);
@@ -560,12 +625,12 @@ class Parser {
   // The number (read as misread_number does) at the start of the next line on this page that
   // begins with one, or -1 when the page ends first.
   int next_leading_value() const {
-    for (std::size_t i = index_ + 1; i < source_.size(); ++i) {
-      const SourceLine& line = source_[i];
-      if (line.form_feed) return -1;
-      if (source_[i].facts.blank) continue;
-      if (source_[i].facts.header()) return -1;
-      if (auto n = source_[i].facts.leading()) return *n;
+    for (std::size_t i = index_ + 1; i < lines_.size(); ++i) {
+      const Line& line = lines_[i];
+      if (line.form_feed()) return -1;
+      if (line.blank()) continue;
+      if (line.header()) return -1;
+      if (auto n = line.leading()) return *n;
     }
     return -1;
   }
@@ -591,35 +656,23 @@ class Parser {
   // True when no line that begins with a number comes before the next form feed, page
   // heading or the end of the text.
   bool page_ends_here() const {
-    for (std::size_t i = index_ + 1; i < source_.size(); ++i) {
-      const SourceLine& line = source_[i];
-      if (line.form_feed || source_[i].facts.header()) return true;
-      if (source_[i].facts.blank) continue;
-      if (source_[i].facts.leading()) return false;
+    for (std::size_t i = index_ + 1; i < lines_.size(); ++i) {
+      const Line& line = lines_[i];
+      if (line.form_feed() || line.header()) return true;
+      if (line.blank()) continue;
+      if (line.leading()) return false;
     }
     return true;
   }
 
-  void add_numbered(const SourceLine& source, int number, std::string_view text) {
+  void add_numbered(const Line& source, int number, std::string_view text) {
     if (number > most_lines_per_page) refuse_long_page();
-    RawLine line;
-    line.numbered = true;
-    line.number = number;
-    line.text = text;
-    line.typographic = source.typographic;
-    line.unknown = source.unknown;
-    line.time_stamp = source.time_stamp;
-    current_.lines.push_back(std::move(line));
+    lines_[placed_++] = source.on_page(text, true, number);
     current_.last_number = number;
   }
 
-  void add_unnumbered(const SourceLine& source, std::string_view text) {
-    RawLine line;
-    line.text = trim(text);
-    line.typographic = source.typographic;
-    line.unknown = source.unknown;
-    line.time_stamp = source.time_stamp;
-    current_.lines.push_back(std::move(line));
+  void add_unnumbered(const Line& source, std::string_view text) {
+    lines_[placed_++] = source.on_page(trim(text), false, 0);
   }
 
   void note(int line, std::string message) { current_.repairs.emplace_back(line, std::move(message)); }
@@ -639,15 +692,16 @@ class Parser {
   void close_page(bool last_page = false) {
     RawPage page = std::move(current_);
     current_ = RawPage{};
-    // The next page has about as many lines as this one.
-    current_.lines.reserve(page.lines.size() + 4);
-    auto first = std::find_if(page.lines.begin(), page.lines.end(), [](auto& l) { return l.numbered; });
-    auto last = std::find_if(page.lines.rbegin(), page.lines.rend(), [](auto& l) { return l.numbered; });
-    if (!last_page && last != page.lines.rend() && lines_per_page_ >= 2 && last->number == lines_per_page_ - 1 &&
-        last != page.lines.rbegin() && !std::prev(last)->numbered) {
-      --last;
-      last->numbered = true;
-      last->number = lines_per_page_;
+    Line* const begin = lines_.data() + page_begin_;
+    Line* const end = lines_.data() + placed_;
+    page_begin_ = placed_;
+    Line* first = std::find_if(begin, end, [](const Line& l) { return l.numbered(); });
+    Line* last = end;  // after the last numbered line
+    while (last != first && !last[-1].numbered()) --last;
+    if (!last_page && first != end && lines_per_page_ >= 2 && last[-1].number() == lines_per_page_ - 1 &&
+        last != end && !last->numbered()) {
+      last->number_as(lines_per_page_);
+      ++last;
       page.last_number = lines_per_page_;
       page.repairs.emplace_back(lines_per_page_, "line without a number after line " +
                                                      std::to_string(lines_per_page_ - 1) + " taken as line " +
@@ -655,38 +709,35 @@ class Parser {
     }
     // A page whose numbering starts at 2 has lost the number of its first line: the line
     // directly above line 2 is that line (the page's header lines come before it).
-    if (first != page.lines.end() && first->number == 2 && first != page.lines.begin() && !std::prev(first)->numbered) {
+    if (first != end && first->number() == 2 && first != begin && !first[-1].numbered()) {
       --first;
-      first->numbered = true;
-      first->number = 1;
+      first->number_as(1);
       page.repairs.emplace_back(1, "line without a number before line 2 taken as line 1");
     }
-    if (first == page.lines.end()) {
-      page.lines.clear();
-    } else {
-      page.lines.erase(last.base(), page.lines.end());
-      page.lines.erase(page.lines.begin(), first);
-    }
-    for (std::size_t i = 1; i + 1 < page.lines.size(); ++i) {
-      RawLine& l = page.lines[i];
-      const RawLine& before = page.lines[i - 1];
-      const RawLine& after = page.lines[i + 1];
-      if (!l.numbered && before.numbered && after.numbered && after.number == before.number + 2) {
-        l.numbered = true;
-        l.number = before.number + 1;
-        page.repairs.emplace_back(l.number, "line without a number between lines " + std::to_string(before.number) +
-                                                " and " + std::to_string(after.number) + " taken as line " +
-                                                std::to_string(l.number));
+    const std::span<Line> lines = first == end ? std::span<Line>() : std::span<Line>(first, last);
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+      Line& l = lines[i];
+      const Line& before = lines[i - 1];
+      const Line& after = lines[i + 1];
+      if (!l.numbered() && before.numbered() && after.numbered() && after.number() == before.number() + 2) {
+        l.number_as(before.number() + 1);
+        page.repairs.emplace_back(l.number(), "line without a number between lines " +
+                                                  std::to_string(before.number()) + " and " +
+                                                  std::to_string(after.number()) + " taken as line " +
+                                                  std::to_string(l.number()));
       }
     }
+    page.lines = lines;
     if (page.lines.empty() && !page.number) return;
     lines_per_page_ = std::max(lines_per_page_, page.last_number);
     pages_.push_back(std::move(page));
   }
 
-  const std::vector<SourceLine>& source_;
+  std::vector<Line>& lines_;
   bool foot_numbers_ = false;
-  std::size_t index_ = 0;
+  std::size_t index_ = 0;       // the line being read
+  std::size_t placed_ = 0;      // the lines of the pages laid down so far
+  std::size_t page_begin_ = 0;  // the current page's first line
   RawPage current_;
   std::vector<RawPage> pages_;
   int lines_per_page_ = 0;
@@ -742,19 +793,17 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
 ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& options, TranscriptEncoding encoding) {
   // The texts of the pages lie in the transcript and in the converted lines until the end.
   std::deque<std::string> converted;
+  // The lines point into those texts; the parser turns them into the lines of the pages, in
+  // place (the left pages' lines and the right pages' of two pages side by side).
+  std::vector<Line> lines = split_lines(text, encoding == TranscriptEncoding::single_byte, converted);
+  std::optional<std::vector<Line>> right_lines = split_side_by_side(lines);
   std::vector<RawPage> pages;
-  {
-    // The lines (and the columns split from them) only point into those texts: they are
-    // freed before the pages are tokenized, which takes their memory over.
-    const std::vector<SourceLine> lines = split_lines(text, encoding == TranscriptEncoding::single_byte, converted);
-    std::optional<SideBySide> sheets = split_side_by_side(lines);
-    if (sheets) {
-      std::vector<RawPage> left = Parser(sheets->left).run();
-      std::vector<RawPage> right = Parser(sheets->right).run();
-      pages = merge_columns(std::move(left), std::move(right));
-    } else {
-      pages = Parser(lines).run();
-    }
+  if (right_lines) {
+    std::vector<RawPage> left = Parser(lines).run();
+    std::vector<RawPage> right = Parser(*right_lines).run();
+    pages = merge_columns(std::move(left), std::move(right));
+  } else {
+    pages = Parser(lines).run();
   }
   bool any_numbered = std::any_of(pages.begin(), pages.end(), [](auto& p) { return p.has_numbered(); });
   if (!any_numbered)
@@ -826,24 +875,24 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
     page.lines.reserve(raw.lines.size());
     page_tokens.clear();
     int previous_number = 0;
-    for (RawLine& raw_line : raw.lines) {
+    for (const Line& raw_line : raw.lines) {
       ImageLine line;
-      line.numbered = raw_line.numbered;
+      line.numbered = raw_line.numbered();
       line.first_token = static_cast<std::uint32_t>(page_tokens.size());
-      int reported = raw_line.numbered ? raw_line.number : previous_number;
-      if (raw_line.numbered) {
-        line.number = raw_line.number;
-        previous_number = raw_line.number;
-        lines_per_page = std::max(lines_per_page, raw_line.number);
+      int reported = raw_line.numbered() ? raw_line.number() : previous_number;
+      if (raw_line.numbered()) {
+        line.number = raw_line.number();
+        previous_number = raw_line.number();
+        lines_per_page = std::max(lines_per_page, raw_line.number());
       }
-      std::string_view text = raw_line.text;
-      if (raw_line.numbered) {
+      std::string_view text = raw_line.text();
+      if (raw_line.numbered()) {
         std::string_view body = trim(text);
         if (body.size() >= 2 && (body[0] == 'O' || body[0] == '0') && body[1] == '.' &&
             (body.size() == 2 || body[2] == ' ')) {
           page_tokens.push_back(character_token('q', digit::capital + digit::period));
           body.remove_prefix(2);
-          result.repairs.push_back({printed, raw_line.number, quote_text(text.substr(0, 2)) + " read as \"Q.\""});
+          result.repairs.push_back({printed, raw_line.number(), quote_text(text.substr(0, 2)) + " read as \"Q.\""});
         } else {
           body.remove_prefix(append_designator(body, page_tokens));
         }
@@ -851,9 +900,9 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
       }
       append_line_tokens(text, words, page_tokens, within_input(text));
       line.token_count = static_cast<std::uint32_t>(page_tokens.size()) - line.first_token;
-      if (raw_line.typographic && reported > 0) typographic.push_back(reported);
-      if (raw_line.time_stamp && reported > 0) time_stamps.push_back(reported);
-      if (raw_line.unknown)
+      if (raw_line.typographic() && reported > 0) typographic.push_back(reported);
+      if (raw_line.time_stamp() && reported > 0) time_stamps.push_back(reported);
+      if (raw_line.unknown())
         result.repairs.push_back({printed, reported, "a character without an ASCII form is shown as \"?\""});
       page.lines.push_back(line);
     }
