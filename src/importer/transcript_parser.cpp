@@ -25,6 +25,9 @@ constexpr int highest_page_number = 99999;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// The text of `s` from `from` (at most its size) on.
+std::string_view tail(std::string_view s, std::size_t from) { return {s.data() + from, s.size() - from}; }
+
 std::string_view trim(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -104,7 +107,7 @@ LeadingWord leading_word(std::string_view s) {
   while (end < s.size() && s[end] != ' ') ++end;
   std::size_t rest = end;
   while (rest < s.size() && s[rest] == ' ') ++rest;
-  return {s.substr(i, end - i), s.substr(rest)};
+  return {{s.data() + i, end - i}, tail(s, rest)};
 }
 
 // The value of one or two characters that recognition may have made of digits: "l", "I" and
@@ -159,16 +162,18 @@ class Line {
     size_ = static_cast<std::uint32_t>(text.size());
   }
 
-  bool typographic() const { return typographic_; }
-  bool unknown() const { return unknown_; }
-  bool time_stamp() const { return time_stamp_; }
+  bool typographic() const { return bits_ & typographic_bit; }
+  bool unknown() const { return bits_ & unknown_bit; }
+  bool time_stamp() const { return bits_ & time_stamp_bit; }
   void set_flags(bool typographic, bool unknown) {
-    typographic_ = typographic;
-    unknown_ = unknown;
+    bits_ = (bits_ & ~(typographic_bit | unknown_bit)) | (typographic ? typographic_bit : 0) |
+            (unknown ? unknown_bit : 0);
   }
-  void set_time_stamp(bool stamped) { time_stamp_ = stamped; }
+  void set_time_stamp(bool stamped) { bits_ = (bits_ & ~time_stamp_bit) | (stamped ? time_stamp_bit : 0); }
 
   // The facts of a line of the transcript.
+  Kind kind() const { return static_cast<Kind>((bits_ >> kind_shift) & 7); }
+  int value() const { return static_cast<int>(bits_ & value_mask); }
   bool form_feed() const { return kind() == Kind::form_feed; }
   bool blank() const { return kind() == Kind::blank || kind() == Kind::form_feed; }
   std::optional<int> header() const { return value_if(kind() == Kind::header); }
@@ -178,65 +183,49 @@ class Line {
   std::optional<int> leading() const { return value_if(kind() == Kind::numbered || kind() == Kind::bare); }
   // Where the text after a leading number in digits begins, when read_facts found it (the
   // most lines, which begin with their number); 0 otherwise.
-  std::size_t rest() const { return rest_; }
+  std::size_t rest() const { return bits_ >> rest_shift & 31; }
   void set_facts(Kind kind, int value = 0, std::size_t rest = 0) {
-    kind_ = static_cast<std::uint32_t>(kind);
-    value_ = static_cast<std::uint32_t>(value);
-    rest_ = rest < 32 ? static_cast<std::uint32_t>(rest) : 0;
+    bits_ = (bits_ & flag_bits) | static_cast<std::uint32_t>(value) | static_cast<std::uint32_t>(kind) << kind_shift |
+            static_cast<std::uint32_t>(rest < 32 ? rest : 0) << rest_shift;
   }
 
   // As a line of a page.
-  bool numbered() const { return numbered_; }
-  int number() const { return static_cast<int>(value_); }
-  void number_as(int number) {
-    numbered_ = true;
-    value_ = static_cast<std::uint32_t>(number);
-  }
+  bool numbered() const { return bits_ & numbered_bit; }
+  int number() const { return value(); }
+  void number_as(int number) { bits_ = (bits_ & flag_bits) | static_cast<std::uint32_t>(number) | numbered_bit; }
   // The line of a page made of this line of the transcript.
   Line on_page(std::string_view text, bool numbered, int number) const {
-    Line line = *this;
+    Line line;
     line.set_text(text);
-    line.numbered_ = numbered;
-    line.value_ = static_cast<std::uint32_t>(number);
+    line.bits_ = (bits_ & flag_bits) | static_cast<std::uint32_t>(number) | (numbered ? numbered_bit : 0);
     return line;
   }
 
  private:
-  Kind kind() const { return static_cast<Kind>(kind_); }
-  std::optional<int> value_if(bool has) const { return has ? std::optional<int>(static_cast<int>(value_)) : std::nullopt; }
+  std::optional<int> value_if(bool has) const { return has ? std::optional<int>(value()) : std::nullopt; }
+
+  // The bits: the value (parse_number: at most six digits), the kind, the rest, the flags.
+  static constexpr std::uint32_t value_mask = (1u << 20) - 1;
+  static constexpr int kind_shift = 20;
+  static constexpr int rest_shift = 23;
+  static constexpr std::uint32_t typographic_bit = 1u << 28;
+  static constexpr std::uint32_t unknown_bit = 1u << 29;
+  static constexpr std::uint32_t time_stamp_bit = 1u << 30;
+  static constexpr std::uint32_t numbered_bit = 1u << 31;
+  static constexpr std::uint32_t flag_bits = typographic_bit | unknown_bit | time_stamp_bit;
 
   const char* data_ = nullptr;
   std::uint32_t size_ = 0;  // split_lines refuses longer lines
-  std::uint32_t value_ : 20 = 0;  // parse_number: at most six digits
-  std::uint32_t kind_ : 3 = static_cast<std::uint32_t>(Kind::blank);
-  std::uint32_t rest_ : 5 = 0;
-  std::uint32_t typographic_ : 1 = 0;
-  std::uint32_t unknown_ : 1 = 0;
-  std::uint32_t time_stamp_ : 1 = 0;
-  std::uint32_t numbered_ : 1 = 0;
+  std::uint32_t bits_ = static_cast<std::uint32_t>(Kind::blank) << kind_shift;
 };
 static_assert(sizeof(Line) == 16);
 
-// Works out the facts of a line whose text is set (without trailing blanks).
-void read_facts(Line& line) {
-  const std::string_view s = line.text();
-  std::size_t start = 0;
-  while (start < s.size() && s[start] == ' ') ++start;
-  const std::string_view t = trim(s.substr(start));
-  if (t.empty()) return line.set_facts(Line::Kind::blank);
-  const char first = t.front();
-  // Most lines begin with their number of one or two digits and a blank: such a line is
-  // neither a page heading nor a bare number.
-  if (is_digit(first) && t.size() > 2) {
-    const std::size_t digits = is_digit(t[1]) ? 2 : 1;
-    if (t[digits] == ' ') {
-      std::size_t rest = start + digits + 1;
-      while (s[rest] == ' ') ++rest;  // the text ends in a character other than a blank
-      return line.set_facts(Line::Kind::numbered, *misread_number(t.substr(0, digits)), rest);
-    }
-  }
+// The facts of a line that does not begin with one or two digits and a blank (see below):
+// `t` is its text without the blanks around it, not empty.
+[[gnu::noinline]] void read_other_facts(Line& line, std::string_view t) {
   // A page heading or footer never begins with a digit, a bare number with anything but a
   // digit or a dash.
+  const char first = t.front();
   if (!is_digit(first)) {
     if (auto n = page_header_number(t)) return line.set_facts(Line::Kind::header, *n);
   }
@@ -249,6 +238,35 @@ void read_facts(Line& line) {
   if (bare) return line.set_facts(leading ? Line::Kind::bare : Line::Kind::bare_other, *bare);
   if (leading) return line.set_facts(Line::Kind::numbered, *leading);
   line.set_facts(Line::Kind::text);
+}
+
+// Works out the facts of a line whose text is set, without trailing blanks; `start` is where
+// its first character other than a blank lies (the text's size when there is none).
+void read_facts(Line& line, std::size_t start) {
+  const std::string_view s = line.text();
+  if (start == s.size()) return line.set_facts(Line::Kind::blank);
+  const std::string_view t = tail(s, start);
+  // Most lines begin with their number of one or two digits and a blank: such a line is
+  // neither a page heading nor a bare number.
+  const char first = t.front();
+  if (is_digit(first) && t.size() > 2) {
+    const std::size_t digits = is_digit(t[1]) ? 2 : 1;
+    if (t[digits] == ' ') {
+      std::size_t rest = start + digits + 1;
+      while (s[rest] == ' ') ++rest;  // the text ends in a character other than a blank
+      const int n = digits == 1 ? first - '0' : (first - '0') * 10 + (t[1] - '0');
+      return line.set_facts(Line::Kind::numbered, n, rest);
+    }
+  }
+  read_other_facts(line, t);
+}
+
+// The same for a line whose text may begin with blanks.
+void read_facts(Line& line) {
+  const std::string_view s = line.text();
+  std::size_t start = 0;
+  while (start < s.size() && s[start] == ' ') ++start;
+  read_facts(line, start);
 }
 
 // "hh:mm:ss" at `pos`; returns its end or 0.
@@ -269,14 +287,20 @@ bool strip_time_stamps(std::string_view& text) {
   bool stripped = false;
   std::size_t start = 0;
   while (start < text.size() && text[start] == ' ') ++start;
+  // A clock has a ":" after the one or two digits of its hour.
   if (start < text.size() && is_digit(text[start])) {
-    if (std::size_t end = clock_end(text, start); end && (end == text.size() || text[end] == ' ')) {
-      text.remove_prefix(end);
-      stripped = true;
+    const std::size_t colon = start + 1 + (start + 1 < text.size() && is_digit(text[start + 1]));
+    if (colon < text.size() && text[colon] == ':') {
+      if (std::size_t end = clock_end(text, start); end && (end == text.size() || text[end] == ' ')) {
+        text.remove_prefix(end);
+        stripped = true;
+      }
     }
   }
   std::string_view t = text;
   while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  // A clock at the end ends in a digit, or in "AM" or "PM".
+  if (t.empty() || (!is_digit(t.back()) && (t.back() | 0x20) != 'm')) return stripped;
   std::size_t cut = t.size();
   if (t.size() >= 3) {
     std::string_view tail = t.substr(t.size() - 2);
@@ -294,6 +318,43 @@ bool strip_time_stamps(std::string_view& text) {
   return stripped;
 }
 
+// True when the text, whose characters other than blanks run from `start` to `end`, may begin
+// or end with a time stamp (see strip_time_stamps): the ":" after the hour at the start, the
+// ":" before the seconds at the end, there before " AM" or " PM".
+bool may_have_time_stamp(std::string_view text, std::size_t start, std::size_t end) {
+  if (start == end) return false;
+  if (is_digit(text[start])) {
+    const std::size_t colon = start + 1 + (start + 1 < end && is_digit(text[start + 1]));
+    if (colon < end && text[colon] == ':') return true;
+  }
+  const char last = text[end - 1];
+  if (is_digit(last)) return end >= 3 && text[end - 3] == ':';
+  return (last | 0x20) == 'm' && end >= 6 && text[end - 3] == ' ' && text[end - 6] == ':';
+}
+
+[[noreturn]] void refuse_long_line() {
+  throw TranscriptRefused("a line of the transcript is 4 GiB long or longer: it is no transcript of court proceedings.");
+}
+
+// Reads a line of the transcript from its text in ASCII: its time stamps and trailing blanks
+// come off, and its facts are worked out.
+void read_line(Line& line, std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  std::size_t end = text.size();
+  while (end > start && text[end - 1] == ' ') --end;
+  if (may_have_time_stamp(text, start, end)) [[unlikely]] {
+    line.set_time_stamp(strip_time_stamps(text));
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) refuse_long_line();
+    line.set_text(text);
+    return read_facts(line);
+  }
+  if (end > std::numeric_limits<std::uint32_t>::max()) refuse_long_line();
+  line.set_text({text.data(), end});
+  read_facts(line, start);
+}
+
 // Tabs stop at every eighth column, so that columns of text stay where the typist put them.
 std::string expand_tabs(std::string_view raw) {
   std::string out;
@@ -308,6 +369,15 @@ std::string expand_tabs(std::string_view raw) {
   return out;
 }
 
+// The printable ASCII of a line that is not, kept in `converted`; sets the line's flags.
+[[gnu::noinline]] std::string_view convert_line(std::string_view raw, bool single_byte,
+                                                std::deque<std::string>& converted, Line& line) {
+  AsciiLine ascii = raw.find('\t') == std::string_view::npos ? to_ascii(raw, single_byte)
+                                                             : to_ascii(expand_tabs(raw), single_byte);
+  line.set_flags(ascii.typographic, ascii.unknown);
+  return converted.emplace_back(std::move(ascii.text));
+}
+
 // The lines of the transcript. Lines that are not printable ASCII are converted into
 // `converted`, which must outlive the lines.
 std::vector<Line> split_lines(std::string_view input, bool single_byte, std::deque<std::string>& converted) {
@@ -315,39 +385,35 @@ std::vector<Line> split_lines(std::string_view input, bool single_byte, std::deq
   lines.reserve(input.size() / 40 + 16);
   auto push_text = [&](std::string_view raw, bool plain) {
     Line line;
-    std::string_view text = raw;
-    if (!plain) {
-      AsciiLine ascii = raw.find('\t') == std::string_view::npos ? to_ascii(raw, single_byte)
-                                                                 : to_ascii(expand_tabs(raw), single_byte);
-      text = converted.emplace_back(std::move(ascii.text));
-      line.set_flags(ascii.typographic, ascii.unknown);
-    }
-    line.set_time_stamp(strip_time_stamps(text));
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (text.size() > std::numeric_limits<std::uint32_t>::max())
-      throw TranscriptRefused("a line of the transcript is 4 GiB long or longer: it is no transcript of court "
-                              "proceedings.");
-    line.set_text(text);
-    read_facts(line);
+    read_line(line, plain ? raw : convert_line(raw, single_byte, converted, line));
     lines.push_back(line);
   };
   const char* const data = input.data();
   const std::size_t n = input.size();
+  // The unprintable bytes: the marks of the 64 bytes from `block` on, found 64 at a time
+  // (the last few one by one).
+  std::size_t block = 0;
+  std::uint64_t marked = 0;
+  auto next_unprintable = [&](std::size_t from) {
+    for (;;) {
+      if (from - block >= 64) {
+        if (from + 64 > n) {
+          while (from < n && static_cast<unsigned char>(data[from]) - 32u < 95u) ++from;
+          return from;
+        }
+        block = from;
+        marked = unprintable_bytes(data + from);
+      }
+      if (const std::uint64_t ahead = marked >> (from - block) << (from - block))
+        return block + static_cast<std::size_t>(std::countr_zero(ahead));
+      from = block + 64;
+    }
+  };
+  block = n + 64;  // none marked yet
   std::size_t start = 0;
   bool plain = true;  // the line so far is printable ASCII
-  for (std::size_t i = 0; i < n; ++i) {
-    // Past the printable characters, 64 at a time.
-    while (i + 64 <= n) {
-      const std::uint64_t marked = unprintable_bytes(data + i);
-      if (marked != 0) {
-        i += static_cast<std::size_t>(std::countr_zero(marked));
-        break;
-      }
-      i += 64;
-    }
-    if (i >= n) break;
+  for (std::size_t i = next_unprintable(0); i < n; i = next_unprintable(i + 1)) {
     const auto c = static_cast<unsigned char>(data[i]);
-    if (c - 32u < 95u) continue;
     if (c == '\n' || c == '\r') {
       push_text(input.substr(start, i - start), plain);
       if (c == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
@@ -543,30 +609,40 @@ class Parser {
  private:
   // `line` may be the place of the page's next line: it is read before that line is laid down.
   void take(const Line& line) {
-    if (line.form_feed()) {
-      close_page();
-      return;
-    }
-    const std::string_view text = line.text();
-    if (line.blank()) return;
-    if (auto n = line.header()) {
-      start_numbered_page(*n);
-      return;
-    }
-    if (auto n = line.bare()) {
-      if (is_empty_numbered_line(*n)) {
-        add_numbered(line, *n, {});
-      } else if (!(current_.number && !current_.has_numbered() && *current_.number == *n)) {
-        start_numbered_page(*n);
-      }
-      return;
-    }
-    const int expected = current_.last_number + 1;
     // Most lines begin with the number the page expects next, in digits (read_facts found
     // where their text begins).
-    if (line.rest() != 0 && line.leading() == expected && expected <= most_lines_per_page) {
-      add_numbered(line, expected, text.substr(line.rest()));
+    const int expected = current_.last_number + 1;
+    if (const std::size_t rest = line.rest(); rest != 0 && line.value() == expected && expected <= most_lines_per_page) {
+      lines_[placed_++] = line.on_page(tail(line.text(), rest), true, expected);
+      current_.last_number = expected;
       return;
+    }
+    take_other(line);
+  }
+
+  [[gnu::noinline]] void take_other(const Line& line) {
+    const std::string_view text = line.text();
+    const int expected = current_.last_number + 1;
+    switch (line.kind()) {
+      case Line::Kind::form_feed:
+        close_page();
+        return;
+      case Line::Kind::blank:
+        return;
+      case Line::Kind::header:
+        start_numbered_page(line.value());
+        return;
+      case Line::Kind::bare:
+      case Line::Kind::bare_other:
+        if (const int n = line.value(); is_empty_numbered_line(n)) {
+          add_numbered(line, n, {});
+        } else if (!(current_.number && !current_.has_numbered() && *current_.number == n)) {
+          start_numbered_page(n);
+        }
+        return;
+      case Line::Kind::numbered:
+      case Line::Kind::text:
+        break;
     }
     const LeadingWord first = leading_word(text);
     if (auto n = parse_number(first.word)) {
