@@ -165,6 +165,7 @@ class Line {
   bool typographic() const { return bits_ & typographic_bit; }
   bool unknown() const { return bits_ & unknown_bit; }
   bool time_stamp() const { return bits_ & time_stamp_bit; }
+  bool flagged() const { return bits_ & flag_bits; }  // any of the three
   void set_flags(bool typographic, bool unknown) {
     bits_ = (bits_ & ~(typographic_bit | unknown_bit)) | (typographic ? typographic_bit : 0) |
             (unknown ? unknown_bit : 0);
@@ -336,6 +337,15 @@ bool may_have_time_stamp(std::string_view text, std::size_t start, std::size_t e
   throw TranscriptRefused("a line of the transcript is 4 GiB long or longer: it is no transcript of court proceedings.");
 }
 
+// Reads a line of the transcript that may hold a time stamp (see read_line).
+[[gnu::noinline]] void read_stamped_line(Line& line, std::string_view text) {
+  line.set_time_stamp(strip_time_stamps(text));
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.size() > std::numeric_limits<std::uint32_t>::max()) refuse_long_line();
+  line.set_text(text);
+  read_facts(line);
+}
+
 // Reads a line of the transcript from its text in ASCII: its time stamps and trailing blanks
 // come off, and its facts are worked out.
 void read_line(Line& line, std::string_view text) {
@@ -343,13 +353,8 @@ void read_line(Line& line, std::string_view text) {
   while (start < text.size() && text[start] == ' ') ++start;
   std::size_t end = text.size();
   while (end > start && text[end - 1] == ' ') --end;
-  if (may_have_time_stamp(text, start, end)) [[unlikely]] {
-    line.set_time_stamp(strip_time_stamps(text));
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (text.size() > std::numeric_limits<std::uint32_t>::max()) refuse_long_line();
-    line.set_text(text);
-    return read_facts(line);
-  }
+  if (may_have_time_stamp(text, start, end)) [[unlikely]]
+    return read_stamped_line(line, text);
   if (end > std::numeric_limits<std::uint32_t>::max()) refuse_long_line();
   line.set_text({text.data(), end});
   read_facts(line, start);
@@ -384,9 +389,8 @@ std::vector<Line> split_lines(std::string_view input, bool single_byte, std::deq
   std::vector<Line> lines;
   lines.reserve(input.size() / 40 + 16);
   auto push_text = [&](std::string_view raw, bool plain) {
-    Line line;
+    Line& line = lines.emplace_back();
     read_line(line, plain ? raw : convert_line(raw, single_byte, converted, line));
-    lines.push_back(line);
   };
   const char* const data = input.data();
   const std::size_t n = input.size();
@@ -415,7 +419,7 @@ std::vector<Line> split_lines(std::string_view input, bool single_byte, std::deq
   for (std::size_t i = next_unprintable(0); i < n; i = next_unprintable(i + 1)) {
     const auto c = static_cast<unsigned char>(data[i]);
     if (c == '\n' || c == '\r') {
-      push_text(input.substr(start, i - start), plain);
+      push_text({data + start, i - start}, plain);
       if (c == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
       start = i + 1;
       plain = true;
@@ -937,7 +941,7 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
   const auto input_end = input_begin + text.size();
   auto within_input = [&](std::string_view line) {
     const auto at = reinterpret_cast<std::uintptr_t>(line.data());
-    return at >= input_begin && at <= input_end && input_end - at >= line.size() + line_read_ahead;
+    return at - input_begin <= text.size() && input_end - at >= line.size() + line_read_ahead;
   };
   WordNumbers words;
   // The tokens of a page are gathered here, then copied into the page at their exact size.
@@ -952,17 +956,12 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
     page_tokens.clear();
     int previous_number = 0;
     for (const Line& raw_line : raw.lines) {
-      ImageLine line;
-      line.numbered = raw_line.numbered();
-      line.first_token = static_cast<std::uint32_t>(page_tokens.size());
-      int reported = raw_line.numbered() ? raw_line.number() : previous_number;
-      if (raw_line.numbered()) {
-        line.number = raw_line.number();
+      const bool numbered = raw_line.numbered();
+      const auto first_token = static_cast<std::uint32_t>(page_tokens.size());
+      std::string_view text = raw_line.text();
+      if (numbered) {
         previous_number = raw_line.number();
         lines_per_page = std::max(lines_per_page, raw_line.number());
-      }
-      std::string_view text = raw_line.text();
-      if (raw_line.numbered()) {
         std::string_view body = trim(text);
         if (body.size() >= 2 && (body[0] == 'O' || body[0] == '0') && body[1] == '.' &&
             (body.size() == 2 || body[2] == ' ')) {
@@ -975,12 +974,16 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
         text = body;
       }
       append_line_tokens(text, words, page_tokens, within_input(text));
-      line.token_count = static_cast<std::uint32_t>(page_tokens.size()) - line.first_token;
-      if (raw_line.typographic() && reported > 0) typographic.push_back(reported);
-      if (raw_line.time_stamp() && reported > 0) time_stamps.push_back(reported);
-      if (raw_line.unknown())
-        result.repairs.push_back({printed, reported, "a character without an ASCII form is shown as \"?\""});
-      page.lines.push_back(line);
+      page.lines.push_back({numbered, numbered ? raw_line.number() : 0, first_token,
+                            static_cast<std::uint32_t>(page_tokens.size()) - first_token});
+      if (raw_line.flagged()) [[unlikely]] {
+        // The line's number, or the number of the numbered line above it.
+        const int reported = previous_number;
+        if (raw_line.typographic() && reported > 0) typographic.push_back(reported);
+        if (raw_line.time_stamp() && reported > 0) time_stamps.push_back(reported);
+        if (raw_line.unknown())
+          result.repairs.push_back({printed, reported, "a character without an ASCII form is shown as \"?\""});
+      }
     }
     page.tokens.assign(page_tokens.begin(), page_tokens.end());
     typographic.erase(std::unique(typographic.begin(), typographic.end()), typographic.end());
