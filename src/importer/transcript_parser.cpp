@@ -475,10 +475,23 @@ bool page_numbers_at_foot(const std::vector<Line>& lines) {
   bool numbered_after_last_number = false;
   int previous_line_number = 0;
   for (const Line& f : lines) {
-    if (f.blank()) continue;
-    std::optional<int> page = f.header();
-    // A bare number is a page number unless it is the next line number (an empty line).
-    if (!page && f.bare() && (f.dashed() || *f.bare() != previous_line_number + 1)) page = f.bare();
+    bool page = false;
+    switch (f.kind()) {
+      case Line::Kind::text:
+      case Line::Kind::blank:
+      case Line::Kind::form_feed:
+        continue;
+      case Line::Kind::header:
+        page = true;
+        break;
+      case Line::Kind::bare:
+      case Line::Kind::bare_other:
+        // A bare number is a page number unless it is the next line number (an empty line).
+        page = f.dashed() || f.value() != previous_line_number + 1;
+        break;
+      case Line::Kind::numbered:
+        break;
+    }
     if (page) {
       if (!any_number) first_number_after_lines = numbered_seen;
       any_number = true;
