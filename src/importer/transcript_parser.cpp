@@ -418,9 +418,13 @@ std::vector<Line> split_lines(std::string_view input, bool single_byte, std::deq
   bool plain = true;  // the line so far is printable ASCII
   for (std::size_t i = next_unprintable(0); i < n; i = next_unprintable(i + 1)) {
     const auto c = static_cast<unsigned char>(data[i]);
-    if (c == '\n' || c == '\r') {
+    if (c == '\n') {
       push_text({data + start, i - start}, plain);
-      if (c == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
+      start = i + 1;
+      plain = true;
+    } else if (c == '\r') {
+      push_text({data + start, i - start}, plain);
+      if (i + 1 < n && data[i + 1] == '\n') ++i;
       start = i + 1;
       plain = true;
     } else if (c == '\f') {
