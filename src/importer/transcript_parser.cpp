@@ -288,20 +288,14 @@ bool strip_time_stamps(std::string_view& text) {
   bool stripped = false;
   std::size_t start = 0;
   while (start < text.size() && text[start] == ' ') ++start;
-  // A clock has a ":" after the one or two digits of its hour.
   if (start < text.size() && is_digit(text[start])) {
-    const std::size_t colon = start + 1 + (start + 1 < text.size() && is_digit(text[start + 1]));
-    if (colon < text.size() && text[colon] == ':') {
-      if (std::size_t end = clock_end(text, start); end && (end == text.size() || text[end] == ' ')) {
-        text.remove_prefix(end);
-        stripped = true;
-      }
+    if (std::size_t end = clock_end(text, start); end && (end == text.size() || text[end] == ' ')) {
+      text.remove_prefix(end);
+      stripped = true;
     }
   }
   std::string_view t = text;
   while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  // A clock at the end ends in a digit, or in "AM" or "PM".
-  if (t.empty() || (!is_digit(t.back()) && (t.back() | 0x20) != 'm')) return stripped;
   std::size_t cut = t.size();
   if (t.size() >= 3) {
     std::string_view tail = t.substr(t.size() - 2);
@@ -395,8 +389,8 @@ std::vector<Line> split_lines(std::string_view input, bool single_byte, std::deq
   const char* const data = input.data();
   const std::size_t n = input.size();
   // The unprintable bytes: the marks of the 64 bytes from `block` on, found 64 at a time
-  // (the last few one by one).
-  std::size_t block = 0;
+  // (the last few one by one). No block is marked to begin with: `from - block` wraps.
+  std::size_t block = n + 64;
   std::uint64_t marked = 0;
   auto next_unprintable = [&](std::size_t from) {
     for (;;) {
@@ -413,7 +407,6 @@ std::vector<Line> split_lines(std::string_view input, bool single_byte, std::deq
       from = block + 64;
     }
   };
-  block = n + 64;  // none marked yet
   std::size_t start = 0;
   bool plain = true;  // the line so far is printable ASCII
   for (std::size_t i = next_unprintable(0); i < n; i = next_unprintable(i + 1)) {
