@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <deque>
 #include <iterator>
+#include <limits>
 #include <optional>
+#include <span>
 
 #include "importer/ascii_text.h"
 #include "importer/character_masks.h"
@@ -22,6 +24,9 @@ constexpr int most_pages = 500;
 constexpr int highest_page_number = 99999;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The text of `s` from `from` (at most its size) on.
+std::string_view tail(std::string_view s, std::size_t from) { return {s.data() + from, s.size() - from}; }
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -102,7 +107,7 @@ LeadingWord leading_word(std::string_view s) {
   while (end < s.size() && s[end] != ' ') ++end;
   std::size_t rest = end;
   while (rest < s.size() && s[rest] == ' ') ++rest;
-  return {s.substr(i, end - i), s.substr(rest)};
+  return {{s.data() + i, end - i}, tail(s, rest)};
 }
 
 // The value of one or two characters that recognition may have made of digits: "l", "I" and
@@ -129,60 +134,140 @@ std::optional<int> misread_number(std::string_view w) {
 
 bool has_digit(std::string_view w) { return std::any_of(w.begin(), w.end(), is_digit); }
 
-// What the parser asks of a line again and again, worked out once as the line is read.
-// Twelve bytes a line: the numbers are never negative, so -1 stands for none.
-class LineFacts {
+// A line of the transcript, in ASCII, in sixteen bytes, as a transcript has many thousand
+// lines: where its text lies (in the transcript itself when the line was printable ASCII
+// already, otherwise in the converted lines kept beside it), its flags, and what the parser
+// asks of it again and again, worked out once as the line is read (read_facts).
+//
+// The parser turns the lines into the lines of its pages in the same place (see Parser): a
+// line of a page keeps the flags of the transcript's line it came from, with its text after
+// the line number, and the number.
+class Line {
  public:
-  std::optional<int> header() const { return some(header_); }    // page_header_number
-  std::optional<int> bare() const { return some(bare_); }        // bare_number
-  std::optional<int> leading() const { return some(leading_); }  // misread_number of the first word
-  bool blank = true;                                             // a form feed, or only blanks
-  bool dashed = false;                                           // the bare number stands between dashes ("- 12 -")
+  // What the parser asks of a line; a line is of one kind only. `value` holds the number of
+  // the kinds that have one.
+  enum class Kind : std::uint8_t {
+    text,         // none of the kinds below
+    numbered,     // begins with a word read as a line number (misread_number): the value
+    blank,        // only blanks
+    form_feed,    // a page break, not a line
+    header,       // page_header_number: the value
+    bare,         // bare_number of one or two digits, which is also the leading number
+    bare_other,   // bare_number of three to six digits, or between dashes ("- 12 -")
+  };
 
-  void set_header(std::optional<int> n) { header_ = n.value_or(-1); }
-  void set_bare(std::optional<int> n) { bare_ = n.value_or(-1); }
-  void set_leading(std::optional<int> n) { leading_ = static_cast<std::int8_t>(n.value_or(-1)); }
+  std::string_view text() const { return {data_, size_}; }
+  void set_text(std::string_view text) {
+    data_ = text.data();
+    size_ = static_cast<std::uint32_t>(text.size());
+  }
+
+  bool typographic() const { return bits_ & typographic_bit; }
+  bool unknown() const { return bits_ & unknown_bit; }
+  bool time_stamp() const { return bits_ & time_stamp_bit; }
+  bool flagged() const { return bits_ & flag_bits; }  // any of the three
+  void set_flags(bool typographic, bool unknown) {
+    bits_ = (bits_ & ~(typographic_bit | unknown_bit)) | (typographic ? typographic_bit : 0) |
+            (unknown ? unknown_bit : 0);
+  }
+  void set_time_stamp(bool stamped) { bits_ = (bits_ & ~time_stamp_bit) | (stamped ? time_stamp_bit : 0); }
+
+  // The facts of a line of the transcript.
+  Kind kind() const { return static_cast<Kind>((bits_ >> kind_shift) & 7); }
+  int value() const { return static_cast<int>(bits_ & value_mask); }
+  bool form_feed() const { return kind() == Kind::form_feed; }
+  bool blank() const { return kind() == Kind::blank || kind() == Kind::form_feed; }
+  std::optional<int> header() const { return value_if(kind() == Kind::header); }
+  std::optional<int> bare() const { return value_if(kind() == Kind::bare || kind() == Kind::bare_other); }
+  // The bare number stands between dashes: the only bare number that ends in one.
+  bool dashed() const { return kind() == Kind::bare_other && text().back() == '-'; }
+  std::optional<int> leading() const { return value_if(kind() == Kind::numbered || kind() == Kind::bare); }
+  // Where the text after a leading number in digits begins, when read_facts found it (the
+  // most lines, which begin with their number); 0 otherwise.
+  std::size_t rest() const { return bits_ >> rest_shift & 31; }
+  void set_facts(Kind kind, int value = 0, std::size_t rest = 0) {
+    bits_ = (bits_ & flag_bits) | static_cast<std::uint32_t>(value) | static_cast<std::uint32_t>(kind) << kind_shift |
+            static_cast<std::uint32_t>(rest < 32 ? rest : 0) << rest_shift;
+  }
+
+  // As a line of a page.
+  bool numbered() const { return bits_ & numbered_bit; }
+  int number() const { return value(); }
+  void number_as(int number) { bits_ = (bits_ & flag_bits) | static_cast<std::uint32_t>(number) | numbered_bit; }
+  // The line of a page made of this line of the transcript.
+  Line on_page(std::string_view text, bool numbered, int number) const {
+    Line line;
+    line.set_text(text);
+    line.bits_ = (bits_ & flag_bits) | static_cast<std::uint32_t>(number) | (numbered ? numbered_bit : 0);
+    return line;
+  }
 
  private:
-  static std::optional<int> some(int n) { return n < 0 ? std::nullopt : std::optional<int>(n); }
-  std::int32_t header_ = -1;  // parse_number: at most six digits
-  std::int32_t bare_ = -1;
-  std::int8_t leading_ = -1;  // misread_number: at most two digits
-};
+  std::optional<int> value_if(bool has) const { return has ? std::optional<int>(value()) : std::nullopt; }
 
-// A physical line of the transcript, in ASCII. The text lies in the transcript itself when
-// the line was printable ASCII already, otherwise in the converted lines kept beside it.
-struct SourceLine {
-  std::string_view text;
-  bool form_feed = false;  // a page break, not a line
-  bool typographic = false;
-  bool unknown = false;
-  bool time_stamp = false;
-  LineFacts facts;
-};
+  // The bits: the value (parse_number: at most six digits), the kind, the rest, the flags.
+  static constexpr std::uint32_t value_mask = (1u << 20) - 1;
+  static constexpr int kind_shift = 20;
+  static constexpr int rest_shift = 23;
+  static constexpr std::uint32_t typographic_bit = 1u << 28;
+  static constexpr std::uint32_t unknown_bit = 1u << 29;
+  static constexpr std::uint32_t time_stamp_bit = 1u << 30;
+  static constexpr std::uint32_t numbered_bit = 1u << 31;
+  static constexpr std::uint32_t flag_bits = typographic_bit | unknown_bit | time_stamp_bit;
 
-// Works out the facts of a line whose text is set (without trailing blanks).
-void read_facts(SourceLine& line) {
-  LineFacts& f = line.facts;
-  f = LineFacts{};
-  if (line.form_feed) return;
-  const std::string_view t = trim(line.text);
-  if (t.empty()) return;
-  f.blank = false;
+  const char* data_ = nullptr;
+  std::uint32_t size_ = 0;  // split_lines refuses longer lines
+  std::uint32_t bits_ = static_cast<std::uint32_t>(Kind::blank) << kind_shift;
+};
+static_assert(sizeof(Line) == 16);
+
+// The facts of a line that does not begin with one or two digits and a blank (see below):
+// `t` is its text without the blanks around it, not empty.
+[[gnu::noinline]] void read_other_facts(Line& line, std::string_view t) {
   // A page heading or footer never begins with a digit, a bare number with anything but a
   // digit or a dash.
   const char first = t.front();
   if (!is_digit(first)) {
-    f.set_header(page_header_number(t));
-    if (f.header()) return;
+    if (auto n = page_header_number(t)) return line.set_facts(Line::Kind::header, *n);
   }
-  if (is_digit(first) || first == '-') {
-    f.set_bare(bare_number(t));
-    f.dashed = f.bare() && t.size() >= 2 && first == '-' && t.back() == '-';
-  }
+  std::optional<int> bare;
+  if (is_digit(first) || first == '-') bare = bare_number(t);
   std::size_t end = 0;
   while (end < t.size() && end <= 2 && t[end] != ' ') ++end;
-  if (end <= 2) f.set_leading(misread_number(t.substr(0, end)));
+  const std::optional<int> leading = end <= 2 ? misread_number(t.substr(0, end)) : std::nullopt;
+  // A bare number with a leading number is one or two digits, the same number.
+  if (bare) return line.set_facts(leading ? Line::Kind::bare : Line::Kind::bare_other, *bare);
+  if (leading) return line.set_facts(Line::Kind::numbered, *leading);
+  line.set_facts(Line::Kind::text);
+}
+
+// Works out the facts of a line whose text is set, without trailing blanks; `start` is where
+// its first character other than a blank lies (the text's size when there is none).
+void read_facts(Line& line, std::size_t start) {
+  const std::string_view s = line.text();
+  if (start == s.size()) return line.set_facts(Line::Kind::blank);
+  const std::string_view t = tail(s, start);
+  // Most lines begin with their number of one or two digits and a blank: such a line is
+  // neither a page heading nor a bare number.
+  const char first = t.front();
+  if (is_digit(first) && t.size() > 2) {
+    const std::size_t digits = is_digit(t[1]) ? 2 : 1;
+    if (t[digits] == ' ') {
+      std::size_t rest = start + digits + 1;
+      while (s[rest] == ' ') ++rest;  // the text ends in a character other than a blank
+      const int n = digits == 1 ? first - '0' : (first - '0') * 10 + (t[1] - '0');
+      return line.set_facts(Line::Kind::numbered, n, rest);
+    }
+  }
+  read_other_facts(line, t);
+}
+
+// The same for a line whose text may begin with blanks.
+void read_facts(Line& line) {
+  const std::string_view s = line.text();
+  std::size_t start = 0;
+  while (start < s.size() && s[start] == ' ') ++start;
+  read_facts(line, start);
 }
 
 // "hh:mm:ss" at `pos`; returns its end or 0.
@@ -228,6 +313,47 @@ bool strip_time_stamps(std::string_view& text) {
   return stripped;
 }
 
+// True when the text, whose characters other than blanks run from `start` to `end`, may begin
+// or end with a time stamp (see strip_time_stamps): the ":" after the hour at the start, the
+// ":" before the seconds at the end, there before " AM" or " PM".
+bool may_have_time_stamp(std::string_view text, std::size_t start, std::size_t end) {
+  if (start == end) return false;
+  if (is_digit(text[start])) {
+    const std::size_t colon = start + 1 + (start + 1 < end && is_digit(text[start + 1]));
+    if (colon < end && text[colon] == ':') return true;
+  }
+  const char last = text[end - 1];
+  if (is_digit(last)) return end >= 3 && text[end - 3] == ':';
+  return (last | 0x20) == 'm' && end >= 6 && text[end - 3] == ' ' && text[end - 6] == ':';
+}
+
+[[noreturn]] void refuse_long_line() {
+  throw TranscriptRefused("a line of the transcript is 4 GiB long or longer: it is no transcript of court proceedings.");
+}
+
+// Reads a line of the transcript that may hold a time stamp (see read_line).
+[[gnu::noinline]] void read_stamped_line(Line& line, std::string_view text) {
+  line.set_time_stamp(strip_time_stamps(text));
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.size() > std::numeric_limits<std::uint32_t>::max()) refuse_long_line();
+  line.set_text(text);
+  read_facts(line);
+}
+
+// Reads a line of the transcript from its text in ASCII: its time stamps and trailing blanks
+// come off, and its facts are worked out.
+void read_line(Line& line, std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  std::size_t end = text.size();
+  while (end > start && text[end - 1] == ' ') --end;
+  if (may_have_time_stamp(text, start, end)) [[unlikely]]
+    return read_stamped_line(line, text);
+  if (end > std::numeric_limits<std::uint32_t>::max()) refuse_long_line();
+  line.set_text({text.data(), end});
+  read_facts(line, start);
+}
+
 // Tabs stop at every eighth column, so that columns of text stay where the typist put them.
 std::string expand_tabs(std::string_view raw) {
   std::string out;
@@ -242,55 +368,63 @@ std::string expand_tabs(std::string_view raw) {
   return out;
 }
 
+// The printable ASCII of a line that is not, kept in `converted`; sets the line's flags.
+[[gnu::noinline]] std::string_view convert_line(std::string_view raw, bool single_byte,
+                                                std::deque<std::string>& converted, Line& line) {
+  AsciiLine ascii = raw.find('\t') == std::string_view::npos ? to_ascii(raw, single_byte)
+                                                             : to_ascii(expand_tabs(raw), single_byte);
+  line.set_flags(ascii.typographic, ascii.unknown);
+  return converted.emplace_back(std::move(ascii.text));
+}
+
 // The lines of the transcript. Lines that are not printable ASCII are converted into
 // `converted`, which must outlive the lines.
-std::vector<SourceLine> split_lines(std::string_view input, bool single_byte, std::deque<std::string>& converted) {
-  std::vector<SourceLine> lines;
+std::vector<Line> split_lines(std::string_view input, bool single_byte, std::deque<std::string>& converted) {
+  std::vector<Line> lines;
   lines.reserve(input.size() / 40 + 16);
   auto push_text = [&](std::string_view raw, bool plain) {
-    SourceLine line;
-    if (plain) {
-      line.text = raw;
-    } else {
-      AsciiLine ascii = raw.find('\t') == std::string_view::npos ? to_ascii(raw, single_byte)
-                                                                 : to_ascii(expand_tabs(raw), single_byte);
-      line.text = converted.emplace_back(std::move(ascii.text));
-      line.typographic = ascii.typographic;
-      line.unknown = ascii.unknown;
-    }
-    line.time_stamp = strip_time_stamps(line.text);
-    while (!line.text.empty() && line.text.back() == ' ') line.text.remove_suffix(1);
-    read_facts(line);
-    lines.push_back(line);
+    Line& line = lines.emplace_back();
+    read_line(line, plain ? raw : convert_line(raw, single_byte, converted, line));
   };
   const char* const data = input.data();
   const std::size_t n = input.size();
+  // The unprintable bytes: the marks of the 64 bytes from `block` on, found 64 at a time
+  // (the last few one by one). No block is marked to begin with: `from - block` wraps.
+  std::size_t block = n + 64;
+  std::uint64_t marked = 0;
+  auto next_unprintable = [&](std::size_t from) {
+    for (;;) {
+      if (from - block >= 64) {
+        if (from + 64 > n) {
+          while (from < n && static_cast<unsigned char>(data[from]) - 32u < 95u) ++from;
+          return from;
+        }
+        block = from;
+        marked = unprintable_bytes(data + from);
+      }
+      if (const std::uint64_t ahead = marked >> (from - block) << (from - block))
+        return block + static_cast<std::size_t>(std::countr_zero(ahead));
+      from = block + 64;
+    }
+  };
   std::size_t start = 0;
   bool plain = true;  // the line so far is printable ASCII
-  for (std::size_t i = 0; i < n; ++i) {
-    // Past the printable characters, 64 at a time.
-    while (i + 64 <= n) {
-      const std::uint64_t marked = unprintable_bytes(data + i);
-      if (marked != 0) {
-        i += static_cast<std::size_t>(std::countr_zero(marked));
-        break;
-      }
-      i += 64;
-    }
-    if (i >= n) break;
+  for (std::size_t i = next_unprintable(0); i < n; i = next_unprintable(i + 1)) {
     const auto c = static_cast<unsigned char>(data[i]);
-    if (c - 32u < 95u) continue;
-    if (c == '\n' || c == '\r') {
-      push_text(input.substr(start, i - start), plain);
-      if (c == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
+    if (c == '\n') {
+      push_text({data + start, i - start}, plain);
+      start = i + 1;
+      plain = true;
+    } else if (c == '\r') {
+      push_text({data + start, i - start}, plain);
+      if (i + 1 < n && data[i + 1] == '\n') ++i;
       start = i + 1;
       plain = true;
     } else if (c == '\f') {
       std::string_view before = input.substr(start, i - start);
       if (!trim(before).empty()) push_text(before, plain);
-      SourceLine ff;
-      ff.form_feed = true;
-      lines.push_back(ff);
+      Line& form_feed = lines.emplace_back();
+      form_feed.set_facts(Line::Kind::form_feed);
       start = i + 1;
       plain = true;
     } else {
@@ -301,19 +435,10 @@ std::vector<SourceLine> split_lines(std::string_view input, bool single_byte, st
   return lines;
 }
 
-// A line of a page; its text lies in the SourceLine it came from, which outlives it.
-struct RawLine {
-  std::string_view text;
-  int number = 0;
-  bool numbered = false;
-  bool typographic = false;
-  bool unknown = false;
-  bool time_stamp = false;
-};
-
+// A page as the parser reads it: its lines lie in the parser's lines (see Parser).
 struct RawPage {
   std::optional<int> number;
-  std::vector<RawLine> lines;
+  std::span<const Line> lines;
   std::vector<std::pair<int, std::string>> repairs;  // line number (0: the page), message
   int last_number = 0;
 
@@ -340,18 +465,30 @@ std::string line_list(const std::vector<int>& lines) {
 // that hold only a page number ("Page 12", "- 12 -", a firm's footer ending in "Page 12")
 // come after numbered lines from the first page on, and no numbered line follows the last of
 // them. Transcripts numbered at the top have no numbered line before their first page number.
-bool page_numbers_at_foot(const std::vector<SourceLine>& lines) {
+bool page_numbers_at_foot(const std::vector<Line>& lines) {
   bool numbered_seen = false;
   bool first_number_after_lines = false;
   bool any_number = false;
   bool numbered_after_last_number = false;
   int previous_line_number = 0;
-  for (const SourceLine& line : lines) {
-    const LineFacts& f = line.facts;
-    if (f.blank) continue;
-    std::optional<int> page = f.header();
-    // A bare number is a page number unless it is the next line number (an empty line).
-    if (!page && f.bare() && (f.dashed || *f.bare() != previous_line_number + 1)) page = f.bare();
+  for (const Line& f : lines) {
+    bool page = false;
+    switch (f.kind()) {
+      case Line::Kind::text:
+      case Line::Kind::blank:
+      case Line::Kind::form_feed:
+        continue;
+      case Line::Kind::header:
+        page = true;
+        break;
+      case Line::Kind::bare:
+      case Line::Kind::bare_other:
+        // A bare number is a page number unless it is the next line number (an empty line).
+        page = f.dashed() || f.value() != previous_line_number + 1;
+        break;
+      case Line::Kind::numbered:
+        break;
+    }
     if (page) {
       if (!any_number) first_number_after_lines = numbered_seen;
       any_number = true;
@@ -366,13 +503,6 @@ bool page_numbers_at_foot(const std::vector<SourceLine>& lines) {
   }
   return any_number && first_number_after_lines && !numbered_after_last_number;
 }
-
-// Two pages printed side by side (a condensed transcript): the left page's line number at
-// the start of the line and the right page's same line number further on, after a gap of
-// blanks, in the same column on every line.
-struct SideBySide {
-  std::vector<SourceLine> left, right;
-};
 
 // Where the right page's line number of a line begins: the number `n` after at least two
 // blanks, from column 20 on; npos when there is none.
@@ -404,21 +534,26 @@ std::size_t split_column(std::string_view text, std::size_t column) {
   return column;
 }
 
-// Finds two pages side by side. Returns nothing for a transcript of one page per sheet;
-// refuses (never half-imports) a transcript whose lines mostly carry two line numbers when
-// the column of the second cannot be found.
-std::optional<SideBySide> split_side_by_side(const std::vector<SourceLine>& lines) {
+// Two pages printed side by side (a condensed transcript): the left page's line number at
+// the start of the line and the right page's same line number further on, after a gap of
+// blanks, in the same column on every line.
+//
+// Finds two pages side by side and splits them: `lines` becomes the left pages' lines, and
+// the right pages' lines are returned. Returns nothing for a transcript of one page per
+// sheet; refuses (never half-imports) a transcript whose lines mostly carry two line numbers
+// when the column of the second cannot be found.
+std::optional<std::vector<Line>> split_side_by_side(std::vector<Line>& lines) {
   std::size_t numbered = 0;
   std::vector<std::size_t> columns;
-  for (const SourceLine& line : lines) {
-    if (line.form_feed) continue;
+  for (const Line& line : lines) {
+    if (line.form_feed()) continue;
     // A transcript of one page per sheet shows itself in its first few hundred lines.
     if (numbered >= 200 && columns.size() * 4 < numbered) return std::nullopt;
-    LeadingWord first = leading_word(line.text);
+    LeadingWord first = leading_word(line.text());
     auto n = parse_number(first.word);
     if (!n || *n < 1 || *n > most_lines_per_page) continue;
     ++numbered;
-    const std::size_t at = second_line_number(line.text, *n);
+    const std::size_t at = second_line_number(line.text(), *n);
     // The column of the number's last digit: line numbers are right-aligned.
     if (at != std::string_view::npos) columns.push_back(at + std::to_string(*n).size());
   }
@@ -440,70 +575,90 @@ std::optional<SideBySide> split_side_by_side(const std::vector<SourceLine>& line
         "told apart (the right page's line numbers are not in one column). Nothing of it is imported: "
         "ask the reporting firm for the full-size transcript, one page per sheet.");
   const std::size_t column = best >= 2 ? best - 2 : 0;  // two-digit numbers begin here
-  SideBySide out;
-  for (const SourceLine& line : lines) {
-    if (line.form_feed) {
-      out.left.push_back(line);
-      out.right.push_back(line);
+  std::vector<Line> right_lines;
+  right_lines.reserve(lines.size());
+  for (Line& line : lines) {
+    if (line.form_feed()) {
+      right_lines.push_back(line);
       continue;
     }
+    const std::string_view text = line.text();
     std::size_t at = column;
-    LeadingWord first = leading_word(line.text);
+    LeadingWord first = leading_word(text);
     if (auto n = parse_number(first.word); n && *n >= 1 && *n <= most_lines_per_page) {
-      const std::size_t second = second_line_number(line.text, *n);
+      const std::size_t second = second_line_number(text, *n);
       if (second != std::string_view::npos && second + 3 >= column && second <= column + 3)
         at = std::min(second, column);
       else
-        at = split_column(line.text, column);
+        at = split_column(text, column);
     } else {
-      at = split_column(line.text, column);
+      at = split_column(text, column);
     }
-    SourceLine left = line, right = line;
-    left.text = line.text.substr(0, std::min(at, line.text.size()));
-    right.text = at < line.text.size() ? line.text.substr(at) : std::string_view();
-    while (!left.text.empty() && left.text.back() == ' ') left.text.remove_suffix(1);
-    read_facts(left);
+    Line& right = right_lines.emplace_back(line);
+    right.set_text(at < text.size() ? text.substr(at) : std::string_view());
     read_facts(right);
-    out.left.push_back(std::move(left));
-    out.right.push_back(std::move(right));
+    std::string_view left = text.substr(0, std::min(at, text.size()));
+    while (!left.empty() && left.back() == ' ') left.remove_suffix(1);
+    line.set_text(left);
+    read_facts(line);
   }
-  return out;
+  return right_lines;
 }
 
+// Reads the lines of a transcript into pages. The lines of the pages take the place of the
+// transcript's lines in the same vector: a line of the transcript gives at most one line of a
+// page, so they are laid down behind the line being read, and what the parser looks at ahead
+// is still the transcript's. The vector must outlive the pages that run() returns, and keep
+// its size.
 class Parser {
  public:
-  // The lines must outlive the pages that run() returns: their texts point into them.
-  explicit Parser(const std::vector<SourceLine>& lines) : source_(lines), foot_numbers_(page_numbers_at_foot(lines)) {}
+  explicit Parser(std::vector<Line>& lines) : lines_(lines), foot_numbers_(page_numbers_at_foot(lines)) {}
 
   std::vector<RawPage> run() {
-    for (index_ = 0; index_ < source_.size(); ++index_) take(source_[index_]);
+    for (index_ = 0; index_ < lines_.size(); ++index_) take(lines_[index_]);
     close_page(/*last=*/true);
     return std::move(pages_);
   }
 
  private:
-  void take(const SourceLine& line) {
-    if (line.form_feed) {
-      close_page();
-      return;
-    }
-    std::string_view text = line.text;
-    const LineFacts& facts = line.facts;
-    if (facts.blank) return;
-    if (auto n = facts.header()) {
-      start_numbered_page(*n);
-      return;
-    }
-    if (auto n = facts.bare()) {
-      if (is_empty_numbered_line(*n)) {
-        add_numbered(line, *n, {});
-      } else if (!(current_.number && !current_.has_numbered() && *current_.number == *n)) {
-        start_numbered_page(*n);
-      }
-      return;
-    }
+  // `line` may be the place of the page's next line: it is read before that line is laid down.
+  void take(const Line& line) {
+    // Most lines begin with the number the page expects next, in digits (read_facts found
+    // where their text begins).
     const int expected = current_.last_number + 1;
-    const LeadingWord first = leading_word(line.text);
+    if (const std::size_t rest = line.rest(); rest != 0 && line.value() == expected && expected <= most_lines_per_page) {
+      lines_[placed_++] = line.on_page(tail(line.text(), rest), true, expected);
+      current_.last_number = expected;
+      return;
+    }
+    take_other(line);
+  }
+
+  [[gnu::noinline]] void take_other(const Line& line) {
+    const std::string_view text = line.text();
+    const int expected = current_.last_number + 1;
+    switch (line.kind()) {
+      case Line::Kind::form_feed:
+        close_page();
+        return;
+      case Line::Kind::blank:
+        return;
+      case Line::Kind::header:
+        start_numbered_page(line.value());
+        return;
+      case Line::Kind::bare:
+      case Line::Kind::bare_other:
+        if (const int n = line.value(); is_empty_numbered_line(n)) {
+          add_numbered(line, n, {});
+        } else if (!(current_.number && !current_.has_numbered() && *current_.number == n)) {
+          start_numbered_page(n);
+        }
+        return;
+      case Line::Kind::numbered:
+      case Line::Kind::text:
+        break;
+    }
+    const LeadingWord first = leading_word(text);
     if (auto n = parse_number(first.word)) {
       if (*n != expected && first.word.size() == 1) {
         const LeadingWord second = leading_word(first.rest);
@@ -560,12 +715,12 @@ class Parser {
   // The number (read as misread_number does) at the start of the next line on this page that
   // begins with one, or -1 when the page ends first.
   int next_leading_value() const {
-    for (std::size_t i = index_ + 1; i < source_.size(); ++i) {
-      const SourceLine& line = source_[i];
-      if (line.form_feed) return -1;
-      if (source_[i].facts.blank) continue;
-      if (source_[i].facts.header()) return -1;
-      if (auto n = source_[i].facts.leading()) return *n;
+    for (std::size_t i = index_ + 1; i < lines_.size(); ++i) {
+      const Line& line = lines_[i];
+      if (line.form_feed()) return -1;
+      if (line.blank()) continue;
+      if (line.header()) return -1;
+      if (auto n = line.leading()) return *n;
     }
     return -1;
   }
@@ -591,35 +746,23 @@ class Parser {
   // True when no line that begins with a number comes before the next form feed, page
   // heading or the end of the text.
   bool page_ends_here() const {
-    for (std::size_t i = index_ + 1; i < source_.size(); ++i) {
-      const SourceLine& line = source_[i];
-      if (line.form_feed || source_[i].facts.header()) return true;
-      if (source_[i].facts.blank) continue;
-      if (source_[i].facts.leading()) return false;
+    for (std::size_t i = index_ + 1; i < lines_.size(); ++i) {
+      const Line& line = lines_[i];
+      if (line.form_feed() || line.header()) return true;
+      if (line.blank()) continue;
+      if (line.leading()) return false;
     }
     return true;
   }
 
-  void add_numbered(const SourceLine& source, int number, std::string_view text) {
+  void add_numbered(const Line& source, int number, std::string_view text) {
     if (number > most_lines_per_page) refuse_long_page();
-    RawLine line;
-    line.numbered = true;
-    line.number = number;
-    line.text = text;
-    line.typographic = source.typographic;
-    line.unknown = source.unknown;
-    line.time_stamp = source.time_stamp;
-    current_.lines.push_back(std::move(line));
+    lines_[placed_++] = source.on_page(text, true, number);
     current_.last_number = number;
   }
 
-  void add_unnumbered(const SourceLine& source, std::string_view text) {
-    RawLine line;
-    line.text = trim(text);
-    line.typographic = source.typographic;
-    line.unknown = source.unknown;
-    line.time_stamp = source.time_stamp;
-    current_.lines.push_back(std::move(line));
+  void add_unnumbered(const Line& source, std::string_view text) {
+    lines_[placed_++] = source.on_page(trim(text), false, 0);
   }
 
   void note(int line, std::string message) { current_.repairs.emplace_back(line, std::move(message)); }
@@ -639,15 +782,16 @@ class Parser {
   void close_page(bool last_page = false) {
     RawPage page = std::move(current_);
     current_ = RawPage{};
-    // The next page has about as many lines as this one.
-    current_.lines.reserve(page.lines.size() + 4);
-    auto first = std::find_if(page.lines.begin(), page.lines.end(), [](auto& l) { return l.numbered; });
-    auto last = std::find_if(page.lines.rbegin(), page.lines.rend(), [](auto& l) { return l.numbered; });
-    if (!last_page && last != page.lines.rend() && lines_per_page_ >= 2 && last->number == lines_per_page_ - 1 &&
-        last != page.lines.rbegin() && !std::prev(last)->numbered) {
-      --last;
-      last->numbered = true;
-      last->number = lines_per_page_;
+    Line* const begin = lines_.data() + page_begin_;
+    Line* const end = lines_.data() + placed_;
+    page_begin_ = placed_;
+    Line* first = std::find_if(begin, end, [](const Line& l) { return l.numbered(); });
+    Line* last = end;  // after the last numbered line
+    while (last != first && !last[-1].numbered()) --last;
+    if (!last_page && first != end && lines_per_page_ >= 2 && last[-1].number() == lines_per_page_ - 1 &&
+        last != end && !last->numbered()) {
+      last->number_as(lines_per_page_);
+      ++last;
       page.last_number = lines_per_page_;
       page.repairs.emplace_back(lines_per_page_, "line without a number after line " +
                                                      std::to_string(lines_per_page_ - 1) + " taken as line " +
@@ -655,38 +799,35 @@ class Parser {
     }
     // A page whose numbering starts at 2 has lost the number of its first line: the line
     // directly above line 2 is that line (the page's header lines come before it).
-    if (first != page.lines.end() && first->number == 2 && first != page.lines.begin() && !std::prev(first)->numbered) {
+    if (first != end && first->number() == 2 && first != begin && !first[-1].numbered()) {
       --first;
-      first->numbered = true;
-      first->number = 1;
+      first->number_as(1);
       page.repairs.emplace_back(1, "line without a number before line 2 taken as line 1");
     }
-    if (first == page.lines.end()) {
-      page.lines.clear();
-    } else {
-      page.lines.erase(last.base(), page.lines.end());
-      page.lines.erase(page.lines.begin(), first);
-    }
-    for (std::size_t i = 1; i + 1 < page.lines.size(); ++i) {
-      RawLine& l = page.lines[i];
-      const RawLine& before = page.lines[i - 1];
-      const RawLine& after = page.lines[i + 1];
-      if (!l.numbered && before.numbered && after.numbered && after.number == before.number + 2) {
-        l.numbered = true;
-        l.number = before.number + 1;
-        page.repairs.emplace_back(l.number, "line without a number between lines " + std::to_string(before.number) +
-                                                " and " + std::to_string(after.number) + " taken as line " +
-                                                std::to_string(l.number));
+    const std::span<Line> lines = first == end ? std::span<Line>() : std::span<Line>(first, last);
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+      Line& l = lines[i];
+      const Line& before = lines[i - 1];
+      const Line& after = lines[i + 1];
+      if (!l.numbered() && before.numbered() && after.numbered() && after.number() == before.number() + 2) {
+        l.number_as(before.number() + 1);
+        page.repairs.emplace_back(l.number(), "line without a number between lines " +
+                                                  std::to_string(before.number()) + " and " +
+                                                  std::to_string(after.number()) + " taken as line " +
+                                                  std::to_string(l.number()));
       }
     }
+    page.lines = lines;
     if (page.lines.empty() && !page.number) return;
     lines_per_page_ = std::max(lines_per_page_, page.last_number);
     pages_.push_back(std::move(page));
   }
 
-  const std::vector<SourceLine>& source_;
+  std::vector<Line>& lines_;
   bool foot_numbers_ = false;
-  std::size_t index_ = 0;
+  std::size_t index_ = 0;       // the line being read
+  std::size_t placed_ = 0;      // the lines of the pages laid down so far
+  std::size_t page_begin_ = 0;  // the current page's first line
   RawPage current_;
   std::vector<RawPage> pages_;
   int lines_per_page_ = 0;
@@ -742,19 +883,17 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
 ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& options, TranscriptEncoding encoding) {
   // The texts of the pages lie in the transcript and in the converted lines until the end.
   std::deque<std::string> converted;
+  // The lines point into those texts; the parser turns them into the lines of the pages, in
+  // place (the left pages' lines and the right pages' of two pages side by side).
+  std::vector<Line> lines = split_lines(text, encoding == TranscriptEncoding::single_byte, converted);
+  std::optional<std::vector<Line>> right_lines = split_side_by_side(lines);
   std::vector<RawPage> pages;
-  {
-    // The lines (and the columns split from them) only point into those texts: they are
-    // freed before the pages are tokenized, which takes their memory over.
-    const std::vector<SourceLine> lines = split_lines(text, encoding == TranscriptEncoding::single_byte, converted);
-    std::optional<SideBySide> sheets = split_side_by_side(lines);
-    if (sheets) {
-      std::vector<RawPage> left = Parser(sheets->left).run();
-      std::vector<RawPage> right = Parser(sheets->right).run();
-      pages = merge_columns(std::move(left), std::move(right));
-    } else {
-      pages = Parser(lines).run();
-    }
+  if (right_lines) {
+    std::vector<RawPage> left = Parser(lines).run();
+    std::vector<RawPage> right = Parser(*right_lines).run();
+    pages = merge_columns(std::move(left), std::move(right));
+  } else {
+    pages = Parser(lines).run();
   }
   bool any_numbered = std::any_of(pages.begin(), pages.end(), [](auto& p) { return p.has_numbered(); });
   if (!any_numbered)
@@ -812,7 +951,7 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
   const auto input_end = input_begin + text.size();
   auto within_input = [&](std::string_view line) {
     const auto at = reinterpret_cast<std::uintptr_t>(line.data());
-    return at >= input_begin && at <= input_end && input_end - at >= line.size() + line_read_ahead;
+    return at - input_begin <= text.size() && input_end - at >= line.size() + line_read_ahead;
   };
   WordNumbers words;
   // The tokens of a page are gathered here, then copied into the page at their exact size.
@@ -826,36 +965,35 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
     page.lines.reserve(raw.lines.size());
     page_tokens.clear();
     int previous_number = 0;
-    for (RawLine& raw_line : raw.lines) {
-      ImageLine line;
-      line.numbered = raw_line.numbered;
-      line.first_token = static_cast<std::uint32_t>(page_tokens.size());
-      int reported = raw_line.numbered ? raw_line.number : previous_number;
-      if (raw_line.numbered) {
-        line.number = raw_line.number;
-        previous_number = raw_line.number;
-        lines_per_page = std::max(lines_per_page, raw_line.number);
-      }
-      std::string_view text = raw_line.text;
-      if (raw_line.numbered) {
+    for (const Line& raw_line : raw.lines) {
+      const bool numbered = raw_line.numbered();
+      const auto first_token = static_cast<std::uint32_t>(page_tokens.size());
+      std::string_view text = raw_line.text();
+      if (numbered) {
+        previous_number = raw_line.number();
+        lines_per_page = std::max(lines_per_page, raw_line.number());
         std::string_view body = trim(text);
         if (body.size() >= 2 && (body[0] == 'O' || body[0] == '0') && body[1] == '.' &&
             (body.size() == 2 || body[2] == ' ')) {
           page_tokens.push_back(character_token('q', digit::capital + digit::period));
           body.remove_prefix(2);
-          result.repairs.push_back({printed, raw_line.number, quote_text(text.substr(0, 2)) + " read as \"Q.\""});
+          result.repairs.push_back({printed, raw_line.number(), quote_text(text.substr(0, 2)) + " read as \"Q.\""});
         } else {
           body.remove_prefix(append_designator(body, page_tokens));
         }
         text = body;
       }
       append_line_tokens(text, words, page_tokens, within_input(text));
-      line.token_count = static_cast<std::uint32_t>(page_tokens.size()) - line.first_token;
-      if (raw_line.typographic && reported > 0) typographic.push_back(reported);
-      if (raw_line.time_stamp && reported > 0) time_stamps.push_back(reported);
-      if (raw_line.unknown)
-        result.repairs.push_back({printed, reported, "a character without an ASCII form is shown as \"?\""});
-      page.lines.push_back(line);
+      page.lines.push_back({numbered, numbered ? raw_line.number() : 0, first_token,
+                            static_cast<std::uint32_t>(page_tokens.size()) - first_token});
+      if (raw_line.flagged()) [[unlikely]] {
+        // The line's number, or the number of the numbered line above it.
+        const int reported = previous_number;
+        if (raw_line.typographic() && reported > 0) typographic.push_back(reported);
+        if (raw_line.time_stamp() && reported > 0) time_stamps.push_back(reported);
+        if (raw_line.unknown())
+          result.repairs.push_back({printed, reported, "a character without an ASCII form is shown as \"?\""});
+      }
     }
     page.tokens.assign(page_tokens.begin(), page_tokens.end());
     typographic.erase(std::unique(typographic.begin(), typographic.end()), typographic.end());

@@ -144,6 +144,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {"10:02:15 1 Q. Ready?", "2 A. Yes. 10:02:18", "3 at 2:24 AM"},
                  {"1|Q. Ready?", "2|A. Yes.", "3|at 2:24 Am"},
                  "time stamps removed on lines 1-2"},
+        LineCase{"ClocksOnlyWhereTheyStand",
+                 {"1 at 12:30", "2 met at 9 PM", "3 on 1:02:03", "9:15:00 4 d", "5 came 10:01:02 pm"},
+                 {"1|at 12:30", "2|met at 9 Pm", "3|on", "4|d", "5|came"},
+                 "time stamps removed on lines 3-5"},
+        LineCase{"NumbersWithALeadingZero", {"01 a", "02 b", "3 c"}, {"1|a", "2|b", "3|c"}, ""},
+        // The text after the number begins at column 31, then 32, 33: far from where it
+        // mostly does.
+        LineCase{"NumbersFarIntoTheLine",
+                 {std::string(28, ' ') + "1  a", std::string(29, ' ') + "2  b", std::string(29, ' ') + "03  c"},
+                 {"1|a", "2|b", "3|c"},
+                 ""},
+        LineCase{"LettersForOnesConfirmedByTheNextNumber",
+                 {"10 a", "ll b", "12 c"},
+                 {"10|a", "11|b", "12|c"},
+                 "line 11: line number \"ll\" read as 11"},
         LineCase{"TypographicCharacters",
                  {"1 \xE2\x80\x9CYes,\xE2\x80\x9D he said \xE2\x80\x94 Thirty\xE2\x80\x94seven C\xE2\x80\x93Span "
                   "caf\xC3\xA9\xE2\x80\xA6"},
@@ -155,6 +170,35 @@ INSTANTIATE_TEST_SUITE_P(
                  {"1|A. No.", "2|Q. Why not?"},
                  "line 2: \"O.\" read as \"Q.\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Lines of every length from 3 to 140 characters, so that their ends fall on every byte of
+// the 64 that the reader looks at together, ended in turn by a line feed, a carriage return
+// and line feed, and a carriage return; a tab in every fifth and a form feed after every
+// twentieth line.
+TEST(TranscriptParser, LineEndsAreFoundWhereverTheyFall) {
+  const std::string words = "ab cd ef gh ij kl mn op qr st uv wx yz ";
+  const char* const ends[] = {"\n", "\r\n", "\r"};
+  std::string text;
+  std::vector<Lines> pages(1);
+  for (int length = 3; length <= 140; ++length) {
+    const int n = static_cast<int>(pages.back().size()) + 1;
+    std::string body;
+    while (body.size() + std::to_string(n).size() + 1 < static_cast<std::size_t>(length)) body += words;
+    body.resize(static_cast<std::size_t>(length) - std::to_string(n).size() - 1);
+    while (body.back() == ' ') body.back() = 'z';
+    std::string line = std::to_string(n) + " " + body;
+    if (length % 5 == 0) line[line.find(' ')] = '\t';
+    text += line + ends[length % 3];
+    pages.back().push_back(std::to_string(n) + "|" + body);
+    if (n == 20) {
+      text += "\f";
+      pages.emplace_back();
+    }
+  }
+  auto parsed = parse_transcript(text, {});
+  ASSERT_EQ(parsed.image.pages.size(), pages.size());
+  for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(page_lines(parsed.image, i), pages[i]) << i;
+}
 
 TEST(TranscriptParser, GapInPageNumbersKeepsPrintedNumbers) {
   auto parsed = parse({"Page 10", "1 Ten", "\f", "Page 12", "1 Twelve", "2 More"});
