@@ -307,29 +307,15 @@ ImageToken* put_block_line_tokens(const char* p, std::size_t n, WordNumbers& wor
 
 }  // namespace
 
-void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<ImageToken>& out, bool read_ahead) {
+ImageToken* write_line_tokens(std::string_view s, WordNumbers& words, ImageToken* at, bool read_ahead) {
   if (read_ahead && s.size() < 128) {
-    ImageToken room[128];
-    ImageToken* const end = s.size() < 64 ? put_block_line_tokens<1>(s.data(), s.size(), words, room)
-                                          : put_block_line_tokens<2>(s.data(), s.size(), words, room);
-    if (end != nullptr) {
-      out.insert(out.end(), room, end);
-      return;
-    }
+    ImageToken* const end = s.size() < 64 ? put_block_line_tokens<1>(s.data(), s.size(), words, at)
+                                          : put_block_line_tokens<2>(s.data(), s.size(), words, at);
+    if (end != nullptr) return end;
   }
   ClassedLine line(s, read_ahead);
   const char* const p = line.text();
   const std::size_t n = line.size();
-  // A token takes one character at least: the tokens are laid down in room for n of them,
-  // then appended at once.
-  ImageToken small_room[512];
-  std::vector<ImageToken> large_room;
-  ImageToken* first = small_room;
-  if (n > std::size(small_room)) {
-    large_room.resize(n);
-    first = large_room.data();
-  }
-  ImageToken* at = first;
   std::string long_word;
   LineReading reading{line, words, long_word};
   for (std::size_t b = 0; b < line.blocks(); ++b) {
@@ -374,10 +360,16 @@ void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<Imag
       *at++ = word_token(words.number_of_short(head, length), capital_digit(p[i]) + punctuation);
     }
   }
-  out.insert(out.end(), first, at);
+  return at;
 }
 
-std::size_t append_designator(std::string_view s, std::vector<ImageToken>& out) {
+void append_line_tokens(std::string_view s, WordNumbers& words, std::vector<ImageToken>& out, bool read_ahead) {
+  const std::size_t from = out.size();
+  out.resize(from + s.size());
+  out.resize(static_cast<std::size_t>(write_line_tokens(s, words, out.data() + from, read_ahead) - out.data()));
+}
+
+std::size_t read_designator(std::string_view s, ImageToken& token) {
   std::size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;
   if (i >= s.size() || (s[i] != 'Q' && s[i] != 'A')) return 0;
@@ -389,7 +381,7 @@ std::size_t append_designator(std::string_view s, std::vector<ImageToken>& out) 
     ++j;
   }
   if (j < s.size() && s[j] != ' ') return 0;
-  out.push_back(character_token(letter, d));
+  token = character_token(letter, d);
   return j;
 }
 

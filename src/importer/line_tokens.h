@@ -39,13 +39,16 @@ inline ImageToken character_token(char c, int d = 0) {
 // than copied.
 void append_line_tokens(std::string_view text, WordNumbers& words, std::vector<ImageToken>& out,
                         bool read_ahead = false);
+// The same written from `at` on, which has room for text.size() tokens (a token takes one
+// character at least); returns the end of the tokens written.
+ImageToken* write_line_tokens(std::string_view text, WordNumbers& words, ImageToken* at, bool read_ahead = false);
 
 // How far past the end of a line's text the tokenizer reads when it is allowed to.
 inline constexpr std::size_t line_read_ahead = 72;
 
 // When `text` begins with a question or answer designator ("Q.", "Q", "A.", "A", or the same
-// letters followed by ":"), appends its character token (q or a with the capital digit and
-// the punctuation) and returns the length it took up; otherwise returns 0.
-std::size_t append_designator(std::string_view text, std::vector<ImageToken>& out);
+// letters followed by ":"), sets `token` to its character token (q or a with the capital digit
+// and the punctuation) and returns the length it took up; otherwise returns 0.
+std::size_t read_designator(std::string_view text, ImageToken& token);
 
 }  // namespace vbtx::importer

@@ -954,8 +954,11 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
     return at - input_begin <= text.size() && input_end - at >= line.size() + line_read_ahead;
   };
   WordNumbers words;
-  // The tokens of a page are gathered here, then copied into the page at their exact size.
+  // The tokens of a page are gathered here, then copied into the page at their exact size;
+  // before each line the room grows to the most tokens the line can have (its designator and
+  // a token for each character).
   std::vector<ImageToken> page_tokens;
+  std::size_t used = 0;
   for (std::size_t i = 0; i < pages.size(); ++i) {
     RawPage& raw = pages[i];
     const int printed = numbers[i];
@@ -963,29 +966,35 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
     std::vector<int> typographic, time_stamps;
     for (auto& [line, message] : raw.repairs) result.repairs.push_back({printed, line, std::move(message)});
     page.lines.reserve(raw.lines.size());
-    page_tokens.clear();
+    used = 0;
     int previous_number = 0;
     for (const Line& raw_line : raw.lines) {
       const bool numbered = raw_line.numbered();
-      const auto first_token = static_cast<std::uint32_t>(page_tokens.size());
+      const auto first_token = static_cast<std::uint32_t>(used);
       std::string_view text = raw_line.text();
+      if (used + 1 + text.size() > page_tokens.size())
+        page_tokens.resize(std::max(2 * page_tokens.size(), used + 1 + text.size()));
+      ImageToken* at = page_tokens.data() + used;
       if (numbered) {
         previous_number = raw_line.number();
         lines_per_page = std::max(lines_per_page, raw_line.number());
         std::string_view body = trim(text);
         if (body.size() >= 2 && (body[0] == 'O' || body[0] == '0') && body[1] == '.' &&
             (body.size() == 2 || body[2] == ' ')) {
-          page_tokens.push_back(character_token('q', digit::capital + digit::period));
+          *at++ = character_token('q', digit::capital + digit::period);
           body.remove_prefix(2);
           result.repairs.push_back({printed, raw_line.number(), quote_text(text.substr(0, 2)) + " read as \"Q.\""});
         } else {
-          body.remove_prefix(append_designator(body, page_tokens));
+          const std::size_t designator = read_designator(body, *at);
+          at += designator != 0;
+          body.remove_prefix(designator);
         }
         text = body;
       }
-      append_line_tokens(text, words, page_tokens, within_input(text));
+      at = write_line_tokens(text, words, at, within_input(text));
+      used = static_cast<std::size_t>(at - page_tokens.data());
       page.lines.push_back({numbered, numbered ? raw_line.number() : 0, first_token,
-                            static_cast<std::uint32_t>(page_tokens.size()) - first_token});
+                            static_cast<std::uint32_t>(used) - first_token});
       if (raw_line.flagged()) [[unlikely]] {
         // The line's number, or the number of the numbered line above it.
         const int reported = previous_number;
@@ -995,7 +1004,7 @@ ParsedTranscript parse_transcript(std::string_view text, const ImportOptions& op
           result.repairs.push_back({printed, reported, "a character without an ASCII form is shown as \"?\""});
       }
     }
-    page.tokens.assign(page_tokens.begin(), page_tokens.end());
+    page.tokens.assign(page_tokens.begin(), page_tokens.begin() + static_cast<std::ptrdiff_t>(used));
     typographic.erase(std::unique(typographic.begin(), typographic.end()), typographic.end());
     time_stamps.erase(std::unique(time_stamps.begin(), time_stamps.end()), time_stamps.end());
     if (!time_stamps.empty())
