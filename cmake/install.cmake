@@ -61,6 +61,10 @@ include(CPack)
 
 # The installation and the manual pages are tested in the build's test run.
 add_test(NAME install_into_destdir COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR})
+if(VBTX_SANITIZER_TEST_ENVIRONMENT)
+  # The installed programs of a sanitized build run with the tests' suppressions too.
+  set_tests_properties(install_into_destdir PROPERTIES ENVIRONMENT "${VBTX_SANITIZER_TEST_ENVIRONMENT}")
+endif()
 set(vbtx_manual_sources)
 foreach(page IN LISTS vbtx_manual_pages)
   list(APPEND vbtx_manual_sources ${CMAKE_BINARY_DIR}/man/source/${page}.1)

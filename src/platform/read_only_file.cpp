@@ -50,7 +50,7 @@ ReadOnlyFile::~ReadOnlyFile() {
 
 void ReadOnlyFile::read_at(std::uint64_t offset, std::uint8_t* out, std::size_t length,
                            std::source_location place) const {
-  std::memset(out, 0, length);
+  if (length != 0) std::memset(out, 0, length);  // `out` may be null for no bytes
   if (fd_ < 0) throw RunTimeError(err::bad_file_number, place, path_.string());
   if (offset >= size_) return;
   const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(length, size_ - offset));
