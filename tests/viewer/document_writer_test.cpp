@@ -98,6 +98,51 @@ TEST(DocumentWriter, ChainsListEachLineOnceInTextOrder) {
   }
 }
 
+// A word's line is listed again when the word comes back to it after another line, however
+// the lines are numbered, and not when it comes back to the line it was last on; a copy of a
+// line (sharing its tokens) lists its own line; a page without a numbered line counts for its
+// line 1.
+TEST(DocumentWriter, ChainsFollowTheLinesInTheOrderTheyCome) {
+  using testing::char_token;
+  using testing::word_token;
+  DocumentImage image = sample_image();
+  image.pages.resize(2);
+  ImagePage& p1 = image.pages[0];
+  p1 = {};
+  p1.add_line(false, 0, {word_token(testing::w_apple)});  // counts for line 3, the first numbered
+  p1.add_line(true, 3, {word_token(testing::w_apple), char_token('x'), word_token(testing::w_exhibit)});
+  const ImageLine one = p1.add_line(true, 1, {word_token(testing::w_zebra), word_token(testing::w_apple)});
+  p1.lines.push_back({true, 2, one.first_token, one.token_count});
+  p1.add_line(true, 3, {word_token(testing::w_apple), word_token(testing::w_apple), word_token(testing::w_exhibit)});
+  ImagePage& p2 = image.pages[1];
+  p2 = {};
+  p2.add_line(false, 0, {word_token(testing::w_contract), word_token(testing::w_zebra)});
+  p2.add_line(false, 0, {word_token(testing::w_contract)});
+
+  ScratchFolder dir;
+  write_document_set(image, dir.path(), "SMITH", 2);
+  const Document doc = Document::open(dir / "SMITH", 2);
+  struct Case {
+    int word;
+    std::vector<int> lines;  // G
+  };
+  const std::vector<Case> cases = {
+      {testing::w_apple, {3, 1, 2, 3}},
+      {testing::w_zebra, {1, 2, 26}},
+      {testing::w_contract, {26}},
+      {testing::w_exhibit, {3}},
+      {testing::w_number, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    const OccurrenceList list = doc.read_occurrences(c.word);
+    EXPECT_FALSE(list.broken);
+    std::vector<int> got;
+    for (auto s : list.lines) got.push_back(line_of_stored(s));
+    EXPECT_EQ(got, c.lines);
+  }
+}
+
 TEST(DocumentWriter, LongChainsSpanRecordsAndManyPagesKeepTheirTable) {
   // 400 pages of 32 lines with one indexed word on every line: chains of 12800 entries, a
   // text of several thousand records and page numbers beyond 9999 (5-digit fields).
