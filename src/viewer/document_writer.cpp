@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -32,41 +33,20 @@ std::string where(std::size_t page, const DocumentImage& image, int line_number)
          (line_number > 0 ? ", line " + std::to_string(line_number) : std::string());
 }
 
+// A line where a chained word occurs, as its chain lists it: the word in the low 16 bits,
+// the stored line (stored_line of G) in the high 16 bits.
+using Occurrence = std::uint32_t;
+
 // The .T bytes of a volume and what the .X file needs of them. The text is laid out twice:
 // once without its tokens, for the size of the .T bytes, then written into them; the lines of
-// the chained words are found in the image again, once to count them and once to lay them down.
+// the chained words are gathered as the tokens are written.
 struct TextImage {
   std::vector<std::uint8_t> bytes;  // the .T file
   std::array<std::int16_t, x_file::page_table_entries> page_table{};
+  // Every token of a chained word, in text order.
+  std::unique_ptr<Occurrence[]> occurrences;
+  std::size_t occurrence_count = 0;
 };
-
-// The tokens of a line whose range text_length has checked.
-std::span<const ImageToken> written_tokens(const ImagePage& page, const ImageLine& line) {
-  return {page.tokens.data() + line.first_token, line.token_count};
-}
-
-// Calls f(stored line, tokens) for every line of a volume that build_text has written (its line
-// numbers and token ranges are checked), in text order. The stored line is stored_line of the
-// line's global line in 16 bits: an unnumbered line counts for the numbered line before it on
-// its page, or the page's first numbered line when none comes before it.
-template <class F>
-void for_each_written_line(const DocumentImage& image, F&& f) {
-  const int lpp = image.lines_per_page;
-  for (std::size_t p = 0; p < image.pages.size(); ++p) {
-    const ImagePage& page = image.pages[p];
-    int current = 1;
-    for (const ImageLine& line : page.lines)
-      if (line.numbered) {
-        current = line.number;
-        break;
-      }
-    for (const ImageLine& line : page.lines) {
-      if (line.numbered) current = line.number;
-      const int global = global_line(static_cast<int>(p) + 1, current, lpp);
-      f(static_cast<std::uint16_t>(stored_line(global)), written_tokens(page, line));
-    }
-  }
-}
 
 // Where the next token of the text goes, and the rule that a page-start token is the first of
 // its record.
@@ -169,12 +149,21 @@ void put_fillers(std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t
   throw std::logic_error("a token that fits was refused");
 }
 
-// Writes the tokens of a line (which fit) from `at` on.
-void put_line_tokens(std::span<const ImageToken> tokens, std::uint8_t* at) {
+// Writes the tokens of a line (which fit) from `at` on, and each token of a chained word as an
+// occurrence from `next` on. Returns the place of the next occurrence. Kept out of line: within
+// build_text the loop runs short of registers and keeps its place in memory, which every
+// token then waits for.
+[[gnu::noinline]] Occurrence* put_line_tokens(std::span<const ImageToken> tokens, std::uint8_t* at,
+                                              std::uint32_t line_bits, Occurrence* next) {
   for (const ImageToken tok : tokens) {
     put_token(at, tok.value, tok.digit);
     at += 2;
+    // Every token is written; only a chained word's is kept.
+    const auto v = static_cast<std::uint16_t>(tok.value);
+    *next = line_bits | v;
+    next += v >= x_file::first_chained_word;
   }
+  return next;
 }
 
 TextImage build_text(const DocumentImage& image) {
@@ -182,6 +171,10 @@ TextImage build_text(const DocumentImage& image) {
   const std::size_t length = text_length(image);
   out.bytes.resize(2 * length);
   const int word_count = 130 + static_cast<int>(image.words.size());
+  // Every token is written as the next occurrence and a chained word's is kept by moving
+  // past it; build_x_file drops the repeats of a word on its line.
+  out.occurrences = std::make_unique_for_overwrite<Occurrence[]>(length + 1);
+  Occurrence* next_occurrence = out.occurrences.get();
   TextLayout layout;
   std::size_t written = 0;  // tokens laid down so far
   auto start_page = [&] {
@@ -200,6 +193,13 @@ TextImage build_text(const DocumentImage& image) {
     // the refusal names the first in text order.
     const bool all_fit = page_tokens_fit(page, word_count);
     out.page_table[p] = static_cast<std::int16_t>(std::min<long>(start_page(), max_text_records));
+    int first_numbered = 0;
+    for (const auto& line : page.lines)
+      if (line.numbered) {
+        first_numbered = line.number;
+        break;
+      }
+    int current = first_numbered > 0 ? first_numbered : 1;
     for (const auto& line : page.lines) {
       std::uint8_t* at = &out.bytes[2 * written];
       if (line.numbered) {
@@ -207,21 +207,26 @@ TextImage build_text(const DocumentImage& image) {
           throw DocumentTooLarge("line number " + std::to_string(line.number) + " on " + where(p, image, 0) +
                                  " is outside 1 to " + std::to_string(lpp) + " (lines per page)");
         put_token(at, token_value::numbered_line + line.number, 0);
+        current = line.number;
       } else {
         put_token(at, token_value::unnumbered_line, 0);
       }
       at += 2;
-      const std::span<const ImageToken> tokens = written_tokens(page, line);
+      const int global = global_line(static_cast<int>(p) + 1, current, lpp);
+      const std::uint32_t line_bits = static_cast<std::uint32_t>(static_cast<std::uint16_t>(stored_line(global))) << 16;
+      // text_length has checked the line's range.
+      const std::span<const ImageToken> tokens(page.tokens.data() + line.first_token, line.token_count);
       if (!all_fit)
         for (const ImageToken& tok : tokens)
           if (!token_fits(tok, dictionary_words(word_count))) refuse_token(tok, p, image, line.number, word_count);
-      put_line_tokens(tokens, at);
+      next_occurrence = put_line_tokens(tokens, at, line_bits, next_occurrence);
       layout.add(1 + tokens.size());
       written = layout.tokens();
     }
     if (layout.record_of_next() > max_text_records)
       throw DocumentTooLarge("the text needs more than 32767 records of 32 bytes" + split_advice);
   }
+  out.occurrence_count = static_cast<std::size_t>(next_occurrence - out.occurrences.get());
   const long end_record = start_page();
   if (image.pages.size() < x_file::page_table_entries)
     out.page_table[image.pages.size()] = static_cast<std::int16_t>(end_record);
@@ -231,26 +236,30 @@ TextImage build_text(const DocumentImage& image) {
   return out;
 }
 
-// By word, the number of lines where it occurs, each line once. `last_line` holds, by word,
-// the stored line + 1 of its last occurrence (0: none yet) and is left so.
-std::vector<std::uint32_t> count_lines(const DocumentImage& image, std::vector<std::uint32_t>& last_line) {
-  std::vector<std::uint32_t> counts(last_line.size(), 0);
-  for_each_written_line(image, [&](std::uint16_t line, std::span<const ImageToken> tokens) {
-    const std::uint32_t mark = line + 1u;
-    for (const ImageToken tok : tokens) {
-      const auto word = static_cast<std::uint16_t>(tok.value);
-      if (word < x_file::first_chained_word || last_line[word] == mark) continue;
-      last_line[word] = mark;
-      ++counts[word];
-    }
-  });
+// Drops the occurrences of a word on the line of its occurrence before, so that each line of
+// a word is listed once. Returns, by word, the number of lines left.
+std::vector<std::uint32_t> keep_one_per_line(TextImage& text, int word_count) {
+  const std::size_t values = static_cast<std::size_t>(std::max(word_count, token_value::page_start)) + 1;
+  std::vector<std::uint32_t> counts(values, 0);
+  std::vector<std::uint32_t> last_line(values, 0);  // the stored line of the word's last occurrence, + 1
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < text.occurrence_count; ++i) {
+    const Occurrence o = text.occurrences[i];
+    const std::size_t word = o & 0xFFFF;
+    const std::uint32_t line = (o >> 16) + 1;
+    if (last_line[word] == line) continue;
+    last_line[word] = line;
+    ++counts[word];
+    text.occurrences[kept++] = o;
+  }
+  text.occurrence_count = kept;
   return counts;
 }
 
 // The .X file: the header, the page table and the occurrence chains. Chain records follow
 // record 61 in word order, so the place of every occurrence is known from the counts alone;
-// the lines are then laid down in a second pass over the text.
-std::vector<std::uint8_t> build_x_file(const DocumentImage& image, const TextImage& text) {
+// the lines gathered with the text are then laid down in their order.
+std::vector<std::uint8_t> build_x_file(const DocumentImage& image, TextImage& text) {
   XHeader h;
   h.reporting_firm = image.reporting_firm;
   h.case_name = image.case_name;
@@ -266,10 +275,7 @@ std::vector<std::uint8_t> build_x_file(const DocumentImage& image, const TextIma
 
   using namespace x_file;
   const int word_count = 130 + static_cast<int>(image.words.size());
-  const std::size_t values = static_cast<std::size_t>(std::max(word_count, token_value::page_start)) + 1;
-  // By word, the stored line + 1 of its last occurrence so far (0: none).
-  std::vector<std::uint32_t> last_line(values, 0);
-  const std::vector<std::uint32_t> counts = count_lines(image, last_line);
+  const std::vector<std::uint32_t> counts = keep_one_per_line(text, word_count);
   // The records that hold the heads of all chained words are always present.
   long records = std::max<long>(first_chain_record - 1, word_count - head_word_bias);
   long next_record = first_chain_record;
@@ -315,23 +321,16 @@ std::vector<std::uint8_t> build_x_file(const DocumentImage& image, const TextIma
                 static_cast<std::uint32_t>(occurrences_per_record)};
   }
   constexpr auto to_next_record = static_cast<std::uint32_t>(record_length - 2 * occurrences_per_record);
-  // Each word's first occurrence on a line, found as count_lines counted it.
-  std::fill(last_line.begin(), last_line.end(), 0);
-  for_each_written_line(image, [&](std::uint16_t line, std::span<const ImageToken> tokens) {
-    const std::uint32_t mark = line + 1u;
-    for (const ImageToken tok : tokens) {
-      const auto word = static_cast<std::uint16_t>(tok.value);
-      if (word < first_chained_word || last_line[word] == mark) continue;
-      last_line[word] = mark;
-      Slot& slot = slots[word];
-      put_int16(&bytes[slot.at], static_cast<std::int16_t>(line));
-      slot.at += 2;
-      if (--slot.left == 0) {
-        slot.at += to_next_record;
-        slot.left = static_cast<std::uint32_t>(occurrences_per_record);
-      }
+  for (std::size_t i = 0; i < text.occurrence_count; ++i) {
+    const Occurrence o = text.occurrences[i];
+    Slot& slot = slots[o & 0xFFFF];
+    put_int16(&bytes[slot.at], static_cast<std::int16_t>(o >> 16));
+    slot.at += 2;
+    if (--slot.left == 0) {
+      slot.at += to_next_record;
+      slot.left = static_cast<std::uint32_t>(occurrences_per_record);
     }
-  });
+  }
   return bytes;
 }
 
