@@ -241,12 +241,13 @@ TextImage build_text(const DocumentImage& image) {
 std::vector<std::uint32_t> keep_one_per_line(TextImage& text, int word_count) {
   const std::size_t values = static_cast<std::size_t>(std::max(word_count, token_value::page_start)) + 1;
   std::vector<std::uint32_t> counts(values, 0);
-  std::vector<std::uint32_t> last_line(values, 0);  // the stored line of the word's last occurrence, + 1
+  // The stored line of the word's last occurrence; none yet is beyond every stored line.
+  std::vector<std::uint32_t> last_line(values, 0xFFFFFFFF);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < text.occurrence_count; ++i) {
     const Occurrence o = text.occurrences[i];
     const std::size_t word = o & 0xFFFF;
-    const std::uint32_t line = (o >> 16) + 1;
+    const std::uint32_t line = o >> 16;
     if (last_line[word] == line) continue;
     last_line[word] = line;
     ++counts[word];
