@@ -26,6 +26,23 @@ std::vector<std::string> folder_names(const std::filesystem::path& dir) {
   return names;
 }
 
+// A word and the lines (G) its chain lists, in their order.
+struct Chain {
+  int word;
+  std::vector<int> lines;
+};
+
+void expect_chains(const Document& doc, const std::vector<Chain>& chains) {
+  for (const Chain& c : chains) {
+    SCOPED_TRACE(c.word);
+    const OccurrenceList list = doc.read_occurrences(c.word);
+    EXPECT_FALSE(list.broken);
+    std::vector<int> got;
+    for (auto s : list.lines) got.push_back(line_of_stored(s));
+    EXPECT_EQ(got, c.lines);
+  }
+}
+
 TEST(DocumentWriter, WritesTheFourFilesUnderUpperCaseNames) {
   ScratchFolder dir;
   write_document_set(sample_image(), dir.path(), "smith", 2);
@@ -75,11 +92,7 @@ TEST(DocumentWriter, ChainsListEachLineOnceInTextOrder) {
   ScratchFolder dir;
   write_document_set(sample_image(), dir.path(), "SMITH", 2);
   const Document doc = Document::open(dir / "SMITH", 2);
-  struct Case {
-    int word;
-    std::vector<int> lines;  // G
-  };
-  const std::vector<Case> cases = {
+  const std::vector<Chain> cases = {
       {testing::w_contract, {1, 2, 75}},  // line 1, the unnumbered line after line 2, page 3 line 25
       {testing::w_apple, {2}},            // twice on line 2, listed once
       {testing::w_zebra, {2}},
@@ -88,14 +101,7 @@ TEST(DocumentWriter, ChainsListEachLineOnceInTextOrder) {
       {testing::w_unused, {}},
       {131, {}},  // a common word has no chain
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.word);
-    const OccurrenceList list = doc.read_occurrences(c.word);
-    EXPECT_FALSE(list.broken);
-    std::vector<int> got;
-    for (auto s : list.lines) got.push_back(line_of_stored(s));
-    EXPECT_EQ(got, c.lines);
-  }
+  expect_chains(doc, cases);
 }
 
 // A word's line is listed again when the word comes back to it after another line, however
@@ -122,25 +128,14 @@ TEST(DocumentWriter, ChainsFollowTheLinesInTheOrderTheyCome) {
   ScratchFolder dir;
   write_document_set(image, dir.path(), "SMITH", 2);
   const Document doc = Document::open(dir / "SMITH", 2);
-  struct Case {
-    int word;
-    std::vector<int> lines;  // G
-  };
-  const std::vector<Case> cases = {
+  const std::vector<Chain> cases = {
       {testing::w_apple, {3, 1, 2, 3}},
       {testing::w_zebra, {1, 2, 26}},
       {testing::w_contract, {26}},
       {testing::w_exhibit, {3}},
       {testing::w_number, {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.word);
-    const OccurrenceList list = doc.read_occurrences(c.word);
-    EXPECT_FALSE(list.broken);
-    std::vector<int> got;
-    for (auto s : list.lines) got.push_back(line_of_stored(s));
-    EXPECT_EQ(got, c.lines);
-  }
+  expect_chains(doc, cases);
 }
 
 TEST(DocumentWriter, LongChainsSpanRecordsAndManyPagesKeepTheirTable) {
