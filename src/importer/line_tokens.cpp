@@ -63,6 +63,28 @@ void put_lower(char* to, const char* from, std::size_t length) {
   for (std::size_t k = 0; k < length; k += 8) store_eight(to + k, load_eight(from + k) | lowering);
 }
 
+// A word is a run of letters and digits with "'" or "-" between two of them and ":", ",", "."
+// or "/" between two digits: the characters of a block that belong to words, given the
+// masks of the blocks before and after it (empty ones at the ends of the line).
+std::uint64_t word_characters(const CharacterMasks& previous, const CharacterMasks& current,
+                              const CharacterMasks& next) {
+  const std::uint64_t alnum_before = current.alnum << 1 | previous.alnum >> 63;
+  const std::uint64_t alnum_after = current.alnum >> 1 | next.alnum << 63;
+  const std::uint64_t digit_before = current.digit << 1 | previous.digit >> 63;
+  const std::uint64_t digit_after = current.digit >> 1 | next.digit << 63;
+  return current.alnum | (current.word_joiner & alnum_before & alnum_after) |
+         (current.number_joiner & digit_before & digit_after);
+}
+
+// A token begins at the first character of a word and at every other character but the blank
+// and the punctuation that follows a word directly (".", ",", "?" or ":" is the word's):
+// the characters of a block where one begins, given its words and those of the block before.
+std::uint64_t token_starts(const CharacterMasks& current, std::uint64_t word, std::uint64_t previous_word) {
+  const std::uint64_t after_word = word << 1 | previous_word >> 63;
+  const std::uint64_t word_punctuation = current.punctuation & ~word & after_word;
+  return (word & ~after_word) | (current.printable & ~word & ~word_punctuation);
+}
+
 // A line as the tokenizer reads it: where it lies when the characters after it may be read,
 // otherwise a copy with zeros after its end up to a whole number of 64-character blocks and
 // eight more, so that every block and every eight characters from a word's start can be
@@ -117,9 +139,6 @@ class ClassedLine {
   }
 
  private:
-  // A word is a run of letters and digits with "'" or "-" between two of them and ":", ",",
-  // "." or "/" between two digits; a token begins at the first character of a word and at
-  // every other character but the blank and the punctuation that follows a word directly.
   void classify() {
     if (blocks_ == 0) return;
     // The last block is looked at only as far as the line reaches; the characters after it
@@ -134,18 +153,9 @@ class ClassedLine {
         next = masks_of(b + 1);
       else
         next = CharacterMasks{};
-      const std::uint64_t alnum_before = current.alnum << 1 | previous.alnum >> 63;
-      const std::uint64_t alnum_after = current.alnum >> 1 | next.alnum << 63;
-      const std::uint64_t digit_before = current.digit << 1 | previous.digit >> 63;
-      const std::uint64_t digit_after = current.digit >> 1 | next.digit << 63;
-      const std::uint64_t word = current.alnum | (current.word_joiner & alnum_before & alnum_after) |
-                                 (current.number_joiner & digit_before & digit_after);
-      const std::uint64_t after_word = word << 1 | previous_word >> 63;
-      const std::uint64_t word_start = word & ~after_word;
-      // ".", ",", "?" or ":" directly after a word is the word's, no token of its own.
-      const std::uint64_t word_punctuation = current.punctuation & ~word & after_word;
+      const std::uint64_t word = word_characters(previous, current, next);
       masks_[2 * b] = word;
-      masks_[2 * b + 1] = word_start | (current.printable & ~word & ~word_punctuation);
+      masks_[2 * b + 1] = token_starts(current, word, previous_word);
       previous = current;
       current = next;
       previous_word = word;
@@ -175,6 +185,32 @@ ImageToken* put_word(std::string_view lower, int d, WordNumbers& words, ImageTok
 
 // The capital digit of a word that begins with `c`.
 int capital_digit(char c) { return static_cast<unsigned char>(c - 'A') < 26 ? digit::capital : 0; }
+
+// Writes at `at` the token of the word from i to end, of at most sixteen characters, at `p`
+// (of n characters, eight readable from every character of the word): its number, its capital
+// digit and the punctuation directly after it. Returns the end of what it wrote, or nullptr,
+// having written nothing, for "exhibit", which may take the number after it and is read in
+// full. Inlined by force: called as a function, both readers' loops keep their state in
+// memory around it (about a tenth more instructions for the whole conversion).
+[[gnu::always_inline]] inline ImageToken* put_short_word(const char* p, std::size_t i, std::size_t end, std::size_t n, WordNumbers& words,
+                           ImageToken* at) {
+  const std::size_t length = end - i;
+  const int d = capital_digit(p[i]) + (punctuation_digit(p[end]) & -static_cast<int>(end < n));
+  if (length > 8) {
+    // Nine to sixteen characters: lowered in two loads of eight.
+    char lower[16];
+    store_eight(lower, load_eight(p + i) | lowering);
+    store_eight(lower + 8, load_eight(p + i + 8) | lowering);
+    *at = word_token(words.number_of(std::string_view(lower, length), load_eight(lower)), d);
+    return at + 1;
+  }
+  const std::uint64_t head = (load_eight(p + i) | lowering) & (~std::uint64_t{0} >> (64 - 8 * length));
+  if (head == exhibit_head) [[unlikely]]
+    return nullptr;
+  // Eight characters at most: found by their first eight alone.
+  *at = word_token(words.number_of_short(head, length), d);
+  return at + 1;
+}
 
 // What the tokenizer needs of a line while it reads it.
 struct LineReading {
@@ -255,21 +291,9 @@ ImageToken* put_block_line_tokens(const char* p, std::size_t n, WordNumbers& wor
     c[b + 1] = character_masks(p + from, n - from < 64 ? n - from : 64);
   }
   std::uint64_t word[Blocks + 2] = {};
+  for (std::size_t b = 1; b <= Blocks; ++b) word[b] = word_characters(c[b - 1], c[b], c[b + 1]);
   std::uint64_t starts[Blocks];
-  for (std::size_t b = 1; b <= Blocks; ++b) {
-    const std::uint64_t alnum_before = c[b].alnum << 1 | c[b - 1].alnum >> 63;
-    const std::uint64_t alnum_after = c[b].alnum >> 1 | c[b + 1].alnum << 63;
-    const std::uint64_t digit_before = c[b].digit << 1 | c[b - 1].digit >> 63;
-    const std::uint64_t digit_after = c[b].digit >> 1 | c[b + 1].digit << 63;
-    word[b] = c[b].alnum | (c[b].word_joiner & alnum_before & alnum_after) |
-              (c[b].number_joiner & digit_before & digit_after);
-  }
-  for (std::size_t b = 1; b <= Blocks; ++b) {
-    const std::uint64_t after_word = word[b] << 1 | word[b - 1] >> 63;
-    // ".", ",", "?" or ":" directly after a word is the word's, no token of its own.
-    const std::uint64_t word_punctuation = c[b].punctuation & ~word[b] & after_word;
-    starts[b - 1] = (word[b] & ~after_word) | (c[b].printable & ~word[b] & ~word_punctuation);
-  }
+  for (std::size_t b = 1; b <= Blocks; ++b) starts[b - 1] = token_starts(c[b], word[b], word[b - 1]);
   for (std::size_t b = 1; b <= Blocks; ++b) {
     const std::size_t base = 64 * (b - 1);
     const std::uint64_t w = word[b];
@@ -286,20 +310,9 @@ ImageToken* put_block_line_tokens(const char* p, std::size_t n, WordNumbers& wor
       const std::uint64_t outside = ~w & (~std::uint64_t{0} << bit);
       const std::size_t end = outside != 0 ? base + static_cast<std::size_t>(std::countr_zero(outside))
                                            : base + 64 + static_cast<std::size_t>(std::countr_zero(~word[b + 1]));
-      const std::size_t length = end - i;
-      if (length > 16) return nullptr;
-      const int d = capital_digit(p[i]) + (punctuation_digit(p[end]) & -static_cast<int>(end < n));
-      if (length > 8) {
-        char lower[16];
-        store_eight(lower, load_eight(p + i) | lowering);
-        store_eight(lower + 8, load_eight(p + i + 8) | lowering);
-        *at++ = word_token(words.number_of(std::string_view(lower, length), load_eight(lower)), d);
-        continue;
-      }
-      const std::uint64_t head = (load_eight(p + i) | lowering) & (~std::uint64_t{0} >> (64 - 8 * length));
-      if (head == exhibit_head) [[unlikely]]
-        return nullptr;
-      *at++ = word_token(words.number_of_short(head, length), d);
+      if (end - i > 16) return nullptr;
+      at = put_short_word(p, i, end, n, words, at);
+      if (at == nullptr) return nullptr;
     }
   }
   return at;
@@ -336,28 +349,8 @@ ImageToken* write_line_tokens(std::string_view s, WordNumbers& words, ImageToken
       // Past the line the characters are in no class: a word that ends in the block ends at
       // n at the latest, and the character at its end can be read.
       const std::size_t end = base + static_cast<std::size_t>(std::countr_zero(outside | (outside == 0)));
-      const std::size_t length = end - i;
-      if (outside == 0 || length > 16) {
-        at = read_word(reading, b, starts, i, at);
-        continue;
-      }
-      const int punctuation = punctuation_digit(p[end]) & -static_cast<int>(end < n);
-      if (length > 8) {
-        // Nine to sixteen characters: lowered in two loads of eight.
-        char lower[16];
-        store_eight(lower, load_eight(p + i) | lowering);
-        store_eight(lower + 8, load_eight(p + i + 8) | lowering);
-        *at++ = word_token(words.number_of(std::string_view(lower, length), load_eight(lower)),
-                           capital_digit(p[i]) + punctuation);
-        continue;
-      }
-      const std::uint64_t head = (load_eight(p + i) | lowering) & (~std::uint64_t{0} >> (64 - 8 * length));
-      if (head == exhibit_head) [[unlikely]] {
-        at = read_word(reading, b, starts, i, at);
-        continue;
-      }
-      // Eight characters at most: found by their first eight alone.
-      *at++ = word_token(words.number_of_short(head, length), capital_digit(p[i]) + punctuation);
+      ImageToken* const after = outside != 0 && end - i <= 16 ? put_short_word(p, i, end, n, words, at) : nullptr;
+      at = after != nullptr ? after : read_word(reading, b, starts, i, at);
     }
   }
   return at;
