@@ -1,5 +1,8 @@
 #include "importer/word_numbers.h"
 
+#include <bit>
+#include <cstring>
+
 #include "importer/common_words.h"
 #include "importer/import_options.h"
 #include "viewer/document_image.h"

@@ -2,9 +2,7 @@
 // The dictionary of a volume while it is built: every distinct word gets a number, the 300
 // common words 131 to 430 and every other word, in order of its first appearance, 431 and up.
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,13 +46,6 @@ class WordNumbers {
     for (std::size_t k = word.size() < 8 ? word.size() : 8; k-- > 0;)
       head = head << 8 | static_cast<unsigned char>(word[k]);
     return head;
-  }
-  // The same for a word at `bytes`, of which eight may be read whatever its length.
-  static std::uint64_t head_of_padded(const char* bytes, std::size_t length) {
-    std::uint64_t head;
-    std::memcpy(&head, bytes, 8);
-    if constexpr (std::endian::native == std::endian::big) head = __builtin_bswap64(head);
-    return length >= 8 ? head : head & ((std::uint64_t{1} << (8 * length)) - 1);
   }
 
   // words()[i] is the spelling of word number 131 + i.
