@@ -134,6 +134,10 @@ std::optional<int> misread_number(std::string_view w) {
 
 bool has_digit(std::string_view w) { return std::any_of(w.begin(), w.end(), is_digit); }
 
+[[noreturn]] void refuse_long_line() {
+  throw TranscriptRefused("a line of the transcript is 4 GiB long or longer: it is no transcript of court proceedings.");
+}
+
 // A line of the transcript, in ASCII, in sixteen bytes, as a transcript has many thousand
 // lines: where its text lies (in the transcript itself when the line was printable ASCII
 // already, otherwise in the converted lines kept beside it), its flags, and what the parser
@@ -158,6 +162,7 @@ class Line {
 
   std::string_view text() const { return {data_, size_}; }
   void set_text(std::string_view text) {
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) refuse_long_line();
     data_ = text.data();
     size_ = static_cast<std::uint32_t>(text.size());
   }
@@ -216,7 +221,7 @@ class Line {
   static constexpr std::uint32_t flag_bits = typographic_bit | unknown_bit | time_stamp_bit;
 
   const char* data_ = nullptr;
-  std::uint32_t size_ = 0;  // split_lines refuses longer lines
+  std::uint32_t size_ = 0;  // set_text refuses longer lines
   std::uint32_t bits_ = static_cast<std::uint32_t>(Kind::blank) << kind_shift;
 };
 static_assert(sizeof(Line) == 16);
@@ -327,15 +332,10 @@ bool may_have_time_stamp(std::string_view text, std::size_t start, std::size_t e
   return (last | 0x20) == 'm' && end >= 6 && text[end - 3] == ' ' && text[end - 6] == ':';
 }
 
-[[noreturn]] void refuse_long_line() {
-  throw TranscriptRefused("a line of the transcript is 4 GiB long or longer: it is no transcript of court proceedings.");
-}
-
 // Reads a line of the transcript that may hold a time stamp (see read_line).
 [[gnu::noinline]] void read_stamped_line(Line& line, std::string_view text) {
   line.set_time_stamp(strip_time_stamps(text));
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (text.size() > std::numeric_limits<std::uint32_t>::max()) refuse_long_line();
   line.set_text(text);
   read_facts(line);
 }
@@ -349,7 +349,6 @@ void read_line(Line& line, std::string_view text) {
   while (end > start && text[end - 1] == ' ') --end;
   if (may_have_time_stamp(text, start, end)) [[unlikely]]
     return read_stamped_line(line, text);
-  if (end > std::numeric_limits<std::uint32_t>::max()) refuse_long_line();
   line.set_text({text.data(), end});
   read_facts(line, start);
 }
