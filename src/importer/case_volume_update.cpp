@@ -18,6 +18,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::vector<fs::path> case_files(const fs::path& program_directory) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(program_directory, ec)) {
+    // The name first: the program directory may hold the documents too.
+    if (upper_case(entry.path().extension().string()) != case_file_extension) continue;
+    if (entry.is_regular_file(ec)) out.push_back(entry.path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 // Which of the volumes a document record's file names: the same host file (device and inode)
 // or, where a file cannot be looked at, the same path.
 class VolumeMatcher {
@@ -51,12 +63,10 @@ class VolumeMatcher {
 template <class Change>
 std::vector<std::vector<std::string>> for_each_record(const fs::path& program_directory,
                                                       std::span<const fs::path> x_files, const FileFaultHook& hook,
-                                                      const std::vector<fs::path>* case_files, Change&& change) {
+                                                      Change&& change) {
   std::vector<std::vector<std::string>> cases(x_files.size());
   if (x_files.empty()) return cases;
-  std::vector<fs::path> listed;
-  if (!case_files) case_files = &(listed = list_case_files(program_directory));
-  const std::vector<fs::path>& files = *case_files;
+  const std::vector<fs::path> files = case_files(program_directory);
   if (files.empty()) return cases;
   const VolumeMatcher matcher(x_files);
   const DosPath dos;
@@ -91,31 +101,17 @@ std::vector<std::vector<std::string>> for_each_record(const fs::path& program_di
 
 }  // namespace
 
-std::vector<fs::path> list_case_files(const fs::path& program_directory) {
-  std::vector<fs::path> out;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(program_directory, ec)) {
-    // The name first: the program directory may hold the documents too.
-    if (upper_case(entry.path().extension().string()) != case_file_extension) continue;
-    if (entry.is_regular_file(ec)) out.push_back(entry.path());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 std::vector<std::vector<std::string>> reset_index_flags(const fs::path& program_directory,
-                                                        std::span<const fs::path> x_files, const FileFaultHook& hook,
-                                                        const std::vector<fs::path>* case_files) {
+                                                        std::span<const fs::path> x_files, const FileFaultHook& hook) {
   // The volume also takes a new serial: the master index keeps the postings of the old text
   // under the old serial, which from now on names no document, so that no search or
   // indexing run pairs them with the new text.
-  return for_each_record(program_directory, x_files, hook, case_files,
-                         [](std::size_t, DocumentRecord& record, CaseHeader& header) {
-                           record.set_master_index_flag(0);
-                           record.set_serial(header.next_serial());
-                           header.set_next_serial(header.next_serial() + 1);
-                           return true;
-                         });
+  return for_each_record(program_directory, x_files, hook, [](std::size_t, DocumentRecord& record, CaseHeader& header) {
+    record.set_master_index_flag(0);
+    record.set_serial(header.next_serial());
+    header.set_next_serial(header.next_serial() + 1);
+    return true;
+  });
 }
 
 std::vector<std::string> reset_index_flags(const fs::path& program_directory, const fs::path& x_file,
@@ -124,20 +120,19 @@ std::vector<std::string> reset_index_flags(const fs::path& program_directory, co
 }
 
 void update_case_records(const fs::path& program_directory, std::span<const fs::path> x_files,
-                         const FileFaultHook& hook, const std::vector<fs::path>* case_files) {
+                         const FileFaultHook& hook) {
   std::vector<std::optional<DocumentInformation>> info(x_files.size());
-  for_each_record(program_directory, x_files, hook, case_files,
-                  [&](std::size_t volume, DocumentRecord& record, CaseHeader&) {
-                    if (!info[volume]) info[volume] = read_document_information(x_files[volume]);
-                    const DocumentInformation& i = *info[volume];
-                    record.set_master_index_flag(0);
-                    record.set_pages(i.first_page, i.last_page);
-                    record.set_page_texts(i.first_page_text, i.last_page_text);
-                    record.set_date(i.date);
-                    record.set_reporter(i.reporter);
-                    record.set_firm(i.firm);
-                    return false;
-                  });
+  for_each_record(program_directory, x_files, hook, [&](std::size_t volume, DocumentRecord& record, CaseHeader&) {
+    if (!info[volume]) info[volume] = read_document_information(x_files[volume]);
+    const DocumentInformation& i = *info[volume];
+    record.set_master_index_flag(0);
+    record.set_pages(i.first_page, i.last_page);
+    record.set_page_texts(i.first_page_text, i.last_page_text);
+    record.set_date(i.date);
+    record.set_reporter(i.reporter);
+    record.set_firm(i.firm);
+    return false;
+  });
 }
 
 void update_case_records(const fs::path& program_directory, const fs::path& x_file, const FileFaultHook& hook) {

@@ -15,28 +15,22 @@
 
 namespace vbtx::importer {
 
-// The case files (*.CAS, the extension in any case) of `program_directory`, in order. A
-// commit lists them once for its reset before the renames and its update after them.
-std::vector<std::filesystem::path> list_case_files(const std::filesystem::path& program_directory);
-
 // Sets the indexed flag of each volume's record to 0 and gives the record a new serial (the
 // case's next) in every case file (*.CAS) of `program_directory` that holds one of the volumes
 // whose .X files are `x_files`, each record rewritten in place under the case file's lock and
 // the file made durable. Returns, for each volume in the order given, the cases that hold it,
-// in upper case. With `case_files`, those are the case files looked at (as list_case_files
-// gave them), otherwise the program directory's are listed.
+// in upper case.
 std::vector<std::vector<std::string>> reset_index_flags(const std::filesystem::path& program_directory,
                                                         std::span<const std::filesystem::path> x_files,
-                                                        const FileFaultHook& hook,
-                                                        const std::vector<std::filesystem::path>* case_files = nullptr);
+                                                        const FileFaultHook& hook);
 std::vector<std::string> reset_index_flags(const std::filesystem::path& program_directory,
                                            const std::filesystem::path& x_file, const FileFaultHook& hook);
 
 // Writes the page range, date, reporter and firm of each .X file of `x_files` into its
 // volume's record in every case that holds it. The witness, which orders the case's
-// documents, stays. `case_files` as for reset_index_flags.
+// documents, stays.
 void update_case_records(const std::filesystem::path& program_directory, std::span<const std::filesystem::path> x_files,
-                         const FileFaultHook& hook, const std::vector<std::filesystem::path>* case_files = nullptr);
+                         const FileFaultHook& hook);
 void update_case_records(const std::filesystem::path& program_directory, const std::filesystem::path& x_file,
                          const FileFaultHook& hook);
 

@@ -106,12 +106,6 @@ class GroupCommit {
     }
   }
 
-  // The program directory's case files, listed once for the reset and the update.
-  const std::vector<fs::path>& case_files() {
-    if (!case_files_) case_files_ = list_case_files(program_directory_);
-    return *case_files_;
-  }
-
   std::vector<fs::path> x_files(const std::vector<std::size_t>& which) const {
     std::vector<fs::path> out;
     for (std::size_t i : which) out.push_back(volumes_[i].files.back().target);
@@ -122,7 +116,7 @@ class GroupCommit {
     const std::vector<std::size_t> replaced = going(true);
     if (replaced.empty()) return;
     try {
-      const auto cases = reset_index_flags(program_directory_, x_files(replaced), hook_, &case_files());
+      const auto cases = reset_index_flags(program_directory_, x_files(replaced), hook_);
       for (std::size_t k = 0; k < replaced.size(); ++k) volumes_[replaced[k]].cases = cases[k];
     } catch (const RunTimeError& e) {
       for (std::size_t i : replaced) fail_unchanged(i, e);
@@ -173,7 +167,7 @@ class GroupCommit {
     const std::vector<std::size_t> replaced = going(true);
     if (replaced.empty()) return;
     try {
-      update_case_records(program_directory_, x_files(replaced), hook_, &case_files());
+      update_case_records(program_directory_, x_files(replaced), hook_);
     } catch (const RunTimeError& e) {
       for (std::size_t i : replaced) fail_after(i, e);
     }
@@ -195,7 +189,6 @@ class GroupCommit {
   std::vector<FileHold>* freed_;
   std::vector<std::size_t> renamed_;  // files of each volume renamed into place
   std::vector<bool> journaled_;       // the journal is in place
-  std::optional<std::vector<fs::path>> case_files_;
 };
 
 }  // namespace
