@@ -21,19 +21,35 @@ void keep(const std::filesystem::path& path, std::vector<FileHold>& holds) {
 
 }  // namespace
 
-std::filesystem::path write_temporary(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                                      Durability durability, const FileFaultHook& hook) {
+NewFile write_temporary(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                        const FileFaultHook& hook) {
   step(hook, FileStep::create, target);
   NewFile file(target);
   step(hook, FileStep::write, file.temporary());
   file.write(bytes);
-  if (durability == Durability::now) {
-    step(hook, FileStep::sync, file.temporary());
-    file.make_durable();
-  } else {
-    file.close_unsynced();
+  file.start_writeback();
+  return file;
+}
+
+std::vector<std::filesystem::path> finish_temporaries(std::vector<NewFile>& files, Durability durability,
+                                                      const FileFaultHook& hook) {
+  try {
+    for (NewFile& file : files) {
+      if (durability == Durability::now) {
+        step(hook, FileStep::sync, file.temporary());
+        file.make_durable();
+      } else {
+        file.close_unsynced();
+      }
+    }
+  } catch (...) {
+    for (NewFile& file : files) file.discard();
+    throw;
   }
-  return file.release();
+  std::vector<std::filesystem::path> paths;
+  paths.reserve(files.size());
+  for (NewFile& file : files) paths.push_back(file.release());
+  return paths;
 }
 
 void sync_file_system(const FileSystemSync& sync, const FileFaultHook& hook) {

@@ -2,7 +2,8 @@
 // How the converter lays down the files of a volume: each new file is written to a temporary
 // file created exclusively beside its target (the platform's NewFile: O_EXCL | O_NOFOLLOW, a
 // unique name), made durable, and renamed into place; the folder is synced after the
-// renames. A temporary is made durable either at once (fdatasync) or, for many volumes
+// renames. The temporaries of a volume are made durable one by one (fdatasync) once all are
+// written, their writing to the disk started as each was written, or, for many volumes
 // written together, with all the others by one sync of the file system. Every call goes
 // through the platform's file calls (file_calls.h), so the platform's fault injection reaches
 // each of them; a hook of the converter's own sees every step first as well.
@@ -14,10 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vbtx {
-class FileSystemSync;
-class FileHold;
-}  // namespace vbtx
+#include "platform/files.h"
 
 namespace vbtx::importer {
 
@@ -28,15 +26,22 @@ enum class FileStep { create, write, sync, rename, remove, sync_folder, case_rec
 // stops the converter at that point.
 using FileFaultHook = std::function<void(FileStep, const std::filesystem::path&)>;
 
-// When a temporary file is made durable: as it is written, or later by a sync of its file
-// system that covers many (sync_file_system).
+// When a temporary file is made durable: when the volume's files are all written, each by
+// itself, or later by a sync of its file system that covers many (sync_file_system).
 enum class Durability { now, with_the_group };
 
-// Writes `bytes` to a new temporary file in the folder of `target`, durable now or closed for
-// the group's sync. Returns its path. On a failure the temporary file is removed and a
-// RunTimeError thrown.
-std::filesystem::path write_temporary(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                                      Durability durability, const FileFaultHook& hook);
+// Writes `bytes` to a new temporary file in the folder of `target` and starts its writing to
+// the disk; it is made durable by finish_temporaries. On a failure the temporary file is
+// removed and a RunTimeError thrown.
+NewFile write_temporary(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                        const FileFaultHook& hook);
+
+// Makes the temporaries durable one after the other (Durability::now: their writing to the
+// disk overlaps, as each has started when it was written) or closes them for the group's sync,
+// and gives them up: their paths, in order, are the caller's to rename or remove. On a
+// failure every one is removed and a RunTimeError thrown.
+std::vector<std::filesystem::path> finish_temporaries(std::vector<NewFile>& files, Durability durability,
+                                                      const FileFaultHook& hook);
 
 // Makes everything written on the file system of `sync` durable (a FileStep::sync of its
 // folder).

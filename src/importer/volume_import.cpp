@@ -233,17 +233,23 @@ ImportSummary import_transcript_text(std::string_view bytes, const fs::path& dir
   pending.durable = !options.defer_commit;
   const Durability durability = options.defer_commit ? Durability::with_the_group : Durability::now;
   try {
-    for (const auto& [target, content] : files)
-      pending.files.push_back({target, write_temporary(target, *content, durability, hook)});
+    std::vector<NewFile> written;
+    written.reserve(files.size() + 1);
+    for (const auto& [target, content] : files) written.push_back(write_temporary(target, *content, hook));
     if (replacing) {
       std::vector<JournalEntry> entries;
-      for (const auto& f : pending.files)
-        entries.push_back({f.target.filename().string(), f.temporary.filename().string()});
+      for (const NewFile& f : written) entries.push_back({f.target().filename().string(), f.temporary().filename().string()});
       const std::string text = journal_text(entries);
-      pending.journal_temporary =
-          write_temporary(journal_path(directory, base, volume),
-                          std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), durability, hook);
+      written.push_back(write_temporary(journal_path(directory, base, volume),
+                                        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                                        hook));
     }
+    std::vector<fs::path> temporaries = finish_temporaries(written, durability, hook);
+    if (replacing) {
+      pending.journal_temporary = std::move(temporaries.back());
+      temporaries.pop_back();
+    }
+    for (std::size_t k = 0; k < files.size(); ++k) pending.files.push_back({files[k].first, std::move(temporaries[k])});
   } catch (const RunTimeError& e) {
     discard_volume(pending);
     throw VolumeNotWritten(dos_error_text(e.number()) + " (" + e.detail() + "). " + old_or_none, true);

@@ -391,6 +391,14 @@ int fdatasync(int fd) {
   return rc;
 }
 
+void start_writeback(int fd) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  if (!injecting()) (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+#endif
+}
+
 int sync_folder(const fs::path& folder) {
   const fs::path name = folder.empty() ? fs::path(".") : folder;
   if (injecting())

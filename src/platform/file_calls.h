@@ -33,6 +33,11 @@ int close(int fd);
 int ftruncate(int fd, off_t size);
 // fdatasync(2): the file's data and size are on the disk when it returns 0.
 int fdatasync(int fd);
+// Asks the system to start writing the file's data to the disk now, without waiting for it
+// (sync_file_range(2) where the host has it). Only a hint: fdatasync() still makes the data
+// durable, and is quicker when the writing has begun. Never fails, is not a change, and is
+// not counted.
+void start_writeback(int fd);
 // Opens a folder and fsyncs it, so that names created, renamed or removed in it are durable.
 int sync_folder(const std::filesystem::path& folder);
 // syncfs(2) of the file system that `fd` (any open file or folder on it) lies on: every file

@@ -177,6 +177,10 @@ void NewFile::write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes
   size_ = std::max<std::uint64_t>(size_, offset + bytes.size());
 }
 
+void NewFile::start_writeback() {
+  if (fd_ >= 0 && !durable_) file_calls::start_writeback(fd_);
+}
+
 void NewFile::make_durable(std::source_location place) {
   if (durable_) return;
   if (fd_ < 0) throw RunTimeError(err::bad_file_number, place, target_.string());
@@ -227,6 +231,7 @@ void NewFile::commit(std::source_location place) {
 }
 
 void commit_together(std::span<NewFile* const> files, std::source_location place) {
+  for (NewFile* f : files) f->start_writeback();
   for (NewFile* f : files) f->make_durable(place);
   std::set<fs::path> folders;
   for (NewFile* f : files) {

@@ -66,6 +66,11 @@ class NewFile {
   void write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes,
                 std::source_location place = std::source_location::current());
 
+  // Starts the writing of what was written so far to the disk, without waiting: files that
+  // are made durable one after the other are quicker to sync when each has started before
+  // (a hint; make_durable() still waits for the data).
+  void start_writeback();
+
   // fdatasync, close, rename over the target, sync the folder. On a failure before the rename
   // the temporary is removed and the target is untouched.
   void commit(std::source_location place = std::source_location::current());
