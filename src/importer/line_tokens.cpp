@@ -192,8 +192,8 @@ int capital_digit(char c) { return static_cast<unsigned char>(c - 'A') < 26 ? di
 // having written nothing, for "exhibit", which may take the number after it and is read in
 // full. Inlined by force: called as a function, both readers' loops keep their state in
 // memory around it (about a tenth more instructions for the whole conversion).
-[[gnu::always_inline]] inline ImageToken* put_short_word(const char* p, std::size_t i, std::size_t end, std::size_t n, WordNumbers& words,
-                           ImageToken* at) {
+[[gnu::always_inline]] inline ImageToken* put_short_word(const char* p, std::size_t i, std::size_t end, std::size_t n,
+                                                         WordNumbers& words, ImageToken* at) {
   const std::size_t length = end - i;
   const int d = capital_digit(p[i]) + (punctuation_digit(p[end]) & -static_cast<int>(end < n));
   if (length > 8) {

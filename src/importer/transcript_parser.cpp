@@ -135,7 +135,8 @@ std::optional<int> misread_number(std::string_view w) {
 bool has_digit(std::string_view w) { return std::any_of(w.begin(), w.end(), is_digit); }
 
 [[noreturn]] void refuse_long_line() {
-  throw TranscriptRefused("a line of the transcript is 4 GiB long or longer: it is no transcript of court proceedings.");
+  throw TranscriptRefused(
+      "a line of the transcript is 4 GiB long or longer: it is no transcript of court proceedings.");
 }
 
 // A line of the transcript, in ASCII, in sixteen bytes, as a transcript has many thousand
@@ -183,7 +184,6 @@ class Line {
   bool form_feed() const { return kind() == Kind::form_feed; }
   bool blank() const { return kind() == Kind::blank || kind() == Kind::form_feed; }
   std::optional<int> header() const { return value_if(kind() == Kind::header); }
-  std::optional<int> bare() const { return value_if(kind() == Kind::bare || kind() == Kind::bare_other); }
   // The bare number stands between dashes: the only bare number that ends in one.
   bool dashed() const { return kind() == Kind::bare_other && text().back() == '-'; }
   std::optional<int> leading() const { return value_if(kind() == Kind::numbered || kind() == Kind::bare); }
@@ -625,7 +625,8 @@ class Parser {
     // Most lines begin with the number the page expects next, in digits (read_facts found
     // where their text begins).
     const int expected = current_.last_number + 1;
-    if (const std::size_t rest = line.rest(); rest != 0 && line.value() == expected && expected <= most_lines_per_page) {
+    if (const std::size_t rest = line.rest();
+        rest != 0 && line.value() == expected && expected <= most_lines_per_page) {
       lines_[placed_++] = line.on_page(tail(line.text(), rest), true, expected);
       current_.last_number = expected;
       return;
@@ -787,8 +788,8 @@ class Parser {
     Line* first = std::find_if(begin, end, [](const Line& l) { return l.numbered(); });
     Line* last = end;  // after the last numbered line
     while (last != first && !last[-1].numbered()) --last;
-    if (!last_page && first != end && lines_per_page_ >= 2 && last[-1].number() == lines_per_page_ - 1 &&
-        last != end && !last->numbered()) {
+    // The line after the last numbered one, when there is one, is not numbered.
+    if (!last_page && first != end && lines_per_page_ >= 2 && last[-1].number() == lines_per_page_ - 1 && last != end) {
       last->number_as(lines_per_page_);
       ++last;
       page.last_number = lines_per_page_;

@@ -238,7 +238,8 @@ ImportSummary import_transcript_text(std::string_view bytes, const fs::path& dir
     for (const auto& [target, content] : files) written.push_back(write_temporary(target, *content, hook));
     if (replacing) {
       std::vector<JournalEntry> entries;
-      for (const NewFile& f : written) entries.push_back({f.target().filename().string(), f.temporary().filename().string()});
+      for (const NewFile& f : written)
+        entries.push_back({f.target().filename().string(), f.temporary().filename().string()});
       const std::string text = journal_text(entries);
       written.push_back(write_temporary(journal_path(directory, base, volume),
                                         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
